@@ -7,6 +7,7 @@
 #include "QXList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <string>
 
@@ -52,6 +53,15 @@ uint64_t SumBQAttachmentSizes(TQXList *records)
 int32_t BQAttachmentBarPosition(uint64_t size)
 {
     return static_cast<int32_t>(std::min(size, kBQAttachmentSizeLimit));
+}
+
+TQXString BQAttachmentBarText(uint64_t size)
+{
+    if (size == 0)
+        return TQXString("0 %");
+    // a tenth up at least: the bar's first pixel of fill stands for more than nothing
+    const double tenths = std::max(1.0, std::round(static_cast<double>(size) * 1000.0 / kBQAttachmentSizeLimit));
+    return FormatFloat(tenths / 10.0, 1) + " %";
 }
 
 TBQAttachmentLine MakeBQAttachmentLine(TQXDataObject &record) { return Line(record, true); }

@@ -18,6 +18,9 @@ inline constexpr uint64_t kBQAttachmentSizeLimit = 4194304;
 uint64_t SumBQAttachmentSizes(TQXList *records);
 // The size bar's position, at most the limit.
 int32_t BQAttachmentBarPosition(uint64_t size);
+// The size bar's text: the share of the limit to a tenth of a percent, so that a bar with a
+// sliver of fill never reads "0 %" (above the limit the share goes on past 100 %).
+TQXString BQAttachmentBarText(uint64_t size);
 
 // One line of the list: the title, the page count and whether files are embedded, with the
 // icons of a source document (column 0) and an attachment (column 2).

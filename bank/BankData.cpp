@@ -532,7 +532,11 @@ TQXDataClass &DCBQOdhadV()
         Stored("Rizika místo seznam"_cz, QX_LIST, &DCRizikaList()),
         Stored("Rizika břemeno seznam"_cz, QX_LIST, &DCRizikaList()),
         Stored("Rizika stav seznam", QX_LIST, &DCRizikaList()), Stored("Počet stran příloh"_cz, QX_WORD),
-        Stored("Auto podklady", QX_BOOL), Temp("Prehled podkladu", QX_RICHTEXT), {},
+        Stored("Auto podklady", QX_BOOL), Temp("Prehled podkladu", QX_RICHTEXT),
+        // the place line's start ("V Brně"), made from "Mesto6pad"
+        Temp("Misto podpisu", QX_STRING),
+        // whether the rent analysis holds anything to print
+        Temp("Is analyza", QX_BOOL), {},
     };
     static auto *cls = new TQXDataClass("DC_BQ_ODHAD_V", 0, items, 0, [](TQXDataObject *o) {
         o->SetWord("Počet stran příloh"_cz, 0);

@@ -9,6 +9,7 @@
 #include "QXDefs.h"
 #include "QXList.h"
 
+#include <cstring>
 #include <string>
 
 bool IsFutureStateIncluded(TQXReview *review)
@@ -143,4 +144,34 @@ void FormatPostCode(TQXString &text)
 {
     if (text.Length() == 5)
         text.Insert(3, ' ');
+}
+
+TQXString PlaceOfSigning(const TQXString &locative)
+{
+    const std::string town = locative.ToCharPtr();
+    if (town.empty())
+        return TQXString();
+    const auto lower = [](char c) {
+        const std::string upper = "VFWZS\x8E\x8A", small = "vfwzs\x9E\x9A";  // Ž Š, ž š
+        const size_t at = upper.find(c);
+        return at == std::string::npos ? c : small[at];
+    };
+    const auto startsWith = [&](const char *word) {
+        const size_t n = std::strlen(word);
+        if (town.size() <= n || town[n] != ' ')
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if (lower(town[i]) != word[i])
+                return false;
+        return true;
+    };
+    if (startsWith("v") || startsWith("ve"))
+        return locative;
+    // "ve" before v, f and w, and before z, s, ž, š that start a cluster (ve Zlíně, ve Strakonicích)
+    const char first = lower(town[0]);
+    const std::string vowels = "aeiouy\xE1\xE9\xEC\xED\xF3\xFA\xF9\xFD";  // á é ě í ó ú ů ý
+    const bool cluster = town.size() > 1 && vowels.find(lower(town[1])) == std::string::npos &&
+                         std::string("zs\x9E\x9A").find(first) != std::string::npos;
+    const bool ve = first == 'v' || first == 'f' || first == 'w' || cluster;
+    return TQXString(ve ? "Ve " : "V ") + locative;
 }

@@ -51,3 +51,7 @@ const SelItem *GetMetodikaSelItems();
 // A text of exactly five characters gets a blank after the third ("12345" -> "123 45"); any
 // other text stays as it is.
 void FormatPostCode(TQXString &text);
+
+// The place line's start from the town in the locative ("Brně" -> "V Brně", "Zlíně" -> "Ve
+// Zlíně"); a town typed with its preposition stays as typed, an empty one gives an empty text.
+TQXString PlaceOfSigning(const TQXString &locative);

@@ -24,6 +24,7 @@
 #include <cctype>
 #include <cerrno>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -279,18 +280,23 @@ void ImportBQIdentification(TQXReview &review, const TBQIdentification &identifi
             SetCode(row, "PuvodParcelyCode", "PuvodParcely", CadastreParcelOrigins, p.OriginCode);
             row.SetDword("Vymera", Dword(p.Area));
         }
-        // units on a building of their own sheet
+        // units on a building of their own sheet, the first of an id; looked up by a map of
+        // the sheet's buildings, since 65 535 units against as many buildings compared pairwise
+        // took minutes
         TQXList *buildings = sheet.GetList("Stavby");
         TQXList *units = sheet.GetList("Jednotky");
+        std::unordered_map<std::string, uint32_t> buildingIndex;
+        buildingIndex.reserve(buildings->GetSize());
+        for (uint16_t b = 0; b < buildings->GetSize(); ++b)
+            if (auto *building = dynamic_cast<TQXDataObject *>(buildings->GetItem(b)))
+                buildingIndex.emplace(building->GetString("Id").ToCharPtr(), building->GetDword("Index"));
         for (uint16_t u = 0; u < units->GetSize(); ++u) {
             auto *unit = dynamic_cast<TQXDataObject *>(units->GetItem(u));
-            for (uint16_t b = 0; unit && b < buildings->GetSize(); ++b) {
-                auto *building = dynamic_cast<TQXDataObject *>(buildings->GetItem(b));
-                if (building && building->GetString("Id") == unit->GetString("IdStavba")) {
-                    unit->SetDword("StavbaIdx", building->GetDword("Index"));
-                    break;
-                }
-            }
+            if (unit == nullptr)
+                continue;
+            const auto building = buildingIndex.find(unit->GetString("IdStavba").ToCharPtr());
+            if (building != buildingIndex.end())
+                unit->SetDword("StavbaIdx", building->second);
         }
     }
     sheets->Clear(true);

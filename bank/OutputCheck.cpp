@@ -3,6 +3,7 @@
 #include "BankData.h"
 #include "BankDocument.h"
 #include "Cp1250.h"
+#include "KatastrData.h"
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "PropertyTypes.h"
@@ -12,6 +13,7 @@
 #include "QXFormat.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
+#include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "RiskTexts.h"
 
@@ -135,7 +137,25 @@ void CheckOwners(TQXDataObject &d, TQXConsistList &list)
 // A building with a volume and a unit price whose method values it at nothing: its elements'
 // shares are all 0 (a type whose share row is not shipped, shares never typed), and the bank
 // must not get a cost value silently short of that building.
-void CheckZeroPricedBuildings(TQXReview *review, TQXConsistList &list)
+bool BuildingWorthNothing(TQXMethod *method)
+{
+    TQuickValues values;
+    const double value = method->Calc(values);
+    // the unit price typed, or the one the method found in its tables
+    const double unitPrice =
+        method->Data.TestData("Jedn_cena") == QX_DOUBLE ? method->Data.GetDouble("Jedn_cena") : values.JC;
+    return (values.Requested & QV_OP) != 0 && values.JM > 0 && unitPrice > 0 && !(value > 0);
+}
+
+// Farmland is priced by its methods alone: one that values the land at nothing (no parcel, no
+// area, a BPEJ without a price) would hand the bank a land value of 0 Kč.
+bool FarmlandWorthNothing(TQXMethod *method)
+{
+    TQuickValues values;
+    return !(method->Calc(values) > 0);
+}
+
+void CheckZeroPricedObjects(TQXReview *review, TQXConsistList &list)
 {
     for (const bool future : {false, true})
         for (uint16_t i = 0; i < review->GetObjectCount(future); ++i) {
@@ -143,24 +163,28 @@ void CheckZeroPricedBuildings(TQXReview *review, TQXConsistList &list)
             if (object == nullptr || object->Section == nullptr || !object->Data.GetBool("Is used"))
                 continue;
             const TQXString &group = object->Section->GroupCode;
-            if (group != "SG_OBJEKTY" && group != "SG_OSTATNI" && group != "SG_PRISLUSENSTVI")
+            const bool building = group == "SG_OBJEKTY" || group == "SG_OSTATNI" || group == "SG_PRISLUSENSTVI";
+            const bool farmland = IsFarmlandGroup(group);
+            if (!building && !farmland)
                 continue;
             for (uint16_t m = 0; m < object->GetMethodCount(); ++m) {
                 TQXMethod *method = object->GetMethod(m);
                 if (method == nullptr || !method->Used || method->Variant == nullptr)
                     continue;
-                TQuickValues values;
-                const double value = method->Calc(values);
-                // the unit price typed, or the one the method found in its tables
-                const double unitPrice =
-                    method->Data.TestData("Jedn_cena") == QX_DOUBLE ? method->Data.GetDouble("Jedn_cena") : values.JC;
-                if ((values.Requested & QV_OP) == 0 || !(values.JM > 0) || !(unitPrice > 0) || value > 0)
-                    continue;
                 TQXString message = "Objekt "_cz;
                 message += object->Data.GetString("Name");
-                message += " má nulovou cenu: zkontrolujte objemové podíly konstrukčních prvků."_cz;
-                list.AddError(message, "Name");
-                break;
+                if (building && BuildingWorthNothing(method)) {
+                    message += " má nulovou cenu: zkontrolujte objemové podíly konstrukčních prvků."_cz;
+                    list.AddError(message, "Name");
+                    break;
+                }
+                if (farmland && FarmlandWorthNothing(method)) {
+                    // the object's methods each have their own parcels: say which one is empty
+                    message += " má nulovou cenu ("_cz;
+                    message += method->Descriptor ? method->Descriptor->Name : method->Variant->Name;
+                    message += "): zkontrolujte jeho pozemky, jejich výměry a ceny."_cz;
+                    list.AddError(message, "Name");
+                }
             }
         }
 }
@@ -228,7 +252,7 @@ int CheckBQReview(TQXReview *review, TQXConsistList &list)
             "Je-li účel úvěru koupě musí být vyplněna položka Kupní cena."_cz, "Kupni cena");
     // last, after the checks of typed items: pricing a method recomputes its results
     if (group == PTG_COMMERCIAL || group == PTG_FARMLAND) {
-        CheckZeroPricedBuildings(review, list);
+        CheckZeroPricedObjects(review, list);
         return 0;
     }
 
@@ -289,6 +313,6 @@ int CheckBQReview(TQXReview *review, TQXConsistList &list)
             "Musí být vyplněna budoucí věcná hodnota."_cz, "Vecna celkem BS");
     require(IsMissing(expert, "Město v 6 pádě"_cz),
             "V nastavení programu musí být vyplněna položka - Město v 6. pádě."_cz, "Město v 6 pádě"_cz);
-    CheckZeroPricedBuildings(review, list);
+    CheckZeroPricedObjects(review, list);
     return 0;
 }

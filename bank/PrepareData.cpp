@@ -1,9 +1,11 @@
 #include "PrepareData.h"
 
+#include "VecnaThu.h"
 #include "QXHooks.h"
 
 #include "BankData.h"
 #include "BankDocument.h"
+#include "RecapitulationPage.h"
 #include "Cp1250.h"
 #include "Findings.h"
 #include "ILexikon.h"
@@ -192,7 +194,7 @@ void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
     client += ", ";
     client += d.GetString("Datum objednavky");
     o->SetString("Obj jmeno", client);
-    o->SetString("Obj adresa", FormatAddress(d.GetDataObject("Objednatel")));
+    o->SetString("Obj adresa", FormatAddress(d.GetDataObject("Objednatel"), true));
     TQXString contact = FormatPersonName(d.GetDataObject("Kontakt"));
     contact += ", ";
     contact += FormatContacts(d.GetDataObject("Kontakt"));
@@ -209,8 +211,9 @@ void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
     for (const auto &[target, source] : contacts)
         o->SetString((std::string("Zhotovitel.") + target).c_str(), e->GetString(source));
     o->SetString("Zhotovitel jmeno", FormatOwnerName(expert));
-    o->SetString("Zhotovitel adresa", FormatAddress(expert));
+    o->SetString("Zhotovitel adresa", FormatAddress(expert, true));
     o->SetString("Mesto6pad", e->GetString("Město v 6 pádě"_cz));
+    o->SetString("Misto podpisu", PlaceOfSigning(e->GetString("Město v 6 pádě"_cz)));
     o->SetString("Čislo odhadce"_cz, e->GetString("Os cislo"));
     o->SetString("Rok zhotovení"_cz, year);
     TQXString number = d.GetString("Číslo odhadu"_cz);
@@ -235,7 +238,10 @@ void PrepareParcels(TQXReview *review, TQXDataObject *o)
             Append(parcels, ParcelNumber(p, "Parcelní číslo.Kmen"_cz, "Parcelní číslo.PozDíl"_cz));
         });
     if (land->TestData("Ostatni stavby") == QX_LIST)
-        ForEach(land->GetList("Ostatni stavby"), [&](TQXDataObject *b) { Append(buildings, b->GetString("Nazev")); });
+        ForEach(land->GetList("Ostatni stavby"), [&](TQXDataObject *b) {
+            if (!IsBlankOtherStructure(*b))
+                Append(buildings, b->GetString("Nazev"));
+        });
     o->SetString("Pozemky", parcels);
     o->SetString("Stavby", buildings);
 }
@@ -469,6 +475,8 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareClassification(review, o, group);
     PrepareAttachments(d, o);
     PrepareValuationTotals(review, group, false, o);
+    UpdateBQPriceIndicators(review);
+    PrepareRentAnalysis(d, o);
     PrepareRiskLists(review, o);
     return 0.0;
 }
@@ -481,6 +489,9 @@ void PrepareBQSheetTexts(TQXReview *review)
 
 void PrepareBQSummary(TQXReview *review)
 {
-    if (review != nullptr)
-        PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
+    if (review == nullptr)
+        return;
+    PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
+    // the indicators follow the totals as the outputs' are: one figure wherever it shows
+    UpdateBQPriceIndicators(review);
 }

@@ -12,6 +12,7 @@
 #include "QXList.h"
 #include "QXRichTextStore.h"
 #include "QXRound.h"
+#include "RentAnalysis.h"
 #include "RiskTexts.h"
 #include "WPDocument.h"
 #include "WPRtfWriter.h"
@@ -338,6 +339,21 @@ void PrepareUnitOverview(TQXDataObject &d, TQXDataObject *o)
     d.SetDouble("Porovnavaci BS", s == 0 ? NAN : sums.UC);
     d.SetDouble("Vynosova SS", s == 1 ? NAN : current.CV);
     d.SetDouble("Vynosova BS", s == 0 ? NAN : sums.CV);
+}
+
+void PrepareRentAnalysis(TQXDataObject &d, TQXDataObject *o)
+{
+    TQXDataObject *analysis = d.TestData("Analyza") == QX_DATAOBJECT ? d.GetDataObject("Analyza") : nullptr;
+    bool any = false;
+    if (analysis != nullptr) {
+        const TQXRichTextStore *comment = analysis->GetRichText("Komentar analyza");
+        any = comment != nullptr && !comment->IsEmpty();
+        for (const TRentListInfo &list : RentLists()) {
+            const TQXList *rows = analysis->GetList(list.List);
+            any = any || (rows != nullptr && rows->GetSize() > 0);
+        }
+    }
+    o->SetBool("Is analyza", any);
 }
 
 void PrepareRiskLists(TQXReview *review, TQXDataObject *o)

@@ -20,5 +20,7 @@ void PrepareFutureLand(TQXReview *review, uint32_t group);
 // An apartment or mixed-use building: the sums of its unit overview into o (null: only the
 // document's comparative and income totals and the flats' linked garages).
 void PrepareUnitOverview(TQXDataObject &d, TQXDataObject *o);
+// "Is analyza": whether the rent analysis holds a rent or a comment to print.
+void PrepareRentAnalysis(TQXDataObject &d, TQXDataObject *o);
 // The four risk lists and their result texts.
 void PrepareRiskLists(TQXReview *review, TQXDataObject *o);

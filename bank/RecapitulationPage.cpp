@@ -1,6 +1,8 @@
 #include "RecapitulationPage.h"
 
 #include "Cp1250.h"
+#include "Posudek.h"
+#include "PriceIndicators.h"
 #include "PropertyTypes.h"
 #include "QXDataObject.h"
 #include "QXList.h"
@@ -252,4 +254,28 @@ TBQRecapLayout MakeBQRecapitulationLayout(uint32_t t, int32_t param, bool future
     if (group == PTG_COMMERCIAL)
         show({P::StateHeaders}, false);
     return layout;
+}
+
+void SetBQIndicatorUsualPrice(TQXDataObject &data, const TBQRecapLayout &layout)
+{
+    data.SetDouble("JCZP Obvykla cena", data.GetDouble(layout.CurrentOnly ? "Obvykla cena SS" : "Obvykla cena BS"));
+}
+
+void UpdateBQPriceIndicators(TQXReview *review)
+{
+    if (review == nullptr)
+        return;
+    TQXDataObject &d = review->Data;
+    // the page's parameter as the page set gives it; a document without the page has its state
+    const TQXReviewInterfaceItem *page = review->FindInterfaceItem(9);
+    const int32_t param =
+        page && page->Param2 >= 0 ? page->Param2 : static_cast<int32_t>(d.GetDword("Typ stavby"));
+    const TBQRecapLayout layout =
+        MakeBQRecapitulationLayout(d.GetWord("Typ nemovitosti"), param, false, d.GetByte("Druh casti"));
+    if (layout.Farmland || layout.Indicators == TBQIndicatorMode::Hidden)
+        return;
+    SetBQIndicatorUsualPrice(d, layout);
+    // the objects' inputs are only read here: no edit for the next valuation pass to look into
+    const TQXTreeEdits::TReading reading;
+    ComputePriceIndicators(review, d, layout.Indicators == TBQIndicatorMode::Units);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class TQXDataObject;
+class TQXReview;
 
 // Whole ten thousands, halves up.
 double RoundToTenThousands(double x);
@@ -87,3 +88,9 @@ TBQRecapLayout MakeBQRecapitulationLayout(uint32_t propertyType, int32_t param, 
 
 // Apartment and mixed-use buildings (6, 106, 7, 107).
 bool IsBQApartmentBuilding(uint32_t propertyType);
+
+// The usual price the price indicators start from: that of the state the page shows.
+void SetBQIndicatorUsualPrice(TQXDataObject &data, const TBQRecapLayout &layout);
+// The price indicators as the recapitulation page of the current state computes them, for the
+// outputs: they print and export what the valuation gives, whether the page was opened or not.
+void UpdateBQPriceIndicators(TQXReview *review);

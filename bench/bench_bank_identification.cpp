@@ -1,6 +1,8 @@
 // The bank's identification file of 20 ownership sheets with 200 parcels each: reading it
 // from memory and replacing a document's sheets by it, the lexicon and the K5 class asked
-// once per sheet (goal: under 100 ms).
+// once per sheet (goal: under 100 ms). And a sheet at the limits, 65 535 buildings and as many
+// units, each unit on a building far from it in the list (goal: seconds; pairwise linking
+// took minutes).
 #include "BankReview.h"
 #include "IdentificationImport.h"
 #include "Posudek.h"
@@ -29,13 +31,13 @@ std::string IdentificationFile()
     return xml + "</ListyVlastnictvi></IdentifikaceNemovitosti>";
 }
 
-void BM_ImportIdentification(benchmark::State &state)
+// Reads the file and replaces a document's sheets by it, once per iteration.
+void ImportEachTime(benchmark::State &state, const std::string &file)
 {
 #ifdef VALMERO_BENCH_DATA_DIR
     setenv("VALMERO_DATA_DIR", VALMERO_BENCH_DATA_DIR, 0);
 #endif
     RegisterRules();
-    const std::string file = IdentificationFile();
     auto review = std::make_unique<TQXReview>(GetBQReview());
     for (auto _ : state) {
         TBQIdentification identification;
@@ -44,6 +46,34 @@ void BM_ImportIdentification(benchmark::State &state)
         ImportBQIdentification(*review, identification);
     }
 }
+
+void BM_ImportIdentification(benchmark::State &state)
+{
+    ImportEachTime(state, IdentificationFile());
+}
 BENCHMARK(BM_ImportIdentification)->Unit(benchmark::kMillisecond);
+
+std::string SheetAtTheLimits()
+{
+    constexpr int kCount = 65535;
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><IdentifikaceNemovitosti><ListyVlastnictvi>"
+                      "<ListVlastnictvi><CisloLV>1000</CisloLV><KodKU>727121</KodKU><Stavby>";
+    for (int b = 0; b < kCount; ++b)
+        xml += "<Stavba><IdKN>B" + std::to_string(b) + "</IdKN><CP>" + std::to_string(b + 1) +
+               "</CP><TypStavbyCode>1</TypStavbyCode></Stavba>";
+    xml += "</Stavby><Jednotky>";
+    for (int u = 0; u < kCount; ++u)
+        xml += "<Jednotka><IdStavba>B" + std::to_string(kCount - 1 - u) + "</IdStavba><CisloJednotky>" +
+               std::to_string(u + 1) + "</CisloJednotky><Podil1>1</Podil1><Podil2>2</Podil2></Jednotka>";
+    return xml + "</Jednotky></ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>";
+}
+
+void BM_ImportIdentificationAtTheLimits(benchmark::State &state)
+{
+    const std::string file = SheetAtTheLimits();
+    ImportEachTime(state, file);
+    state.counters["MB"] = static_cast<double>(file.size()) / (1 << 20);
+}
+BENCHMARK(BM_ImportIdentificationAtTheLimits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

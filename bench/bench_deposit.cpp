@@ -61,8 +61,8 @@ void BM_ReadCardAnswer(benchmark::State &state)
         std::unique_ptr<TQXDataClassObject> card(TQXDataClassObject::CreateDCO(DpnItemClass()));
         ReadCard(reader, *card, 1, nullptr);
         int photos = 0;
-        for (int n = 1; n <= CardPhotoCount(reader); ++n)
-            photos += CardPhotoId(reader, n) > 0 && CardPhotoSlot(reader, n) >= 0;
+        for (const TCardPhoto &photo : CardPhotos(reader))
+            photos += photo.Id > 0 && photo.Slot >= 0;
         if (photos != 6)
             state.SkipWithError("the photos were not read");
         benchmark::DoNotOptimize(card.get());

@@ -4,8 +4,10 @@
 // BM_ProcessPairToPdf: both as whole processes, in turns so that both see the same load: this
 // program started again as a converter (bench_pdf --convert report.rtf ours.pdf: start-up, Qt,
 // reading, layout and the PDF) against soffice; counters: the medians of both and their ratio.
+// soffice starts with a profile as a user's LibreOffice has it (LibreOfficePeer.h).
 // The report is a generated valuation text: headings kept with the next paragraph,
 // justified paragraphs, exact and double line spacing, tab stops and bordered tables.
+#include "LibreOfficePeer.h"
 #include "WPPageRenderer.h"
 #include "WPRtfReader.h"
 
@@ -106,11 +108,15 @@ BENCHMARK(BM_ReportToPdf)->Arg(100)->Arg(500)->Arg(2500)->Unit(benchmark::kMilli
 void BM_LibreOfficeToPdf(benchmark::State &state)
 {
     const TFixture &f = Fixture(static_cast<int>(state.range(0)));
-    const std::string cmd = "cd '" + f.Dir.string() + "' && HOME='" + f.Dir.string() +
-                            "' soffice --headless --convert-to pdf report.rtf >/dev/null 2>&1";
+    std::string error;
+    const std::string cmd = programbench::LibreOfficeCommand(f.Dir, error);
+    if (cmd.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) {
-            state.SkipWithError("soffice --convert-to pdf failed (is LibreOffice installed?)");
+            state.SkipWithError("soffice --convert-to pdf failed");
             break;
         }
     }
@@ -141,9 +147,14 @@ void BM_ProcessPairToPdf(benchmark::State &state)
         state.SkipWithError("the program's own path is unknown");
         return;
     }
-    const std::string dir = "cd '" + f.Dir.string() + "' && HOME='" + f.Dir.string() + "' ";
-    const std::string ours = dir + "'" + std::string(self, size_t(n)) + "' --convert report.rtf ours.pdf >/dev/null 2>&1";
-    const std::string theirs = dir + "soffice --headless --convert-to pdf report.rtf >/dev/null 2>&1";
+    std::string error;
+    const std::string theirs = programbench::LibreOfficeCommand(f.Dir, error);
+    if (theirs.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::string ours = "cd '" + f.Dir.string() + "' && HOME='" + f.Dir.string() + "' '" + std::string(self, size_t(n)) +
+                             "' --convert report.rtf ours.pdf >/dev/null 2>&1";
     std::vector<double> ourMs, theirMs;
     for (auto _ : state) {
         const double a = TimedMs(ours), b = TimedMs(theirs);

@@ -3,6 +3,7 @@
 // goes through the same output as the "Výstup do PDF" command (page fields filled, PDF by
 // the page layout). LibreOffice converts the same merged RTF side by side
 // (soffice --headless --convert-to pdf).
+#include "LibreOfficePeer.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXReporter.h"
@@ -185,11 +186,15 @@ BENCHMARK(BM_MergeAndPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_LibreOfficeMergedToPdf(benchmark::State &state)
 {
     TFixture &f = Fixture();
-    const std::string cmd = "cd '" + f.Dir.string() + "' && HOME='" + f.Dir.string() +
-                            "' soffice --headless --convert-to pdf report.rtf >/dev/null 2>&1";
+    std::string error;
+    const std::string cmd = programbench::LibreOfficeCommand(f.Dir, error);
+    if (cmd.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) {
-            state.SkipWithError("soffice --convert-to pdf failed (is LibreOffice installed?)");
+            state.SkipWithError("soffice --convert-to pdf failed");
             break;
         }
     }

@@ -133,15 +133,6 @@ double Share(TQXDataObject &o, const char *numerator, const char *denominator)
     return double(o.GetDword(numerator)) / double(o.GetDword(denominator));
 }
 
-bool IsFarmlandGroup(const TQXString &group)
-{
-    for (const char *g : {"SG_ORNA_PUDA", "SG_TRAVNI_POROST", "SG_VINICE", "SG_CHMELNICE", "SG_SADY", "SG_LESY",
-                          "SG_OSTATNI_ZP"})
-        if (group == g)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 std::vector<TQXDataObject *> ScannedSheets(TQXReview *review) { return CountingSheets(&review->Data); }

@@ -25,13 +25,9 @@ constexpr int kPublicPhotos = 7;
 
 bool TDepositClient::CardAnswer(const TXmlPathReader &answer)
 {
-    if (answer.Count("output\\alerts\\") != 0) {
-        const int count = answer.Count("output\\alerts\\logItem\\");
-        TQXString text;
-        for (int i = 1; i <= count; ++i)
-            text += answer.Value("output\\alerts\\", "logItem#" + std::to_string(i)) + "\r\n\r\n";
-        FHost.ShowWarning("Výstraha"_cz, text);
-    }
+    // one pass: asking per item read the answer once each
+    if (answer.Count("output\\alerts\\") != 0)
+        FHost.ShowWarning("Výstraha"_cz, XmlItemLines(answer, "output\\alerts\\logItem\\", "\r\n\r\n"));
     if (answer.Count(kIdPath) != 0) {
         ClearErrors();
         return true;
@@ -133,9 +129,8 @@ std::unique_ptr<TQXDataClassObject> TDepositClient::LoadCard(int32_t propertyId)
 
     // photos land by their type; those without one fill the public items in answer order
     bool filled[13] = {};
-    const int count = CardPhotoCount(reader);
-    for (int n = 1; n <= count; ++n) {
-        int slot = CardPhotoSlot(reader, n);
+    for (const TCardPhoto &photo : CardPhotos(reader)) {
+        int slot = photo.Slot;
         if (slot < 0)
             for (int free = 0; free < kPublicPhotos && slot < 0; ++free)
                 if (!filled[free])
@@ -146,7 +141,7 @@ std::unique_ptr<TQXDataClassObject> TDepositClient::LoadCard(int32_t propertyId)
         TQXFile *&file = card->GetFile(DpnPhotoItems[slot]);
         if (file == nullptr)
             file = new TQXFile();
-        LoadPhoto(CardPhotoId(reader, n), *file);
+        LoadPhoto(photo.Id, *file);
         file->ChangeName(kPhotoNames[slot]);
     }
     ClearErrors();

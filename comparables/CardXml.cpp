@@ -380,9 +380,8 @@ void ReadCard(const TXmlPathReader &answer, TQXDataObject &card, int32_t id, ILe
     card.SetString("Rok dilci rekonstrukce", text("RokDilciRekonstrukce"));
 
     uint32_t connections = 0;
-    const int networks = answer.Count("Nemovitost\\NapojeniNaSite\\sit\\");
-    for (int n = 1; n <= networks; ++n) {
-        const uint8_t code = answer.ByteValue(kBase, "NapojeniNaSite\\sit#" + std::to_string(n));
+    for (const std::vector<TQXString> &network : answer.Rows("Nemovitost\\NapojeniNaSite\\sit\\", {""})) {
+        const uint8_t code = XmlByteText(network[0]);
         for (int bit = 0; bit < 6; ++bit)
             if (kNetworkOfBit[bit] == code)
                 connections |= 1u << bit;
@@ -394,24 +393,19 @@ void ReadCard(const TXmlPathReader &answer, TQXDataObject &card, int32_t id, ILe
     ReadRichText(answer, "Poznamka", card, "Poznamky");
 }
 
-int CardPhotoCount(const TXmlPathReader &answer)
+std::vector<TCardPhoto> CardPhotos(const TXmlPathReader &answer)
 {
-    return answer.Count("Nemovitost\\Fotodokumentace\\Foto\\");
-}
-
-int32_t CardPhotoId(const TXmlPathReader &answer, int n)
-{
-    return answer.IntValue(kBase, "Fotodokumentace\\Foto#" + std::to_string(n) + "\\Id");
-}
-
-int CardPhotoSlot(const TXmlPathReader &answer, int n)
-{
-    const TQXString type = answer.Value(kBase, "Fotodokumentace\\Foto#" + std::to_string(n) + "\\Typ");
-    int32_t code = 0;
-    if (type.IsEmpty() || !TryStrToInt(type.ToCharPtr(), code))
-        return -1;
-    for (size_t slot = 0; slot < std::size(kPhotoSlots); ++slot)
-        if (kPhotoSlots[slot].Type == static_cast<uint32_t>(code))
-            return static_cast<int>(slot);
-    return -1;
+    std::vector<TCardPhoto> photos;
+    for (const std::vector<TQXString> &record : answer.Rows("Nemovitost\\Fotodokumentace\\Foto\\", {"Id", "Typ"})) {
+        TCardPhoto photo{XmlIntText(record[0]), -1};
+        int32_t code = 0;
+        if (!record[1].IsEmpty() && TryStrToInt(record[1].ToCharPtr(), code))
+            for (size_t slot = 0; slot < std::size(kPhotoSlots); ++slot)
+                if (kPhotoSlots[slot].Type == static_cast<uint32_t>(code)) {
+                    photo.Slot = static_cast<int>(slot);
+                    break;
+                }
+        photos.push_back(photo);
+    }
+    return photos;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace XSD {
 struct Element;
@@ -45,11 +46,13 @@ constexpr uint32_t DpnHouseWholeReconstruction = 0x20;
 constexpr uint32_t DpnUnitWholeReconstruction = 0x40;
 
 // Fills a new card from the answer's "Nemovitost" element; photos are left to the caller
-// (their ids come from PhotoIds). lexicon may be null (the area items then stay unset).
+// (their ids come from CardPhotos). lexicon may be null (the area items then stay unset).
 void ReadCard(const TXmlPathReader &answer, TQXDataObject &card, int32_t id, ILexikon *lexicon);
-// How many photo records the answer holds, and the id of the n-th (from 1).
-int CardPhotoCount(const TXmlPathReader &answer);
-int32_t CardPhotoId(const TXmlPathReader &answer, int n);
-// The photo item (index into DpnPhotoItems) the n-th photo record's "Typ" names; -1 when it
-// names none or is missing.
-int CardPhotoSlot(const TXmlPathReader &answer, int n);
+// A photo record of the answer: its id, and the photo item (index into DpnPhotoItems) its
+// "Typ" names, -1 when it names none or is missing.
+struct TCardPhoto {
+    int32_t Id = 0;
+    int Slot = -1;
+};
+// The answer's photo records in order, read in one pass.
+std::vector<TCardPhoto> CardPhotos(const TXmlPathReader &answer);

@@ -405,9 +405,9 @@ std::vector<TQXString> TDepositClient::GetSharingUserGuids(const TQXString &user
     const TXmlPathReader reader(std::move(answer));
     if (!UserAnswer(reader))
         return guids;
-    const int count = reader.Count("output\\id\\logItem\\");
-    for (int n = 1; n <= count; ++n)
-        guids.push_back(reader.Value(kIdPath, "logItem#" + std::to_string(n)));
+    // one pass: asking per item reads the answer once each
+    for (const std::vector<TQXString> &item : reader.Rows(std::string(kIdPath) + "logItem\\", {""}))
+        guids.push_back(item[0]);
     return guids;
 }
 
@@ -497,12 +497,10 @@ bool TDepositClient::SearchDeposit(const TDepositQuery &query, std::vector<TDepo
         "NewDataSet\\resultTBL\\",
         {"NAZEV_KAT_UZEMI", "IDNEMOVITOST", "PODLAHOVA_PLOCHA_RD_OC", "KUPNI_CENA_CELKEM", "IDUZIVATEL"});
     if (found.empty()) {
-        if (const int errors = reader.Count("output\\errors\\logItem\\")) {
-            TQXString text;
-            for (int i = 1; i <= errors; ++i)
-                text += reader.Value("", "output\\errors\\logItem#" + std::to_string(i)) + "\r\n";
-            FHost.ShowWarning("Chyba při připojení k DPN"_cz, text);
-        }
+        // one pass: asking per item read the answer once each
+        if (const TQXString errors = XmlItemLines(reader, std::string(kErrorsPath) + "logItem\\", "\r\n");
+            !errors.IsEmpty())
+            FHost.ShowWarning("Chyba při připojení k DPN"_cz, errors);
     }
     const size_t shown = std::min(found.size(), size_t(std::max(FSettings.MaxRows, 0)));
     // one user's box holds many rows: its name is asked for once

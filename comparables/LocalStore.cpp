@@ -259,6 +259,7 @@ void TProvDB::Load()
         if (fd >= 0 && os::TryLockFile(fd) == os::TFileLockResult::Locked) {
             FListFd = fd;
             ReadPendingIds(Join(FFolder, kPendingName), FPending);
+            RemoveEmptyPendingFiles();
         } else {
             // another program made it meanwhile and holds it
             if (fd >= 0)
@@ -280,6 +281,7 @@ void TProvDB::Load()
     FListFd = fd;
     // only the program that holds the list writes or reads the pending identifiers
     ReadPendingIds(Join(FFolder, kPendingName), FPending);
+    RemoveEmptyPendingFiles();
     const std::string sharing = Join(FFolder, kSharingName);
     if (Exists(sharing)) {
         RebuildList();
@@ -363,6 +365,18 @@ bool TProvDB::AddItemFile(const std::string &path, uint32_t id)
         return false;
     FItems->Insert(entry.release(), 0xFFFF);
     return true;
+}
+
+// Only the holder of the list tells identifiers pending, and it is gone: an empty item file
+// of one is a save's reservation that never got its record.
+void TProvDB::RemoveEmptyPendingFiles()
+{
+    for (const uint32_t id : FPending) {
+        struct stat st {};
+        const std::string path = ItemPath(id);
+        if (os::System().Stat(path, st, false) == 0 && S_ISREG(st.st_mode) && st.st_size < 4)
+            os::System().Remove(path);
+    }
 }
 
 void TProvDB::ApplyPending()
@@ -461,20 +475,47 @@ bool TProvDB::IsIdUsed(uint32_t id) const
     return false;
 }
 
-// The first identifier above after whose item file does not exist, taken by creating the
-// file: another program saving at the same time cannot take it as well.
-uint32_t TProvDB::ReserveId(uint32_t after)
+// Identifiers for count new records: the first ones above after whose item files do not
+// exist, each taken by creating its file, so that another program saving at the same time
+// cannot take it as well. The program holding the list tells them pending before it creates
+// a file: a run killed in between leaves no item file that the next load does not know (the
+// load removes those left empty). False (errno set, or FSaveError by the pending file) when
+// no more could be taken; ids holds those that were.
+bool TProvDB::ReserveIds(uint32_t after, size_t count, std::vector<uint32_t> &ids)
 {
-    for (uint32_t id = after + 1; id != DpnNoId; ++id) {
-        const int fd = os::System().Open(ItemPath(id), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            os::System().Close(fd);
-            return id;
+    uint32_t next = after;
+    while (ids.size() < count) {
+        std::vector<uint32_t> wanted;
+        for (uint32_t id = next + 1; id != DpnNoId && wanted.size() < count - ids.size(); ++id)
+            if (!Exists(ItemPath(id)))
+                wanted.push_back(id);
+        if (wanted.empty()) {
+            errno = ENOSPC;
+            return false;
         }
-        if (errno != EEXIST)
-            return DpnNoId;
+        std::vector<uint32_t> fresh;
+        for (const uint32_t id : wanted)
+            if (std::find(FPending.begin(), FPending.end(), id) == FPending.end())
+                fresh.push_back(id);
+        if (!FListUnavailable && !MarkPending(wanted))
+            return false;
+        for (const uint32_t id : wanted) {
+            next = id;
+            const int fd = os::System().Open(ItemPath(id), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd >= 0) {
+                os::System().Close(fd);
+                ids.push_back(id);
+                continue;
+            }
+            if (errno != EEXIST)
+                return false;
+            // another program took it meanwhile: its file is not ours to take back at a load
+            const auto pending = std::find(FPending.begin(), FPending.end(), id);
+            if (pending != FPending.end() && std::find(fresh.begin(), fresh.end(), id) != fresh.end())
+                FPending.erase(pending);
+        }
     }
-    return DpnNoId;
+    return true;
 }
 
 void TProvDB::MarkShared()
@@ -515,33 +556,35 @@ bool TProvDB::Save()
         }
 
     bool ok = true;
-    std::vector<TQXDataObject *> toWrite;
+    std::vector<TQXDataObject *> toWrite, unnumbered;
     for (uint16_t i = 0; i < FItems->GetSize(); ++i) {
         TQXDataObject *r = Record(*FItems, i);
         if (r == nullptr || r->GetDataObject("Detail") == nullptr)
             continue;
-        if (r->GetDword("NemovitostId") == DpnNoId) {
-            const uint32_t id = ReserveId(largest);
-            if (id == DpnNoId) {
-                FSaveError = os::ErrorText(errno);
-                ok = false;
-                continue;
-            }
-            r->SetDword("NemovitostId", id);
-            largest = id;
-        }
-        toWrite.push_back(r);
+        (r->GetDword("NemovitostId") == DpnNoId ? unnumbered : toWrite).push_back(r);
     }
     // A run killed between the item files and the list must not hide records for good: the
     // next load of the list takes these from their item files (the holder of the list), or
-    // rebuilds the list (another program's). Told before the first file is written.
-    if (!toWrite.empty()) {
+    // rebuilds the list (another program's). Told before the first file is made.
+    if (FListUnavailable && !(toWrite.empty() && unnumbered.empty()))
+        MarkShared();
+    if (!unnumbered.empty()) {
+        std::vector<uint32_t> ids;
+        if (!ReserveIds(largest, unnumbered.size(), ids)) {
+            if (FSaveError.empty())
+                FSaveError = os::ErrorText(errno);
+            ok = false;
+        }
+        for (size_t i = 0; i < ids.size(); ++i) {
+            unnumbered[i]->SetDword("NemovitostId", ids[i]);
+            toWrite.push_back(unnumbered[i]);
+        }
+    }
+    if (!toWrite.empty() && !FListUnavailable) {
         std::vector<uint32_t> ids;
         for (TQXDataObject *r : toWrite)
             ids.push_back(r->GetDword("NemovitostId"));
-        if (FListUnavailable)
-            MarkShared();
-        else if (!MarkPending(ids)) {
+        if (!MarkPending(ids)) {
             toWrite.clear();
             ok = false;
         }

@@ -19,6 +19,9 @@
 //                        the first of them is touched, removed once the list is written. A
 //                        load finds it only after a run died between the two: each of these
 //                        records is taken from its item file again, or dropped without one.
+//                        A new record's identifier is in it before its item file is made
+//                        (empty, to take the identifier): the load removes such files left
+//                        empty, so a killed save leaves no file nobody lists.
 //
 // The list file stays open and locked (an open-file lock through the platform seam) from the
 // load until the program ends, so a second running program finds it held, rebuilds its list
@@ -104,7 +107,9 @@ private:
     // cannot be written (then nothing may change).
     bool MarkPending(const std::vector<uint32_t> &ids);
     bool WriteItemFile(TQXDataObject &record, TQXDataObject &detail);
-    uint32_t ReserveId(uint32_t after);
+    bool ReserveIds(uint32_t after, size_t count, std::vector<uint32_t> &ids);
+    // Removes the item files of pending identifiers that a killed save left empty.
+    void RemoveEmptyPendingFiles();
     void MarkShared();
     bool IsIdUsed(uint32_t id) const;
     void CloseListFile();

@@ -326,7 +326,9 @@ std::vector<std::vector<TQXString>> TXmlPathReader::Rows(std::string_view path,
     std::vector<TWalk> walks(fields.size());
     for (size_t f = 0; f < fields.size(); ++f) {
         walks[f].Steps = rowSteps;
-        walks[f].Steps.push_back({fields[f], 1});
+        // an empty field is the row element's own text
+        if (!fields[f].empty())
+            walks[f].Steps.push_back({fields[f], 1});
         walks[f].Counts.assign(k + 2, 0);
     }
     std::vector<int> counts(k + 1, 0);
@@ -359,7 +361,7 @@ std::vector<std::vector<TQXString>> TXmlPathReader::Rows(std::string_view path,
                 }
                 break;
             case TKind::Text: {
-                if (w.Depth != wk || name != w.Steps[wk - 1].Name || w.Counts[wk - 1] != 1 ||
+                if (w.Depth != wk || name != w.Steps[wk - 1].Name || (wk > k && w.Counts[wk - 1] != 1) ||
                     !OnWanted(w.Steps, w.Counts, k - 1))
                     break;
                 const size_t row = size_t(w.Counts[k - 1]);
@@ -395,6 +397,14 @@ double XmlDoubleText(const TQXString &text)
     return XSD::ReadNumberText(text.ToAnsiString(), value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
+uint8_t XmlByteText(const TQXString &text)
+{
+    if (text.IsEmpty())
+        return 0;
+    int32_t value = 0;
+    return TryStrToInt(text.ToCharPtr(), value) ? static_cast<uint8_t>(value & 0xFF) : 255;
+}
+
 int32_t TXmlPathReader::IntValue(std::string_view base, std::string_view name) const
 {
     return XmlIntText(Value(base, name));
@@ -402,16 +412,22 @@ int32_t TXmlPathReader::IntValue(std::string_view base, std::string_view name) c
 
 uint8_t TXmlPathReader::ByteValue(std::string_view base, std::string_view name) const
 {
-    const TQXString text = Value(base, name);
-    if (text.IsEmpty())
-        return 0;
-    int32_t value = 0;
-    return TryStrToInt(text.ToCharPtr(), value) ? static_cast<uint8_t>(value & 0xFF) : 255;
+    return XmlByteText(Value(base, name));
 }
 
 double TXmlPathReader::DoubleValue(std::string_view base, std::string_view name) const
 {
     return XmlDoubleText(Value(base, name));
+}
+
+TQXString XmlItemLines(const TXmlPathReader &reader, std::string_view path, std::string_view end)
+{
+    AnsiString text;
+    for (const std::vector<TQXString> &item : reader.Rows(path, {""})) {
+        text.append(item[0].ToCharPtr(), item[0].Length());
+        text += end;
+    }
+    return TQXString(text);
 }
 
 TQXString GetXmlValue(std::string_view xml, std::string_view base, std::string_view name)

@@ -48,7 +48,8 @@ public:
     // their wanted occurrences (every occurrence of the last step counts).
     int Count(std::string_view path) const;
     // The rows of path in one pass over the document: row i (from 1, as Count numbers them)
-    // holds for each field what Value(path with "#i" on its last step, field) gives.
+    // holds for each field what Value(path with "#i" on its last step, field) gives; an
+    // empty field holds the row element's own text (what Value gives for the path itself).
     std::vector<std::vector<TQXString>> Rows(std::string_view path, const std::vector<std::string_view> &fields) const;
 
     // Empty 0, a text that is no 32-bit integer -1.
@@ -84,9 +85,14 @@ private:
     std::vector<TEvent> FEvents;
 };
 
-// The typed readers over a value already read: IntValue's and DoubleValue's rules.
+// The typed readers over a value already read: IntValue's, ByteValue's and DoubleValue's rules.
 int32_t XmlIntText(const TQXString &text);
+uint8_t XmlByteText(const TQXString &text);
 double XmlDoubleText(const TQXString &text);
+
+// The own texts of a list's items (path ends at the item's step), each followed by end, as
+// one message: read in one pass, gathered as bytes (the string type grows by 16 bytes).
+TQXString XmlItemLines(const TXmlPathReader &reader, std::string_view path, std::string_view end);
 
 // The same answers over a document scanned for the one call.
 TQXString GetXmlValue(std::string_view xml, std::string_view base, std::string_view name);

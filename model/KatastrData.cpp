@@ -5,7 +5,9 @@
 #include "QXDataObject.h"
 #include "QXList.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -348,15 +350,15 @@ TQXString FormatStreetLine(TQXDataObject *address)
     return out;
 }
 
-TQXString FormatAddress(TQXDataObject *address)
+TQXString FormatAddress(TQXDataObject *address, bool printed)
 {
     TQXString out = FormatStreetLine(address);
     const TQXString psc = Text(address, "PSC");
     if (Text(address, "Ulice").IsEmpty()) {
-        Join(out, psc, ", ");
+        Join(out, printed ? PrintedPostCode(psc) : psc, ", ");
         return out;
     }
-    Join(out, FormatPostalCity(address), ", ");
+    Join(out, FormatPostalCity(address, printed), ", ");
     return out;
 }
 
@@ -374,9 +376,19 @@ TQXString FormatAddressParts(const TQXString &street, const TQXString &municipal
     return out;
 }
 
-TQXString FormatPostalCity(TQXDataObject *address)
+TQXString PrintedPostCode(const TQXString &psc)
 {
-    TQXString out = Text(address, "PSC");
+    const std::string digits = psc.ToCharPtr();
+    if (digits.size() != 5 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return psc;
+    TQXString out = psc;
+    out.Insert(3, ' ');
+    return out;
+}
+
+TQXString FormatPostalCity(TQXDataObject *address, bool printed)
+{
+    TQXString out = printed ? PrintedPostCode(Text(address, "PSC")) : Text(address, "PSC");
     Join(out, Text(address, "Mesto"), " ");
     return out;
 }
@@ -507,21 +519,24 @@ int GetPropertyTypeGroup(TQXReview *review, uint32_t code)
     }
 }
 
+bool IsFarmlandGroup(const TQXString &groupCode)
+{
+    for (const char *g : {"SG_ORNA_PUDA", "SG_TRAVNI_POROST", "SG_VINICE", "SG_CHMELNICE", "SG_SADY", "SG_LESY",
+                          "SG_OSTATNI_ZP"})
+        if (groupCode == g)
+            return true;
+    return false;
+}
+
 uint32_t CountFarmlandParcels(TQXReview *review)
 {
     if (review == nullptr)
         return 0;
-    static const char *const groups[] = {"SG_ORNA_PUDA", "SG_TRAVNI_POROST", "SG_VINICE", "SG_CHMELNICE",
-                                         "SG_SADY", "SG_LESY", "SG_OSTATNI_ZP"};
     uint32_t count = 0;
     for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
         TQXObject *object = review->GetObject(i);
-        if (object == nullptr || object->Section == nullptr || object->GetMethodCount() == 0)
-            continue;
-        bool farmland = false;
-        for (const char *g : groups)
-            farmland = farmland || object->Section->GroupCode == g;
-        if (!farmland)
+        if (object == nullptr || object->Section == nullptr || object->GetMethodCount() == 0 ||
+            !IsFarmlandGroup(object->Section->GroupCode))
             continue;
         if (TQXList *rows = ListOf(&object->GetMethod(0)->Data, "Pozemky"))
             count += rows->GetSize();

@@ -28,8 +28,11 @@ TQXDataClass *GetLvVazbaClass();
 TQXString FormatPersonName(TQXDataObject *address);
 TQXString FormatOwnerName(TQXDataObject *address);
 TQXString FormatStreetLine(TQXDataObject *address);
-TQXString FormatAddress(TQXDataObject *address);
-TQXString FormatPostalCity(TQXDataObject *address);
+// printed: the postal code as a report prints it (PrintedPostCode); the exports keep it as stored
+TQXString FormatAddress(TQXDataObject *address, bool printed = false);
+TQXString FormatPostalCity(TQXDataObject *address, bool printed = false);
+// A postal code of five digits as it is printed, "602 00"; any other text as it is.
+TQXString PrintedPostCode(const TQXString &psc);
 TQXString FormatContacts(TQXDataObject *address);
 // The address line from separate texts.
 TQXString FormatAddressParts(const TQXString &street, const TQXString &municipality, const TQXString &part,
@@ -59,6 +62,8 @@ void FillBuildingParcelList(TQXReview *review, std::vector<TParcelLine> &lines, 
 
 // The identification layout group of a property-type code (0 outside the bank methodology).
 int GetPropertyTypeGroup(TQXReview *review, uint32_t propertyType);
+// The seven section groups of agricultural and forest land.
+bool IsFarmlandGroup(const TQXString &groupCode);
 // Rows of "Pozemky" in the first method of every agricultural or forest object.
 uint32_t CountFarmlandParcels(TQXReview *review);
 

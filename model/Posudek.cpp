@@ -841,9 +841,19 @@ double TQXObject::GetPrice()
 
 bool TQXObject::IsConsistent(TQXConsistList &list)
 {
+    uint16_t used = 0;
     for (uint16_t i = 0; i < GetMethodCount(); ++i)
         if (TQXMethod *method = GetMethod(i); method && method->Used)
+            ++used;
+    // the methods of one object may report the same fault: each message names its method
+    const TQXString prefix = list.GetPrefixM();
+    for (uint16_t i = 0; i < GetMethodCount(); ++i)
+        if (TQXMethod *method = GetMethod(i); method && method->Used) {
+            if (used > 1 && method->Descriptor)
+                list.SetPrefixM(prefix + method->Descriptor->Name + ": ");
             method->IsConsistent(list);
+        }
+    list.SetPrefixM(prefix);
     return !list.IsError();
 }
 

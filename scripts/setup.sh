@@ -10,8 +10,8 @@ VALMERO_PACKAGES=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-regex-dev libsqlite3-dev libjpeg62-turbo-dev
-  libcurl4-openssl-dev libcpp-httplib-dev openssl libssl-dev libpugixml-dev
-  fonts-liberation2 fonts-dejavu-core
+  libcurl4-openssl-dev libcpp-httplib-dev openssl libssl-dev libpugixml-dev ca-certificates
+  fonts-liberation2 fonts-dejavu-core fonts-opensymbol
   poppler-utils
   libxml2-utils libxml2-dev
   libzip-dev

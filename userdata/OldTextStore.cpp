@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "QXDefs.h"
+#include "QXFormat.h"
 #include "QXDocument.h"
 #include "QXMessageSink.h"
 #include "System.h"
@@ -9,6 +10,7 @@
 #include "WPDocument.h"
 #include "WPRtfWriter.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -23,8 +25,17 @@ constexpr size_t kShortStringBuffer = 255;
 constexpr uint32_t kParagraphMark = 0xFFFFFFFF;
 // A piece carries 13 bytes besides its text: size, flag, a word and the check.
 constexpr uint32_t kPieceOverhead = 13;
+// The file is read whole: a real store is a few megabytes, pictures in its texts included.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
+// A real store holds some hundred to a few thousand texts, a page or two each; even every one
+// of them in the six categories of a main building stays far below these. A file beyond them
+// is no store of texts: 8 MB of minimal blocks would become 2.8 million texts and a store of
+// some 700 MB. Texts and their bytes (each copy counted) are bounded before any is converted.
+constexpr size_t kMaxTexts = 100000;
+constexpr size_t kMaxTextBytes = size_t(64) << 20;
 
 struct TDamaged {};
+struct TTooLarge {};
 
 // Reads inside [Pos, End); a read beyond End is damage of the file.
 struct TCursor {
@@ -215,45 +226,51 @@ std::string ParagraphsToRtf(const std::vector<std::string> &paragraphs)
     return WriteRtf(doc);
 }
 
-// One block converted; c stands behind it afterwards.
-TOldText ReadBlock(TCursor &c)
+// A block's paragraphs as read, converted once the whole file is known to be a store.
+struct TOldBlock {
+    std::string Name;
+    std::vector<std::string> Paragraphs;
+    std::vector<uint16_t> Categories;
+    bool UnknownKind = false;
+};
+
+// One block read; c stands behind it afterwards.
+TOldBlock ReadBlock(TCursor &c)
 {
     const std::string kind = c.Short();
     const uint32_t size = c.Number(4);
-    TOldText text;
+    TOldBlock block;
     if (kind == "String_data") {
         const uint32_t length = c.Number(2);
-        text.Rtf = ParagraphsToRtf({c.Bytes(length)});
-        return text;
+        block.Paragraphs.push_back(c.Bytes(length));
+        return block;
     }
     c.Need(size);
-    TCursor block{c.B, c.Pos, c.Pos + size};
+    TCursor data{c.B, c.Pos, c.Pos + size};
     c.Pos += size;
     if (kind == "Rich_string_data") {
-        text.Rtf = ParagraphsToRtf({ReadOldParagraphText(block).value_or(std::string())});
+        block.Paragraphs.push_back(ReadOldParagraphText(data).value_or(std::string()));
     } else if (kind == "Rich_text_data") {
-        std::vector<std::string> paragraphs;
-        while (block.Pos < block.End)
-            if (std::optional<std::string> par = ReadOldParagraphText(block))
-                paragraphs.push_back(*par);
+        while (data.Pos < data.End)
+            if (std::optional<std::string> par = ReadOldParagraphText(data))
+                block.Paragraphs.push_back(*par);
         // every paragraph was followed by a break
-        paragraphs.emplace_back();
-        text.Rtf = ParagraphsToRtf(paragraphs);
+        block.Paragraphs.emplace_back();
     } else {
-        text.UnknownKind = true;
+        block.UnknownKind = true;
     }
-    return text;
+    return block;
 }
 
 }  // namespace
 
-bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
+TOldTextStoreRead ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
 {
-    std::vector<TOldText> read;
+    std::vector<TOldBlock> blocks;
     try {
         TCursor c{bytes, 0, bytes.size()};
         if (c.Bytes(kHeaderSize) != std::string(kHeader, kHeaderSize))
-            return false;
+            return TOldTextStoreRead::Damaged;
         c.Number(2);
         c.Number(4);
         const uint32_t sections = c.Number(4);
@@ -272,6 +289,7 @@ bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
         // body (or into each other, or into itself) would make a few kilobytes into
         // hundreds of thousands of texts. So the texts stay bounded by the file's size.
         std::vector<std::pair<size_t, size_t>> used{{0, c.Pos}};
+        size_t textCount = 0, textBytes = 0;
         for (const auto &[section, offset] : directory) {
             const std::vector<uint16_t> categories = CategoriesOf(section);
             TCursor body{bytes, offset, bytes.size()};
@@ -279,20 +297,23 @@ bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
             const uint32_t count = body.Number(4);
             for (uint32_t t = 0; t < count; ++t) {
                 const std::string name = body.Short();
-                const uint32_t blocks = body.Number(2);
-                for (uint32_t b = 0; b < blocks; ++b) {
-                    TOldText block = ReadBlock(body);
-                    for (uint16_t category : categories) {
-                        read.push_back(block);
-                        read.back().Name = name;
-                        read.back().Category = category;
-                        // a block of an unknown kind is reported once, whatever its rows
-                        block.UnknownKind = false;
-                    }
-                    if (block.UnknownKind) {
-                        read.push_back(block);
-                        read.back().Category = kNoCategory;
-                    }
+                const uint32_t blockCount = body.Number(2);
+                for (uint32_t b = 0; b < blockCount; ++b) {
+                    TOldBlock block = ReadBlock(body);
+                    // a block of an unknown kind is reported once, whatever its rows
+                    const size_t copies = categories.size() + (block.UnknownKind && categories.empty() ? 1 : 0);
+                    size_t length = 0;
+                    for (const std::string &par : block.Paragraphs)
+                        length += par.size();
+                    textCount += copies;
+                    textBytes += copies * length;
+                    if (textCount > kMaxTexts || textBytes > kMaxTextBytes)
+                        throw TTooLarge();
+                    if (copies == 0)
+                        continue;
+                    block.Name = name;
+                    block.Categories = categories;
+                    blocks.push_back(std::move(block));
                 }
             }
             for (const auto &[from, to] : used)
@@ -301,10 +322,27 @@ bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts)
             used.emplace_back(offset, body.Pos);
         }
     } catch (const TDamaged &) {
-        return false;
+        return TOldTextStoreRead::Damaged;
+    } catch (const TTooLarge &) {
+        return TOldTextStoreRead::TooLarge;
     }
-    texts.insert(texts.end(), read.begin(), read.end());
-    return true;
+    for (const TOldBlock &block : blocks) {
+        TOldText text;
+        text.Name = block.Name;
+        text.UnknownKind = block.UnknownKind;
+        if (!block.UnknownKind)
+            text.Rtf = ParagraphsToRtf(block.Paragraphs);
+        if (block.Categories.empty()) {
+            texts.push_back(std::move(text));
+            continue;
+        }
+        for (uint16_t category : block.Categories) {
+            texts.push_back(text);
+            texts.back().Category = category;
+            text.UnknownKind = false;
+        }
+    }
+    return TOldTextStoreRead::Texts;
 }
 
 void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir)
@@ -321,7 +359,21 @@ void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir)
         TQXDocument::BusyNotice ? TQXDocument::BusyNotice("Importuje se seznam textů ..."_cz) : nullptr;
     std::string bytes;
     std::vector<TOldText> texts;
-    if (!os::ReadWholeFile(path, bytes, 1u << 30) || !ParseOldTextStore(bytes, texts)) {
+    TOldTextStoreRead read = TOldTextStoreRead::Damaged;
+    if (os::ReadWholeFile(path, bytes, kMaxFileBytes))
+        read = ParseOldTextStore(bytes, texts);
+    else if (errno == EFBIG)
+        read = TOldTextStoreRead::TooLarge;
+    if (read == TOldTextStoreRead::TooLarge) {
+        QXMessageBox(TQXString("Soubor se zásobníkem textů je příliš velký (nejvýše "_cz) +
+                         FormatInt(static_cast<int64_t>(kMaxFileBytes >> 20)) + " MB, "_cz +
+                         FormatInt(static_cast<int64_t>(kMaxTexts)) + " textů a "_cz +
+                         FormatInt(static_cast<int64_t>(kMaxTextBytes >> 20)) +
+                         " MB textu). Žádný text z něj nebyl převeden."_cz,
+                     "Chyba", MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (read != TOldTextStoreRead::Texts) {
         QXMessageBox("Soubor se zásobníkem textů je poškozen"_cz, "Chyba", MB_OK | MB_ICONERROR);
         return;
     }

@@ -19,7 +19,9 @@
 // do not check is searched for again behind its start; no search leaves its block.
 // The whole file is read before anything is added: a wrong header, a short string of 255
 // bytes, an atom name not shorter than its byte, a read past the end or a section body that
-// overlaps the directory or another section's body (one offset used twice) refuses the file.
+// overlaps the directory or another section's body (one offset used twice) refuses the file
+// as damaged; a file over 64 MB, over 100 000 texts or over 64 MB of text (each copy in a
+// category counted) is refused as too large.
 #pragma once
 
 #include <cstdint>
@@ -38,13 +40,17 @@ struct TOldText {
     bool UnknownKind = false;  // the first text of a block of an unknown kind; no body
 };
 
-// The texts of a "val.gcl", one per block and matching category, in file order; false (no
-// texts) for a damaged file.
-bool ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts);
+enum class TOldTextStoreRead { Texts, Damaged, TooLarge };
+
+// The texts of a "val.gcl", one per block and matching category, in file order; none for a
+// damaged file or one of more texts (or text bytes, each copy counted) than a real store
+// holds. The whole file is walked and bounded before any text is converted.
+TOldTextStoreRead ParseOldTextStore(const std::string &bytes, std::vector<TOldText> &texts);
 
 // Asks whether to convert "val.gcl" of the user-data folder and adds its texts to the store
 // as changed user texts, writes the store and renames the file "val_gcl.bak". A damaged
-// file adds nothing and stays ("Soubor se zásobníkem textů je poškozen"). After the answer
+// file adds nothing and stays ("Soubor se zásobníkem textů je poškozen"), so does one too large
+// for a store ("Soubor se zásobníkem textů je příliš velký…"). After the answer
 // Yes the program's wait window (TQXDocument::BusyNotice) shows "Importuje se seznam textů
 // ..." until the import ends.
 void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir);

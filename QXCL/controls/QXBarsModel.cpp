@@ -23,3 +23,12 @@ TQXString MemoWrappedText(const std::vector<TQXString> &lines)
         text += line;
     return text;
 }
+
+TQXTabLook TabLook(const TQXConfig *config, bool active, bool focused)
+{
+    if (!config)
+        return {active ? TColor(0x00A0A0) : TColor(0xA0A0A0), 0, false};
+    if (!active)
+        return {config->TabColor, config->TabFontColor, true};
+    return {focused ? config->FocusedTabColor : config->ActiveTabColor, config->ActiveTabFontColor, true};
+}

@@ -1,7 +1,8 @@
 // Containers and bars without a display: the status panel under a point, a pop-up menu's
-// height, the scroll box's wheel step and the memo's text.
+// height, the scroll box's wheel step, the memo's text and the colours of a tab.
 #pragma once
 
+#include "QXComDef.h"
 #include "QXString.h"
 
 #include <cstdint>
@@ -15,3 +16,12 @@ inline int32_t PopupMenuHeight(int32_t items) { return 16 * items; }
 int32_t ScrollBoxWheelPosition(int32_t position, int32_t delta, int32_t increment);
 // The memo's lines joined for the wrapped look (no separators, as the lines are stored).
 TQXString MemoWrappedText(const std::vector<TQXString> &lines);
+
+// A page control's tab: the active one in the focused colour while the page control has the
+// focus. Without a configuration the text keeps the control's font colour (FontColor false).
+struct TQXTabLook {
+    TColor Background;
+    TColor Text;
+    bool FontColor;
+};
+TQXTabLook TabLook(const TQXConfig *config, bool active, bool focused);

@@ -1,5 +1,6 @@
 #include "QXButtonLook.h"
 
+#include <algorithm>
 #include <cmath>
 
 TColor ButtonFaceColor(const TQXButtonState &state)
@@ -45,6 +46,18 @@ TQXButtonIconPlace ButtonIconPlace(int32_t itemWidth, int32_t itemHeight, int32_
         y = 2;
     // the caption moves right by half the height of the face inside the focus rectangle
     return {x, y, (itemHeight - 8) / 2};
+}
+
+TQXButtonCellPlace ButtonCellPlace(int32_t width, int32_t height, int32_t captionWidth, int32_t captionHeight,
+                                   int32_t iconWidth, int32_t iconHeight, bool icon)
+{
+    TQXButtonCellPlace place{0, 0, (width - captionWidth) / 2, (height - captionHeight) / 2};
+    if (icon) {
+        place.IconX = std::max(2, (width - captionWidth - iconWidth) / 2);
+        place.IconY = std::max(2, (height - captionHeight) / 2 - iconHeight);
+        place.CaptionX += height / 2;
+    }
+    return place;
 }
 
 TColor ColorTint(TColor color, int32_t percent)

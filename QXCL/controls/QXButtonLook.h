@@ -27,5 +27,14 @@ struct TQXButtonIconPlace {
 TQXButtonIconPlace ButtonIconPlace(int32_t itemWidth, int32_t itemHeight, int32_t captionWidth, int32_t imageWidth,
                                    int32_t imageHeight);
 
+// Where a grid's button cell puts its icon and caption, relative to the cell: the icon centred
+// beside the caption's width and lifted by its own height, the caption centred and moved half
+// the cell's height to the right when there is an icon.
+struct TQXButtonCellPlace {
+    int32_t IconX, IconY, CaptionX, CaptionY;
+};
+TQXButtonCellPlace ButtonCellPlace(int32_t width, int32_t height, int32_t captionWidth, int32_t captionHeight,
+                                   int32_t iconWidth, int32_t iconHeight, bool icon);
+
 // The colour mixed with white by the percentage (0: white, 100: the colour itself).
 TColor ColorTint(TColor color, int32_t percent);

@@ -356,45 +356,52 @@ void TQXRichTextDoc::AppendTextIgnoreTables(const TQXRichTextDoc &source)
         FCP = std::min(FCP + src.GetCharCount(true), FDoc.GetCharCount(true) - 1);
 }
 
+// The records are read through const access and a paragraph that changes is built anew from
+// runs: a changeable record would spread every paragraph out to one record per character.
 void TQXRichTextDoc::PostProcess()
 {
-    for (auto &p : FDoc.Paragraphs()) {
-        size_t o = 0;
-        for (size_t i = 0; i < p->Text.size(); ++i)
-            if (!(p->Attrs[i].Style & afsIsInsertpoint)) {
-                p->Text[o] = p->Text[i];
-                p->Attrs[o] = p->Attrs[i];
-                ++o;
-            }
-        p->Text.resize(o);
-        p->Attrs.resize(o);
-    }
     FCP = 0;
     FAtEnd = false;
-    if (!PendingObjects.empty()) {
-        // The n-th waiting object character takes the n-th queued object; a character
-        // whose entry is empty (or that has none) is removed.
-        for (auto &p : FDoc.Paragraphs()) {
-            size_t o = 0;
-            for (size_t i = 0; i < p->Text.size(); ++i) {
-                TWPCharAttr a = p->Attrs[i];
-                if ((a.Style & afsIsObject) && a.Ref == WPPendingObjectRef) {
-                    std::unique_ptr<TWPObject> obj;
-                    if (!PendingObjects.empty()) {
-                        obj = std::move(PendingObjects.front());
-                        PendingObjects.pop_front();
-                    }
-                    if (!obj)
-                        continue;
-                    a.Ref = FDoc.AddObject(std::move(*obj));
-                }
-                p->Text[o] = p->Text[i];
-                p->Attrs[o] = a;
-                ++o;
+    // The n-th waiting object character takes the n-th queued object; a character whose entry
+    // is empty (or that has none) is removed. Without queued objects they wait on.
+    const bool pairObjects = !PendingObjects.empty();
+    auto waiting = [&](const TWPCharAttr &a) {
+        return pairObjects && (a.Style & afsIsObject) && a.Ref == WPPendingObjectRef;
+    };
+    for (auto &p : FDoc.Paragraphs()) {
+        const TWPParagraph &par = *p;
+        bool changes = false;
+        par.Attrs.ForEachRun([&](size_t, size_t, const TWPCharAttr &a) {
+            changes = changes || (a.Style & afsIsInsertpoint) || waiting(a);
+        });
+        if (!changes)
+            continue;
+        std::string text;
+        TWPCharAttrs attrs;
+        par.Attrs.ForEachRun([&](size_t from, size_t to, const TWPCharAttr &a) {
+            if (a.Style & afsIsInsertpoint)
+                return;
+            if (!waiting(a)) {
+                text.append(par.Text, from, to - from);
+                attrs.Append(to - from, a);
+                return;
             }
-            p->Text.resize(o);
-            p->Attrs.resize(o);
-        }
+            for (size_t i = from; i < to; ++i) {
+                std::unique_ptr<TWPObject> obj;
+                if (!PendingObjects.empty()) {
+                    obj = std::move(PendingObjects.front());
+                    PendingObjects.pop_front();
+                }
+                if (!obj)
+                    continue;
+                TWPCharAttr placed = a;
+                placed.Ref = FDoc.AddObject(std::move(*obj));
+                text += par.Text[i];
+                attrs.Append(1, placed);
+            }
+        });
+        p->Text = std::move(text);
+        p->Attrs = std::move(attrs);
     }
     PendingObjects.clear();
 }

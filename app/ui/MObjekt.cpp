@@ -72,7 +72,8 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
         FHeader.Frame->setFixedHeight(FHeader.Frame->height());
         column->addWidget(FHeader.Frame);
     }
-    column->addStretch(1);
+    // the header stays on top without a frame; a frame takes all the height below it
+    column->addStretch(0);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(FSideBar);

@@ -286,7 +286,7 @@ namespace {
     X(zip_error_init) X(zip_error_fini) X(zip_error_strerror) X(zip_strerror) X(zip_source_buffer_create) \
     X(zip_source_keep) X(zip_source_free) X(zip_open_from_source) X(zip_source_buffer) X(zip_file_add) \
     X(zip_set_file_compression) X(zip_discard) X(zip_close) X(zip_source_open) X(zip_source_stat) \
-    X(zip_source_error) X(zip_source_read) X(zip_source_close)
+    X(zip_source_error) X(zip_source_read) X(zip_source_close) X(zip_file_set_external_attributes)
 VALMERO_LATE_TABLE(TZipLibrary, VALMERO_ZIP_FUNCTIONS, "libzip.so.4", "libzip.so")
 
 // Its functions may be called once Open() succeeded.
@@ -342,7 +342,12 @@ bool ZipBytes(const std::vector<TPackageEntry> &entries, std::string &bytes, std
         zip_source_t *data = Zip().zip_source_buffer(zip, entry.Bytes.data(), entry.Bytes.size(), 0);
         const zip_int64_t index =
             data ? Zip().zip_file_add(zip, name.c_str(), data, IsAscii(name) ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_UTF_8) : -1;
-        if (index < 0 || Zip().zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0) {
+        // a Unix file mode of its own: without one, unzip makes the files writable by everyone (0666)
+        constexpr zip_uint32_t kRegularFile0644 = 0100644u << 16;
+        if (index < 0 ||
+            Zip().zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) < 0 ||
+            Zip().zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                   kRegularFile0644) < 0) {
             if (data && index < 0)
                 Zip().zip_source_free(data);
             error = Zip().zip_strerror(zip);

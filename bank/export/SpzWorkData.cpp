@@ -1,5 +1,6 @@
 #include "SpzWorkData.h"
 
+#include "VecnaThu.h"
 #include "Cp1250.h"
 #include "ExportNames.h"
 #include "Posudek.h"
@@ -145,6 +146,8 @@ void FillLand(TQXDataObject *land, TQXDataObject *w)
     });
     // the bank's field holds fewer than 62 characters: a line that does not fit is left out
     ForEachRow(ListOf(land, "Ostatni stavby"), [&](TQXDataObject *b) {
+        if (IsBlankOtherStructure(*b))
+            return;
         TQXString line = TextOf(b, "Nazev");
         line += ", ";
         line += TextOf(b, "PC");

@@ -4,6 +4,7 @@
 // coefficient tables). Every call makes new objects, owned by the running merge.
 #include "ReportBank.h"
 
+#include "VecnaThu.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -348,7 +349,7 @@ TQXDataObject *PrepareDataVHO(TDataStack *stack)
     for (const auto &[from, to] : lists) {
         TQXList *source = ListItem(&land->Data, from), *target = ListItem(r, to);
         for (uint16_t i = 0; source && target && i < source->GetSize(); ++i)
-            if (TQXDataObject *e = ElementData(source, i))
+            if (TQXDataObject *e = ElementData(source, i); e && !IsBlankOtherStructure(*e))
                 if (auto *copy = dynamic_cast<TQXDataClassObject *>(e))
                     target->Insert(new TQXDataClassObject(copy));
     }

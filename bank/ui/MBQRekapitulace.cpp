@@ -587,7 +587,7 @@ void TFBQRekapitulace::UpdateFrame(int32_t, int32_t param)
     ShowAmount(TabSumFuture, !Layout.CurrentOnly && !IsFuturePage);
     // the usual price the indicators start from
     if (!Layout.Farmland) {
-        d->SetDouble("JCZP Obvykla cena", d->GetDouble(Layout.CurrentOnly ? "Obvykla cena SS" : "Obvykla cena BS"));
+        SetBQIndicatorUsualPrice(*d, Layout);
         Indicators->setVisible(Layout.Indicators != TBQIndicatorMode::Hidden);
         if (Layout.Indicators != TBQIndicatorMode::Hidden)
             Indicators->SetMode(Layout.Indicators == TBQIndicatorMode::Units);

@@ -115,7 +115,9 @@ void TFPrilohy::UpdateSizeIndicator()
     if (!SizeIndicatorOn || d == nullptr || d->TestData("Podklady") != QX_LIST)
         return;
     SizeBar->setRange(0, static_cast<int>(kBQAttachmentSizeLimit));
-    SizeBar->setValue(BQAttachmentBarPosition(SumBQAttachmentSizes(d->GetList("Podklady"))));
+    const uint64_t size = SumBQAttachmentSizes(d->GetList("Podklady"));
+    SizeBar->setValue(BQAttachmentBarPosition(size));
+    SizeBar->setFormat(ToQString(BQAttachmentBarText(size)));
 }
 
 void TFPrilohy::ShowLine(QTreeWidgetItem *row, const TBQAttachmentLine &line)

@@ -459,15 +459,6 @@ TQXMethod *FirstSectionMethod(TQXReview *review, const char *bundle, const char 
     return o && o->GetMethodCount() > 0 ? o->GetMethod(0) : nullptr;
 }
 
-bool IsFarmlandGroup(const TQXString &groupCode)
-{
-    for (const char *g : {"SG_ORNA_PUDA", "SG_TRAVNI_POROST", "SG_VINICE", "SG_CHMELNICE", "SG_SADY", "SG_LESY",
-                          "SG_OSTATNI_ZP"})
-        if (groupCode == g)
-            return true;
-    return false;
-}
-
 TQXDataClass *ReportClass(const char *name)
 {
     return TQXDataClass::FindDataClass(name);

@@ -32,6 +32,8 @@ const char *DecreeLawText(uint8_t decree);
 // The title page's "Zákon": the edition's law sentence, then "podle stavu ke dni <date> posudek
 // vypracoval(a):"; an edition without a law sentence starts the line with "Podle".
 TQXString ExpertStatementText(uint8_t decree, const TQXString &date, bool female);
+// The options' "Pohlaví": 1 is "Žena"; "Muž" and a choice never made speak of a man.
+inline bool IsFemaleExpert(uint8_t pohlavi) { return pohlavi == 1; }
 // "Město a Datum": "<place>, <date>", or the date alone where no place is set.
 TQXString PlaceAndDateText(const TQXString &place, const TQXString &date);
 

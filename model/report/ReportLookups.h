@@ -2,6 +2,7 @@
 // data and for a feature's template functions (the bank edition's preparation data).
 #pragma once
 
+#include "KatastrData.h"
 #include "QXDataStack.h"
 #include "QXString.h"
 
@@ -38,7 +39,6 @@ TQXDataObject *ElementData(TQXList *list, uint32_t index);
 // method; null when there is none.
 TQXObject *FirstSectionObject(TQXReview *review, const char *bundle, const char *groupCode);
 TQXMethod *FirstSectionMethod(TQXReview *review, const char *bundle, const char *groupCode);
-bool IsFarmlandGroup(const TQXString &groupCode);
 
 // A new object of the registered class, owned by the running merge.
 TQXDataObject *NewForMerge(TQXDataClass *cls);

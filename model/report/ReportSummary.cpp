@@ -286,17 +286,17 @@ TQXDataObject *TitulniStranaFce(TDataStack *stack)
         TQXDataObject *data = &review->Data;
         TQXDataObject *client = DataObjectItem(data, "Objednatel");
         page.SetString("Objednatel Jméno"_cz, FormatOwnerName(client));
-        page.SetString("Objednatel Adresa"_cz, FormatAddress(client));
+        page.SetString("Objednatel Adresa"_cz, FormatAddress(client, true));
         auto *gender = static_cast<uint8_t *>(Find(stack, "Pohlaví"_cz, QX_BYTE));
         page.SetString("Zákon"_cz, ExpertStatementText(GetVyhlaskaOfReview(review), StringItem(data, "Datum započtení"_cz),
-                                                       gender && *gender != 0));
+                                                       gender && IsFemaleExpert(*gender)));
         auto *town = static_cast<TQXString **>(Find(stack, "Město v 6 pádě"_cz, QX_STRING));
         page.SetString("Město a Datum"_cz,
                        PlaceAndDateText(town && *town ? **town : TQXString(), StringItem(data, "Datum vyhotovení"_cz)));
     }
     auto *expert = static_cast<TQXDataObject **>(Find(stack, "Znalec", QX_DATAOBJECT));
     page.SetString("Znalec Jméno"_cz, FormatOwnerName(expert ? *expert : nullptr));
-    page.SetString("Znalec Adresa"_cz, FormatAddress(expert ? *expert : nullptr));
+    page.SetString("Znalec Adresa"_cz, FormatAddress(expert ? *expert : nullptr, true));
     return &page;
 }
 
@@ -382,10 +382,7 @@ TQXDataObject *NemovitostPartInformace(TDataStack *stack)
     TQXDataObject *property = DataObjectItem(data, "Nemovitost");
     info->SetString("Nem ulice", FormatStreetLine(property));
     // the register gives the property's postal code as five digits; a report prints "602 00"
-    std::string psc = StringItem(property, "PSC").ToCharPtr();
-    if (psc.size() == 5 && std::all_of(psc.begin(), psc.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        psc.insert(3, " ");
-    TQXString place(psc.c_str());
+    TQXString place = PrintedPostCode(StringItem(property, "PSC"));
     const TQXString town = StringItem(property, "Mesto");
     if (!place.IsEmpty() && !town.IsEmpty())
         place += " ";

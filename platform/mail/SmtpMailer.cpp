@@ -67,8 +67,10 @@ bool SplitAddress(const std::string &text, TAddress &out)
     }
     // One plain address: no blanks, no list separators, no quoting, exactly one "@" with
     // text on both sides.
-    // A leading "-" would read as an option to the mail program that gets the address.
-    if (t.empty() || t[0] == '-' || t.find_first_of(" \t,;<>\"()[]\\") != std::string::npos)
+    // A leading "-" would read as an option to the mail program that gets the address, and
+    // the mail program reads "mailto:a@b.cz?attach=/file" (or its escaped form) as a link
+    // whose fields attach files or add recipients: no URL marks either.
+    if (t.empty() || t[0] == '-' || t.find_first_of(" \t,;<>\"()[]\\:?&%=") != std::string::npos)
         return false;
     const size_t at = t.find('@');
     if (at == 0 || at == std::string::npos || at + 1 >= t.size() || t.find('@', at + 1) != std::string::npos)

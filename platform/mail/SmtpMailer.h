@@ -54,7 +54,8 @@ struct TSmtpResult {
 };
 
 // The bare address of "Name <address>", "<address>" or "address"; false when the text
-// holds CR or LF, more than one address, or no "name@host".
+// holds CR or LF, more than one address, no "name@host", or a mark of a mail link
+// (":", "?", "&", "%", "=") that a mail program would read as fields attaching files.
 bool ParseMailAddress(const std::string &text, std::string &address);
 
 // Sends the message (blocking; run it on a worker thread). status gets the progress texts

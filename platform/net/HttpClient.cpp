@@ -140,7 +140,7 @@ class TCurlHttpClient : public IHttpClient
         THttpResponse response;
         if (!IsHttpsUrl(request.Url)) {
             response.Error = THttpError::BadUrl;
-            response.Message = "Only https addresses are accepted";
+            response.Message = "Přijímají se jen adresy https://";
             return response;
         }
         const TCurlLibrary *api = Curl(response.Message);
@@ -151,7 +151,7 @@ class TCurlHttpClient : public IHttpClient
         std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(api->curl_easy_init(), api->curl_easy_cleanup);
         if (!curl) {
             response.Error = THttpError::Connect;
-            response.Message = "libcurl cannot start";
+            response.Message = "Knihovnu libcurl nelze spustit";
             return response;
         }
         CURL *h = curl.get();
@@ -202,8 +202,16 @@ class TCurlHttpClient : public IHttpClient
         api->curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         response.ContentLength = length;
         response.Error = transfer.Refused != THttpError::None ? transfer.Refused : FromCurl(code);
+        // the time-outs are the program's own bounds: said in Czech with the bound, instead of
+        // libcurl's "Operation timed out after 120003 milliseconds ..."
+        curl_off_t connected = 0;
         if (transfer.Refused == THttpError::TimedOut)
-            response.Message = "No byte moved within the stall time";
+            response.Message = "Po dobu " + std::to_string(request.StallTimeoutSec) + " s nepřišel ani neodešel žádný bajt";
+        else if (code == CURLE_OPERATION_TIMEDOUT &&
+                 api->curl_easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &connected) == CURLE_OK && connected > 0)
+            response.Message = "Odpověď nepřišla celá do " + std::to_string(request.TotalTimeoutSec) + " s";
+        else if (code == CURLE_OPERATION_TIMEDOUT)
+            response.Message = "Spojení se serverem se nepodařilo navázat včas";
         else if (response.Error != THttpError::None)
             response.Message = *errorText ? errorText : api->curl_easy_strerror(code);
         return response;

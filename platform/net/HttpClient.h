@@ -63,7 +63,7 @@ struct THttpResponse {
     THttpError Error = THttpError::None;
     long Status = 0;            // HTTP status; 0 when no answer came
     int64_t ContentLength = -1; // announced length; -1 when the answer gave none
-    std::string Message;        // why it failed (libcurl's text)
+    std::string Message;        // why it failed: libcurl's text, in Czech for the time-outs
 };
 
 // Gets each block of the body; false stops the transfer with THttpError::Sink.

@@ -59,9 +59,12 @@ std::string LeafName(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Every character the reader treats specially: blanks and line ends, the escape itself, the
+// name's end "=", a key line's brackets and the comment mark "#" (a name or value starting with
+// it would read as a comment). Readers of older files decode "%23" as well.
 bool NeedsEscape(unsigned char c)
 {
-    return c <= 0x20 || c >= 0x7F || c == '%' || c == '=' || c == '[' || c == ']';
+    return c <= 0x20 || c >= 0x7F || c == '%' || c == '=' || c == '[' || c == ']' || c == '#';
 }
 
 std::string Escape(const std::string &s)

@@ -161,6 +161,20 @@ std::string RealPath(const std::string &path)
     return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
+namespace {
+
+// A limit in whole units, as a reader of the message thinks of it ("16 MB" for 16 MiB + 1).
+std::string SizeText(size_t bytes)
+{
+    if (bytes >= (size_t(1) << 20))
+        return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024)
+        return std::to_string(bytes >> 10) + " kB";
+    return std::to_string(bytes) + " B";
+}
+
+}  // namespace
+
 bool ReadWholeFile(const std::string &path, std::string &bytes, size_t limit, std::string *error)
 {
     bytes.clear();
@@ -184,7 +198,8 @@ bool ReadWholeFile(const std::string &path, std::string &bytes, size_t limit, st
         if (n == 0)
             return true;
         if (bytes.size() + static_cast<size_t>(n) > limit) {
-            fail(std::strerror(EFBIG));
+            // the limit is the program's own, not the system's "File too large": said in Czech
+            fail("soubor je větší než " + SizeText(limit));
             errno = EFBIG;
             return false;
         }

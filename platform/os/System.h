@@ -93,7 +93,7 @@ std::string RealPath(const std::string &path);
 
 // Reads a whole file through the system in use. False when it cannot be opened or read, or
 // when it is longer than limit (a guard against a huge or endless file; errno is then EFBIG);
-// error says why.
+// error says why: the system's text, or for the limit "soubor je větší než 16 MB".
 bool ReadWholeFile(const std::string &path, std::string &bytes, size_t limit = 64u << 20,
                    std::string *error = nullptr);
 

@@ -613,6 +613,11 @@ std::string WPFormatListNumber(int32_t n, TWPListKind kind)
     }
 }
 
+std::string WPBulletText(const TWPList &l)
+{
+    return l.Before.empty() ? std::string(1, l.Bullet) : l.Before;
+}
+
 std::vector<std::string> WPListLabels(const TWPParagraphs &block)
 {
     std::vector<std::string> labels(block.size());
@@ -622,7 +627,7 @@ std::vector<std::string> WPListLabels(const TWPParagraphs &block)
         if (l.Kind == TWPListKind::None)
             continue;
         if (l.Kind == TWPListKind::Bullet) {
-            labels[i] = std::string(1, l.Bullet);
+            labels[i] = WPBulletText(l);
             continue;
         }
         const int32_t from = WPListContinues(block, i);

@@ -87,7 +87,7 @@ struct TWPList {
     TWPListKind Kind = TWPListKind::None;
     char Bullet = '\x95';       // Windows-1250
     uint8_t Level = 0;          // outline level 1..9 (older Word's outline numbering); 0: a list of one level
-    std::string Before, After; // texts around the number
+    std::string Before, After; // texts around the number; a bullet of several characters is Before
     int32_t Start = 1;
     int32_t Indent = 360; // from the number to the text, twips
     bool operator==(const TWPList &) const = default;
@@ -328,6 +328,9 @@ private:
 // Copies a paragraph block.
 TWPParagraphs CopyParagraphs(const TWPParagraphs &source);
 
+// What a bullet list shows: its bullet, or the text of several characters that stands for it
+// (RTF's {\pntxtb c.1.}).
+std::string WPBulletText(const TWPList &l);
 // A number in the format of a list kind ("12", "xii", "L", ...); decimal for the others.
 std::string WPFormatListNumber(int32_t n, TWPListKind kind);
 // What stands before each paragraph of a block: the bullet, or the number between its

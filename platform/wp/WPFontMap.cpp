@@ -109,6 +109,10 @@ std::string WPMapFontName(const std::string &name)
         return "Liberation Sans Narrow";
     if (n == "courier new" || n == "courier")
         return "Liberation Mono";
+    // LibreOffice's own symbol font, installed with it: LibreOffice draws Symbol text in it too
+    // when told to (the machine may hold other Symbol twins with other widths).
+    if (n == "symbol")
+        return "OpenSymbol";
     if (WPIsSymbolFont(name))
         return "DejaVu Sans";
     return name;

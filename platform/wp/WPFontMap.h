@@ -6,7 +6,8 @@
 
 // The metric-compatible family installed here for a document font (Arial -> Liberation
 // Sans, Times New Roman -> Liberation Serif, Arial Narrow -> Liberation Sans Narrow,
-// Courier New -> Liberation Mono, symbol fonts -> DejaVu Sans); other names unchanged.
+// Courier New -> Liberation Mono, Symbol -> OpenSymbol, Wingdings -> DejaVu Sans); other names
+// unchanged.
 std::string WPMapFontName(const std::string &name);
 // True for fonts whose characters are symbols, not letters (Wingdings, Symbol).
 bool WPIsSymbolFont(const std::string &name);

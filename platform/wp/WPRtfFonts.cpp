@@ -54,8 +54,10 @@ void TRtfReader::Font(int32_t, bool, int32_t param)
     s.Attr.FontNr = it == FontMap.end() ? DefFont : it->second;
     auto cp = FontCodePage.find(param);
     s.CodePage = cp == FontCodePage.end() ? 0 : cp->second;
-    if (s.Dest == TDest::ListTable && !ListLevels.empty())
+    if (s.Dest == TDest::ListTable && !ListLevels.empty()) {
         ListLevels.back().SymbolFont |= s.CodePage == 42 || WPIsSymbolFont(Doc.FontName(s.Attr.FontNr));
+        ListLevels.back().FontNr = it == FontMap.end() ? -1 : it->second;
+    }
 }
 
 // \af: only the double-byte text's font matters here (its code page)

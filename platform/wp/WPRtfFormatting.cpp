@@ -18,8 +18,12 @@ inline TWPList TRtfReader::PnList(const TPn &pn)
         auto f = FontMap.find(pn.FontRtf);
         const bool symbol = f != FontMap.end() && f->second < Doc.Fonts.size() && Doc.Fonts[f->second].Charset == 2;
         l.Kind = TWPListKind::Bullet;
-        if (!symbol && !pn.Before.empty() && static_cast<unsigned char>(pn.Before[0]) > ' ')
+        if (!symbol && !pn.Before.empty() && static_cast<unsigned char>(pn.Before[0]) > ' ') {
             l.Bullet = pn.Before[0];
+            const std::string text = pn.Before.substr(0, pn.Before.find_last_not_of(" \t") + 1);
+            if (text.size() > 1)
+                l.Before = text; // a bullet of several characters ("c.1.")
+        }
     } else if (pn.Kind == TPn::Number) {
         l.Kind = KindOfNfc(pn.Nfc);
         l.Level = pn.Level;
@@ -29,8 +33,28 @@ inline TWPList TRtfReader::PnList(const TPn &pn)
     return l;
 }
 
+// The attribute of a list label put in as text: as the paragraph's number text (Word's
+// {\listtext}) or its first character has it, but in a font that has the label's character:
+// the level's symbol font for a symbol byte, else a text font (the number text is in Symbol
+// where Word's bullet is, and Symbol has no Windows-1250 bullet).
+TWPCharAttr TRtfReader::LabelAttr(const TSink &s, size_t dropFrom, size_t dropTo, int32_t labelFont) const
+{
+    TWPCharAttr a = s.Text.empty() ? St().Attr : s.Attrs[0];
+    a.Style &= ~(afsIsFootnote | afsIsObject | afsFieldStart | afsFieldEnd | afsIsInsertpoint);
+    a.Ref = 0;
+    if (labelFont >= 0) {
+        a.FontNr = static_cast<uint8_t>(labelFont);
+    } else if (IsSymbolFontNr(a.FontNr)) {
+        const bool text = dropTo > dropFrom && dropTo < s.Attrs.size() && !IsSymbolFontNr(s.Attrs[dropTo].FontNr);
+        a.FontNr = text ? s.Attrs[dropTo].FontNr : IsSymbolFontNr(St().Attr.FontNr) ? DefFont : St().Attr.FontNr;
+    }
+    return a;
+}
+
 void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
+    if (++ParagraphsRead > MaxParagraphs)
+        RefuseParagraphs();
     auto done = std::make_unique_for_overwrite<TWPParagraph>(); // its members initialise it
     TWPParagraph &p = *done;
     // old-style numbering becomes the paragraph's attribute (also where the paragraph is in a
@@ -40,8 +64,9 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     std::string number;
     const bool listed = St().Ls > 0 && ListDefined(St().Ls);
     const bool defined = list.Kind == TWPListKind::None && listed;
+    int32_t labelFont = -1;
     if (list.Kind != TWPListKind::None && listed)
-        ListNumber(St().Ls, St().Ilvl); // it counts in its list all the same
+        ListNumber(St().Ls, St().Ilvl, labelFont); // it counts in its list all the same
     if (list.Kind != TWPListKind::None || defined) {
         // the list's own number, not the one the writing program put in as text (pandoc
         // writes "1." before the items of a bullet list)
@@ -50,7 +75,7 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
             dropTo = s.PnTextTo;
         }
         if (defined)
-            number = ListNumber(St().Ls, St().Ilvl);
+            number = ListNumber(St().Ls, St().Ilvl, labelFont);
     }
     const size_t size = number.size() + s.Text.size() - (dropTo - dropFrom);
     p.Text.reserve(size);
@@ -59,7 +84,8 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
     if (number.empty() && dropTo == 0) {
         p.Attrs = attrs;
     } else {
-        p.Attrs.Append(number.size(), s.Text.empty() ? St().Attr : attrs[0]);
+        if (!number.empty())
+            p.Attrs.Append(number.size(), LabelAttr(s, dropFrom, dropTo, labelFont));
         p.Attrs.Append(attrs, 0, dropFrom);
         p.Attrs.Append(attrs, dropTo, attrs.size());
     }

@@ -1,5 +1,7 @@
 // The RTF reader's handlers of numbered paragraphs: the list table, the paragraphs' lists and
 // the old-style numbering.
+#include "Cp1250.h"
+#include "WPFontMap.h"
 #include "WPRtfReaderImpl.h"
 
 namespace wprtf {
@@ -12,9 +14,16 @@ bool TRtfReader::ListDefined(int32_t ls) const
     return def != Lists.end() && !def->second.empty();
 }
 
-// The number of the next paragraph of a list level: counts it and restarts the deeper levels.
-std::string TRtfReader::ListNumber(int32_t ls, int32_t level)
+bool TRtfReader::IsSymbolFontNr(int32_t nr) const
 {
+    return nr >= 0 && static_cast<size_t>(nr) < Doc.Fonts.size() &&
+           (Doc.Fonts[static_cast<size_t>(nr)].Charset == 2 || WPIsSymbolFont(Doc.Fonts[static_cast<size_t>(nr)].Name));
+}
+
+// The number of the next paragraph of a list level: counts it and restarts the deeper levels.
+std::string TRtfReader::ListNumber(int32_t ls, int32_t level, int32_t &labelFont)
+{
+    labelFont = -1;
     auto list = ListOfLs.find(ls);
     auto def = list == ListOfLs.end() ? Lists.end() : Lists.find(list->second);
     if (def == Lists.end() || def->second.empty())
@@ -31,13 +40,27 @@ std::string TRtfReader::ListNumber(int32_t ls, int32_t level)
         return {};
     const char *follow = lv.Follow == 1 ? " " : lv.Follow == 2 ? "" : "\t";
     if (lv.Nfc == 23) {
-        // the level's own bullet where a text font has it ("–", "o", "-"); "•" for a symbol
-        // font's byte or a character the file could not give. Symbol's 0xB7 and Wingdings'
-        // 0xA7 are the usual bullets: a writer that leaves the level's font out of the font
-        // table (LibreOffice) makes them "·" and "§".
+        // The level's own bullet: a text font's character as it is ("–", "o", "-"); a symbol
+        // font's byte as the character it stands for, in Windows-1250 where the page has it
+        // (Symbol's bullet), else as the byte in the level's font (Wingdings' "▪", "✓", "➢").
+        // "•" where the file could not give one: Symbol's 0xB7 and Wingdings' 0xA7 are the
+        // usual bullets, and a writer that leaves the level's font out of the font table
+        // (LibreOffice) makes them "·" and "§".
         const auto c = lv.Text.size() >= 2 ? static_cast<unsigned char>(lv.Text[1]) : 0;
-        const bool own = !lv.SymbolFont && c > ' ' && c != '?' && c != 0xA7 && c != 0xB7;
-        return std::string(1, own ? static_cast<char>(c) : '\x95') + follow;
+        char bullet = '\x95';
+        if (!lv.SymbolFont && c > ' ' && c != '?' && c != 0xA7 && c != 0xB7) {
+            bullet = static_cast<char>(c);
+        } else if (lv.SymbolFont && c > ' ' && IsSymbolFontNr(lv.FontNr)) {
+            const char16_t u = WPSymbolChar(Doc.FontName(lv.FontNr), c);
+            unsigned char b = 0;
+            if (u != 0 && cp1250::FromUnicode(u, b)) {
+                bullet = static_cast<char>(b);
+            } else if (u != 0) {
+                bullet = static_cast<char>(c);
+                labelFont = lv.FontNr;
+            }
+        }
+        return std::string(1, bullet) + follow;
     }
     std::string out;
     const size_t n = lv.Text.empty() ? 0 : std::min<size_t>(static_cast<unsigned char>(lv.Text[0]), lv.Text.size() - 1);

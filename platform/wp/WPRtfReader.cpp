@@ -487,10 +487,7 @@ inline void TRtfReader::Unicode(int32_t param)
     if (cp >= 0xF020 && cp <= 0xF0FF && s.Dest == TDest::LevelText && !ListLevels.empty())
         ListLevels.back().SymbolFont = true; // a symbol font's byte, whatever font the level names
 
-    const unsigned char b = second ? '?'
-                            : (s.CodePage == 42 && cp < 0x100) ? static_cast<unsigned char>(cp)
-                            : s.CodePage == 42                  ? SymbolFontByte(cp)
-                                                                : wpcp::FromUnicode(cp);
+    const unsigned char b = second ? '?' : s.CodePage == 42 ? SymbolFontByte(cp) : wpcp::FromUnicode(cp);
     if (b == '?' && cp != '?' && !second && s.Dest == TDest::Text && SymbolText(cp)) {
         SkipChars = s.Uc;
     } else if (b == '?' && cp != '?' && s.Uc > 0) {
@@ -508,7 +505,9 @@ inline void TRtfReader::Unicode(int32_t param)
 }
 
 // A character written as \u in a symbol font (as we and Word write them): the font's own
-// byte for it, the fallback byte first, so that the text keeps its font.
+// byte for it, the fallback byte first, so that the text keeps its font. Only then is a \u
+// below 0x100 taken as the byte itself (other writers' \u183 for Symbol's bullet): "®" is
+// \u174 with Symbol's 0xD2, where 0xAE would be an arrow.
 unsigned char TRtfReader::SymbolFontByte(uint32_t cp) const
 {
     if (cp >= 0xF020 && cp <= 0xF0FF)
@@ -519,6 +518,8 @@ unsigned char TRtfReader::SymbolFontByte(uint32_t cp) const
         if (hi >= 0 && lo >= 0 && WPSymbolChar(font, static_cast<unsigned char>(hi * 16 + lo)) == cp)
             return static_cast<unsigned char>(hi * 16 + lo);
     }
+    if (cp < 0x100)
+        return static_cast<unsigned char>(cp);
     for (unsigned b = 0x21; b < 0x100; ++b)
         if (WPSymbolChar(font, static_cast<unsigned char>(b)) == cp)
             return static_cast<unsigned char>(b);
@@ -556,6 +557,12 @@ void TRtfReader::SkipDestination(int32_t, bool, int32_t)
         SkipGroup();
 }
 
+void RefuseParagraphs()
+{
+    static_assert(WPMaxParagraphs == 500000, "the message names the bound");
+    throw EQXException("Dokument má více než 500 000 odstavců."_cz);
+}
+
 }  // namespace wprtf
 
 using wprtf::TRtfReader;
@@ -578,12 +585,33 @@ void ReadRtf(const std::string &rtf, TWPDocument &doc)
     ReadRtf(rtf.data(), rtf.size(), doc);
 }
 
+namespace {
+
+void RefuseSize(uint64_t size)
+{
+    static_assert(WPMaxDocumentBytes == 256u << 20, "the message names the bound");
+    if (size > WPMaxDocumentBytes)
+        throw EQXException("Dokument je větší než 256 MB."_cz);
+}
+
+}  // namespace
+
 void LoadDocument(const char *data, size_t size, TWPDocument &doc)
 {
+    RefuseSize(size);
     if (IsRtf(data, size)) {
-        ReadRtf(data, size, doc);
+        TRtfReader reader(data, size, doc);
+        reader.MaxParagraphs = WPMaxParagraphs;
+        reader.Run();
         return;
     }
+    // counted first, so that a refused file leaves the document as it was
+    size_t breaks = 0;
+    for (size_t i = 0; i < size; ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n')))
+            ++breaks;
+    if (breaks >= WPMaxParagraphs)
+        wprtf::RefuseParagraphs();
     doc.Clear();
     TWPParagraph *par = doc.LastPar();
     TWPCharAttr attr;
@@ -601,8 +629,9 @@ void LoadDocument(const char *data, size_t size, TWPDocument &doc)
 
 void LoadDocument(TStream &stream, TWPDocument &doc)
 {
-    const int64_t n = stream.Remaining();
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(n, 0)), '\0');
+    const int64_t n = std::max<int64_t>(stream.Remaining(), 0);
+    RefuseSize(static_cast<uint64_t>(n)); // before the bytes are taken into memory
+    std::string bytes(static_cast<size_t>(n), '\0');
     stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
     LoadDocument(bytes.data(), bytes.size(), doc);
 }

@@ -3,7 +3,8 @@
 // Reads RTF as LibreOffice Writer, Word and our own writer produce it into a
 // TWPDocument (the subset is described in docs/wp.md). Unknown control words are
 // ignored, unknown destinations skipped as a whole group. Damaged input gives a
-// best-effort document; only a \bin length past the end raises EQXException.
+// best-effort document; only a \bin length past the end and a file past the bounds below
+// raise EQXException.
 // The document ends with its outermost group: bytes after it are not read.
 #pragma once
 
@@ -21,6 +22,14 @@ inline constexpr int WPMaxGroupDepth = 200;
 // and a damaged length must not make us allocate without bound.
 inline constexpr size_t WPMaxPictureBytes = 32u << 20;
 
+// Files (LoadDocument) only, not the reports composed in memory (ReadRtf):
+// A file is held in memory whole while it is read, its pictures kept; a text document of an
+// appraisal is a few megabytes with its photographs.
+inline constexpr size_t WPMaxDocumentBytes = 256u << 20;
+// A paragraph holds some 300 bytes besides its text (properties, cell, runs), so a file of empty
+// lines or bare \par's must not make millions of them; a 2 500-page report has about 110 000.
+inline constexpr size_t WPMaxParagraphs = 500000;
+
 // True when the bytes begin (after blanks) with "{\rtf".
 bool IsRtf(const char *data, size_t size);
 
@@ -28,7 +37,9 @@ bool IsRtf(const char *data, size_t size);
 void ReadRtf(const char *data, size_t size, TWPDocument &doc);
 void ReadRtf(const std::string &rtf, TWPDocument &doc);
 
-// RTF, or else plain Windows-1250 text (CR LF, LF or CR end a paragraph).
+// RTF, or else plain Windows-1250 text (CR LF, LF or CR end a paragraph). A file above
+// WPMaxDocumentBytes or of more than WPMaxParagraphs paragraphs raises EQXException: plain
+// text before the document is touched, RTF when the paragraph past the bound is read.
 void LoadDocument(const char *data, size_t size, TWPDocument &doc);
 // The rest of the stream, as LoadDocument.
 void LoadDocument(TStream &stream, TWPDocument &doc);

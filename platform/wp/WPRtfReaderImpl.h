@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -213,6 +214,7 @@ struct TListLevel {
     std::string Text;
     int32_t Follow = 0;      // \levelfollow: what follows the number: 0 a tab, 1 a space, 2 nothing
     bool SymbolFont = false; // the number's font is a symbol font: its bullet byte stands for no letter
+    int32_t FontNr = -1;     // the document's font of the level's \f; -1 when the font table lacks it
 };
 
 struct TRowDef {
@@ -263,6 +265,8 @@ public:
     }
 
     void Run();
+    // Refused past it (a file's bound); a report composed in memory has none.
+    size_t MaxParagraphs = SIZE_MAX;
 
 private:
     void OpenGroup();
@@ -410,6 +414,7 @@ private:
     unsigned char SymbolFontByte(uint32_t cp) const;
     void Text(unsigned char c);
     void EndParagraph(TSink &sink, bool cell);
+    TWPCharAttr LabelAttr(const TSink &s, size_t dropFrom, size_t dropTo, int32_t labelFont) const;
     void EndRow(TSink &sink);
     void FlushSink(TSink &sink);
     void OpenSink(TWPParagraphs &block);
@@ -546,13 +551,20 @@ private:
     int32_t ListIdRead = 0;
     int ListDepth = -1;
     std::unordered_map<int32_t, std::array<int32_t, 9>> ListCounters; // by \ls; 0 = not started
-    std::string ListNumber(int32_t ls, int32_t level);
+    // The label of the next paragraph of a list level; labelFont: the symbol font its bullet
+    // byte is in, -1 for a text font.
+    std::string ListNumber(int32_t ls, int32_t level, int32_t &labelFont);
+    bool IsSymbolFontNr(int32_t nr) const;
     bool ListDefined(int32_t ls) const;
     TWPList PnList(const TPn &pn);
     TPn PnRead; // the {\pn} group being read
     int PnDepth = -1;
     bool PnAfter = false; // its text group is \pntxta
+    size_t ParagraphsRead = 0; // of every block, against MaxParagraphs
 };
+
+// The refusal of a file of more paragraphs than WPMaxParagraphs.
+[[noreturn]] void RefuseParagraphs();
 
 // A list level's number format (\levelnfc, \pndec...) as the model's kind.
 inline TWPListKind KindOfNfc(int32_t nfc)

@@ -299,7 +299,7 @@ void TRtfWriter::ListTable()
         const TWPList &l = p.List;
         const bool bullet = l.Kind == TWPListKind::Bullet;
         const int nfc = kNfc[static_cast<size_t>(l.Kind) % std::size(kNfc)];
-        const std::string before = bullet ? std::string(1, l.Bullet) : l.Before.substr(0, 100);
+        const std::string before = (bullet ? WPBulletText(l) : l.Before).substr(0, 100);
         const std::string after = bullet ? std::string() : l.After.substr(0, 100);
         const size_t length = before.size() + after.size() + (bullet ? 0 : 1);
         static const char *kHex = "0123456789abcdef";
@@ -355,7 +355,7 @@ void TRtfWriter::ListGroup(const TWPParProps &p)
     Word("\\pnindent", l.Indent);
     if (p.IndentFirst < 0)
         Out += "\\pnhang";
-    const std::string before = l.Kind == TWPListKind::Bullet ? std::string(1, l.Bullet) : l.Before;
+    const std::string before = l.Kind == TWPListKind::Bullet ? WPBulletText(l) : l.Before;
     if (!before.empty()) {
         Out += "{\\pntxtb ";
         Escaped(before, true);
@@ -685,12 +685,13 @@ void TRtfWriter::HeaderFooter(TWPHeaderKind kind, const TWPParagraphs &block)
     Out += "}\n";
 }
 
+// A one-column section keeps its spacing and line as well: they were read, so they are written.
 void TRtfWriter::Columns(const TWPPageSetup &pg)
 {
-    if (pg.Columns <= 1)
-        return;
-    Word("\\cols", pg.Columns);
-    Word("\\colsx", pg.ColumnGap);
+    if (pg.Columns > 1)
+        Word("\\cols", pg.Columns);
+    if (pg.Columns > 1 || pg.ColumnGap != TWPPageSetup().ColumnGap)
+        Word("\\colsx", pg.ColumnGap);
     if (pg.ColumnLine)
         Out += "\\linebetcol";
 }
@@ -835,6 +836,10 @@ std::string SymbolAsText(const TWPDocument &doc, const TWPCharAttr &a, char byte
         {u'\u21D2', "=>"}, {u'\u2610', "[ ]"}, {u'\u2612', "[x]"}, {u'\u2611', "[x]"}, {u'\u2713', "x"},
         {u'\u25CF', "\x95"}, {u'\u25A0', "\x95"}, {u'\u25AA', "\x95"}, {u'\u2756', "\x95"},
         {u'\u27A2', "\x95"}, {u'\u25CB', "o"},   {u'\u221E', "oo"},
+        // the other bullets of word-processor lists: hollow ones "o", filled ones the bullet
+        {u'\u25A1', "o"},   {u'\u2751', "o"},   {u'\u2752', "o"},   {u'\u274D', "o"},   {u'\u25C6', "\x95"},
+        {u'\u2B25', "\x95"}, {u'\u2B27', "\x95"}, {u'\u29EB', "\x95"}, {u'\u2666', "\x95"}, {u'\u21E8', "->"},
+        {u'\u21E6', "<-"},  {u'\u2717', "x"},
     };
     for (const auto &[from, to] : kStandIns)
         if (from == u)

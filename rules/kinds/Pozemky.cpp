@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <memory>
@@ -913,20 +914,39 @@ void InitLandRowPrice(TQXDataObject &row, TQXReview &review)
     }
 }
 
+namespace
+{
+
+std::array<TQXDataClass *, 7> LandClasses()
+{
+    return {&DCSt(), &DCLes(), &DCZem(), &DCPozemky(), &DCSrazky(), &DCCeny(), &DCPozemkyOut()};
+}
+
+} // namespace
+
 void RegisterPozemkyKinds()
 {
-    if (Variants()[0])
-        return;
     RegisterAddOnClasses();
     RegisterKpClass();
-    for (TQXDataClass *cls : {&DCSt(), &DCLes(), &DCZem(), &DCPozemky(), &DCSrazky(), &DCCeny(), &DCPozemkyOut()})
+    for (TQXDataClass *cls : LandClasses())
         TQXDataClass::RegisterDataClass(cls);
+    if (Variants()[0])
+        return;
+    // before the classes' own destructors, which would leave the registry in any order
+    std::atexit(&FreePozemkyClasses);
     for (uint8_t n = 0; n < 8; ++n) {
         const std::string id = "Pozemky " + std::to_string(n + 1);
         Variants()[n] = new TQXMVariant(id.c_str(), 19, 17, "Pozemky", nullptr, "Pozemek", n, &DCPozemky(),
                                         &DCPozemkyOut(), &CheckPozemky, nullptr, &ComputePozemky, false,
                                         &OnPozemkyVariantChange);
     }
+}
+
+void FreePozemkyClasses()
+{
+    const auto classes = LandClasses();
+    for (auto cls = classes.rbegin(); cls != classes.rend(); ++cls)
+        TQXDataClass::UnRegisterDataClass(*cls);
 }
 
 TQXMVariant *GetPozemkyVariant(uint8_t number)

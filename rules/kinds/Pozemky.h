@@ -15,7 +15,10 @@ struct TQuickValues;
 
 // DC_ST, DC_LES, DC_ZEM, DC_POZEMKY, DC_SRAZKY_ITEM, DC_CENY_ITEM, DC_POZEMKY_V and the eight
 // variants (numbers 0-7). The variants have no frame here: the land editors set CreateFrame.
+// Called again after FreePozemkyClasses it enters the classes again (the variants stay).
 void RegisterPozemkyKinds();
+// Takes the seven data classes out of the registry, in reverse order; runs at exit.
+void FreePozemkyClasses();
 // The variant "Pozemky <number + 1>", null before registration or for a number above 7.
 TQXMVariant *GetPozemkyVariant(uint8_t number);
 

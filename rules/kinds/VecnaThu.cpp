@@ -458,6 +458,17 @@ void InitVecnaOstatni(TQXDataObject *data)
     data->SetDouble("Rozestavenost", 100.0);
 }
 
+bool IsBlankOtherStructure(TQXDataObject &row)
+{
+    for (const char *text : {"Nazev", "PC", "Popis", "Jednotka"})
+        if (!row.GetString(text).IsEmpty())
+            return false;
+    for (const char *figure : {"Mnozstvi", "JC", "RC", "RCB", "VH", "VHB"})
+        if (const double v = row.GetDouble(figure); HasValue(v) && v != 0)
+            return false;
+    return true;
+}
+
 void InitPodlaziVecna(TQXDataObject *data)
 {
     data->SetByte("Typ", 0);

@@ -30,6 +30,9 @@ void SetThuCataloguesFound(bool rts, bool urs);
 
 void InitVecnaVybaveniItem(TQXDataObject *data);
 void InitVecnaOstatni(TQXDataObject *data);
+// A row of other structures (DC_VECNA_OSTATNI) added and left as it came: no text and no
+// figure typed. Outputs leave it out.
+bool IsBlankOtherStructure(TQXDataObject &row);
 void InitPodlaziVecna(TQXDataObject *data);
 void InitVecnaThu(TQXDataObject *data);
 void InitVecnaThuV(TQXDataObject *data);

@@ -926,6 +926,34 @@ TEST_F(DocumentFlowTest, OpenTakesTheKindTheFileNameSays)
     }
 }
 
+// A text file of too many paragraphs (empty lines, bare \\par's) opens no window: one box names
+// the file and the bound, in the time a file at the bound takes.
+TEST_F(DocumentFlowTest, TextFilesOfTooManyParagraphsAreRefused)
+{
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i <= 500000; ++i)
+        rtf += "\\par";
+    const struct {
+        const char *File;
+        std::string Bytes;
+    } cases[] = {
+        {"radky.rtf", std::string(8u << 20, '\n')},
+        {"odstavce.rtf", rtf + "}"},
+    };
+    for (const auto &c : cases) {
+        std::ofstream(Docs() + c.File, std::ios::binary) << c.Bytes;
+        Boxes.clear();
+        Choose(Docs() + c.File);
+        Window->Open();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dynamic_cast<TFTextEditor *>(Status().ActiveWindow()), nullptr) << c.File;
+        EXPECT_EQ(Status().GetDocumentCount(), 0) << c.File;
+        ASSERT_EQ(Boxes.size(), 1u) << c.File;
+        EXPECT_EQ(Boxes[0].Text, "Soubor " + Docs() + c.File +
+                                     " je poškozený nebo neúplný (dokument má více než 500 000 odstavců).");
+    }
+}
+
 TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
 {
     // both text items (F4 too) open an empty text document, numbered captions

@@ -195,6 +195,13 @@ TEST(MailSendTest, MailProgramRouteHandsOverAnArgumentListAndSaysItCannotTell)
               "Odeslání e-mailu se nezdařilo. Došlo k chybě při spouštění standardního poštovního klienta.");
     EXPECT_EQ(SendMailClient(TQXString("a@b.cz\nx"), TQXString(), TQXString(), {}, TQXString(), runner),
               MAIL_BAD_RECIPIENT);
+    // a document's contact that would make the mail program attach another file
+    seen.clear();
+    EXPECT_EQ(SendMailClient(TQXString("mailto:banka@example.cz?attach=/etc/passwd"), TQXString(), TQXString(),
+                             {Utf8ToQX(a)}, TQXString(), runner),
+              MAIL_BAD_RECIPIENT);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(U8(MailFailureMessage(MAIL_BAD_RECIPIENT)), "Odeslání e-mailu se nezdařilo. Neplatný příjemce.");
     EXPECT_EQ(SendMailClient(TQXString("a@b.cz"), TQXString(), TQXString(), {Utf8ToQX(dir / "chybi.pdf")},
                              TQXString(), runner),
               MAIL_ATTACHMENT_NOT_FOUND);

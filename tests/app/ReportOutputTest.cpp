@@ -226,7 +226,7 @@ TEST_F(ReportOutputTest, LibreOfficeReadsOurRtfWithTheSameText)
     ReadRtf(ReadFile(rtf), back);
     EXPECT_EQ(DocumentToText(back), DocumentToText(Report));
     const std::string cmd = "cd " + Dir.Path().string() + " && HOME=" + Dir.Path().string() +
-                            " timeout 120 soffice --headless --convert-to txt:Text posudek.rtf >/dev/null 2>&1";
+                            " timeout 120 soffice --headless --convert-to 'txt:Text (encoded):UTF8' posudek.rtf >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::string theirs = ReadFile(Dir.Path() / "posudek.txt");
     if (theirs.rfind("\xEF\xBB\xBF", 0) == 0)

@@ -64,6 +64,17 @@ TEST_F(BankAttachmentsTest, SizeOfEveryFileAgainstTheLimit)
     EXPECT_EQ(SumBQAttachmentSizes(list), 1000000u);
 }
 
+// The bar's text agrees with its fill: a sliver of fill never reads 0 %.
+TEST(BankAttachmentBarTest, TextIsTheShareOfTheLimit)
+{
+    const std::pair<uint64_t, const char *> cases[] = {
+        {0, "0 %"},           {1, "0,1 %"},          {30000, "0,7 %"},       {2097152, "50,0 %"},
+        {4194304, "100,0 %"}, {4500000, "107,3 %"},
+    };
+    for (const auto &[size, text] : cases)
+        EXPECT_EQ(QXToUtf8(BQAttachmentBarText(size)), text) << size;
+}
+
 TEST_F(BankAttachmentsTest, LinesWhenFilledAndWhenRedrawn)
 {
     struct Case {

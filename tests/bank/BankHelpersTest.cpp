@@ -68,6 +68,21 @@ TEST(PostCodeTest, OnlyFiveCharactersGetTheBlank)
     }
 }
 
+// The place line starts with the preposition the town in the locative takes; a town typed
+// with its preposition keeps it.
+TEST(PlaceOfSigningTest, TakesThePrepositionOfTheTown)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Brně", "V Brně"},           {"Praze", "V Praze"},         {"Ostravě", "V Ostravě"},
+        {"Sokolově", "V Sokolově"},   {"Zlíně", "Ve Zlíně"},         {"Znojmě", "Ve Znojmě"},
+        {"Strakonicích", "Ve Strakonicích"}, {"Šternberku", "Ve Šternberku"}, {"Žďáru", "Ve Žďáru"},
+        {"Vyškově", "Ve Vyškově"},     {"Frýdku", "Ve Frýdku"},        {"V Praze", "V Praze"},
+        {"ve Zlíně", "ve Zlíně"},     {"Ve Zlíně", "Ve Zlíně"},       {"", ""},
+    };
+    for (const auto &[town, line] : cases)
+        EXPECT_EQ(QXToUtf8(PlaceOfSigning(Utf8ToQX(town))), line) << town;
+}
+
 TEST(MetodikaTest, BankBrandsEndWithTheEndEntry)
 {
     std::vector<std::pair<int32_t, std::string>> got;

@@ -44,6 +44,7 @@ struct TEntry {
     std::string Bytes;
     int Method = -1;
     bool Utf8Flag = false;
+    uint32_t UnixMode = 0;  // the permission bits unzip gives the file; 0 without a Unix mode
 };
 
 // The archive's entries in order, with each one's compression and its name's UTF-8 flag from
@@ -69,6 +70,11 @@ std::vector<TEntry> ReadArchive(const std::string &path)
         zip_file_t *file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
         zip_fread(file, e.Bytes.data(), st.size);
         zip_fclose(file);
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX)
+            e.UnixMode = (attributes >> 16) & 07777;
         // local header: signature, version, flags (bit 11: UTF-8 name)
         header = raw.find("PK\x03\x04", header);
         if (header != std::string::npos) {
@@ -190,8 +196,11 @@ std::string CheckedXml(TQXReview &review, bool protocol, const std::string &gold
 TEST_F(BankPackageTest, FamilyHouse)
 {
     auto review = Document(100, &FamilyHouse);
-    // an edit not yet saved goes into the package's document
-    review->Data.SetDouble("JCZP Plocha", 151.5);
+    // the rooms' counted area, never shown on the recapitulation page: the package computes
+    // its indicators, and that edit, not yet saved, goes into the package's document
+    TQXMethod *house = GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY");
+    ASSERT_TRUE(house);
+    house->Data.SetDouble("AdditionalBQ.Prepoctena plocha", 151.5);
     const std::string xml = CheckedXml(*review, false, "family_house_package.xml");
     TSigningCommand command(Katastr);
     ASSERT_TRUE(CreateBankPackage(review.get(), nullptr, Zip(), Hooks, Pdf()));
@@ -208,6 +217,7 @@ TEST_F(BankPackageTest, FamilyHouse)
     for (const TEntry &e : entries) {
         EXPECT_EQ(e.Method, ZIP_CM_DEFLATE) << e.Name;
         EXPECT_FALSE(e.Utf8Flag) << e.Name;
+        EXPECT_EQ(e.UnixMode, 0644u) << e.Name;
     }
     ExpectSigned(entries);
     // the document entry reads back as the document stands in memory

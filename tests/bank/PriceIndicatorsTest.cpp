@@ -253,3 +253,40 @@ TEST_F(PriceIndicatorsTest, TypedRateSetsTheOutdoorWorksOnlyWithAUsualPrice)
 }
 
 }  // namespace
+
+// Every output prepares its data and computes the indicators there, whether or not the
+// recapitulation page was ever shown: the package took a countable area of 0 otherwise. The
+// types whose page shows no indicators leave them alone.
+TEST(PriceIndicatorsOutputTest, PreparedDataCarriesTheIndicatorsOfTheValuation)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        double Area, UnitPrice;  // NaN: not computed
+    } cases[] = {
+        {"family house: its counted area", 0, 192, (3000000.0 - 600000) / 192},
+        {"flat: the unit's countable area, no land deducted", 3, 58, 3000000.0 / 58},
+        {"land: no indicators", 5, NAN, NAN},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc t;
+        t.Review.Data.SetWord("Typ nemovitosti", c.Type);
+        t.Review.Data.SetDword("Typ stavby", 0);
+        t.Set("Obvykla cena SS", 3000000);
+        t.Add("SG_OBJEKTY", {{"AdditionalBQ.Prepoctena plocha", 192}, {"Zapocitatelna plocha", 58}});
+        t.Add("SG_POZEMKY", {{"Celkova cena", 600000}});
+        t.Set("JCZP Plocha", 7);
+        t.Set("JCZP Jednotkova cena", 8);
+        std::unique_ptr<TQXDataObject> prepared(t.Review.PrepareData());
+        ASSERT_TRUE(prepared);
+        if (std::isnan(c.Area)) {
+            EXPECT_EQ(t.Get("JCZP Plocha"), 7);
+            EXPECT_EQ(t.Get("JCZP Jednotkova cena"), 8);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(t.Get("JCZP Obvykla cena"), 3000000);
+        EXPECT_DOUBLE_EQ(t.Get("JCZP Plocha"), c.Area);
+        EXPECT_NEAR(t.Get("JCZP Jednotkova cena"), c.UnitPrice, 0.005);
+    }
+}

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -450,6 +451,8 @@ TEST_F(DepositSearchTest, AServerThatDripsEndsEachCallAtItsBound)
         EXPECT_FALSE(c.Call(*Client)) << c.Name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << c.Name;
         EXPECT_EQ(QXToUtf8(Client->ErrorText()), "Služba DPN neodpověděla včas") << c.Name;
+        // the bound in Czech, not libcurl's "Operation timed out after 2001 milliseconds"
+        EXPECT_EQ(QXToUtf8(Client->ExceptionText()), "Odpověď nepřišla celá do 2 s") << c.Name;
     }
 }
 
@@ -587,6 +590,88 @@ TEST_F(DepositClientTest, LargeAnswersAreRefusedOrReadInBoundedMemory)
             }
         }
     }
+}
+
+// Lists of 100 000 items (search errors, sharing users, a card's networks, photos and alerts) are read
+// in one pass each, as the search rows are: asked item by item they took minutes after the
+// call had ended, out of reach of "Přerušit".
+TEST_F(DepositClientTest, LongListsOfAnAnswerAreReadInOnePass)
+{
+    constexpr int kItems = 100000;
+    auto items = [](int count, const std::function<std::string(int)> &item) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += item(i);
+        return out;
+    };
+    const std::string guids =
+        "<output><id>" + items(kItems, [](int i) { return "<logItem>G" + std::to_string(i) + "</logItem>"; }) +
+        "</id></output>";
+    const std::string errors =
+        "<output><errors>" + items(kItems, [](int i) { return "<logItem>E" + std::to_string(i) + "</logItem>"; }) +
+        "</errors></output>";
+    // networks of codes nobody knows but the last two (1 and 5: bits 3 and 4); photos without a
+    // type but the last (11: the first private photo)
+    constexpr int kPhotos = 60000;
+    const std::string card =
+        "<Nemovitost><NapojeniNaSite>" + items(kItems - 2, [](int) { return std::string("<sit>7</sit>"); }) +
+        "<sit>1</sit><sit>5</sit></NapojeniNaSite><Fotodokumentace>" +
+        items(kPhotos - 1, [](int i) { return "<Foto><Id>" + std::to_string(i + 1) + "</Id></Foto>"; }) +
+        "<Foto><Id>777</Id><Typ>11</Typ></Foto></Fotodokumentace></Nemovitost>";
+    const std::string alerts =
+        "<alerts>" + items(kItems, [](int i) { return "<logItem>A" + std::to_string(i) + "</logItem>"; }) + "</alerts>";
+    AnswerWith([&](const std::string &operation, const THttpsRequest &request) -> std::string {
+        if (operation == "VratNemovitosti")
+            return errors;
+        if (operation == "NactiNemovitost")
+            return card;
+        // the typed photo's answer carries as many alerts
+        if (operation == "VratObrazekNemovitosti")
+            return request.Body.find("<idFoto>777<") == std::string::npos
+                       ? "<output><id><logItem>1|/9j/4A==</logItem></id></output>"
+                       : "<output>" + alerts + "<id><logItem>1|/9j/4A==</logItem></id></output>";
+        return guids;
+    });
+
+    const std::vector<TQXString> sharing = Client->GetSharingUserGuids("me", true);
+    ASSERT_EQ(sharing.size(), size_t(kItems));
+    EXPECT_EQ(sharing[0], "G0");
+    EXPECT_EQ(sharing.back(), "G99999");
+
+    std::vector<TDepositRow> rows;
+    EXPECT_TRUE(Client->SearchDeposit(TDepositQuery(), rows));
+    EXPECT_TRUE(rows.empty());
+    ASSERT_EQ(Host.Events.size(), 3u);
+    const std::string warning = Host.Events[1];
+    EXPECT_EQ(warning.rfind("warn Chyba při připojení k DPN|E0\r\nE1\r\n", 0), 0u);
+    EXPECT_EQ(warning.substr(warning.size() - 8), "E99999\r\n");
+    size_t lines = 0;
+    for (size_t at = 0; (at = warning.find("\r\n", at)) != std::string::npos; at += 2)
+        ++lines;
+    EXPECT_EQ(lines, size_t(kItems));
+
+    Host.Events.clear();
+    const std::unique_ptr<TQXDataClassObject> loaded = Client->LoadCard(5);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetDword("Pripojky"), 0x18u);
+    std::vector<std::string> photoIds;
+    for (const THttpsRequest &request : Server.Requests())
+        if (deposittest::ActionOf(request) == "VratObrazekNemovitosti") {
+            const size_t at = request.Body.find("<idFoto>") + 8;
+            photoIds.push_back(request.Body.substr(at, request.Body.find('<', at) - at));
+        }
+    // the public items take the first photos without a type, the typed one its own item
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 7; ++i)
+        expected.push_back(std::to_string(i));
+    expected.push_back("777");
+    EXPECT_EQ(photoIds, expected);
+    EXPECT_FALSE(loaded->GetFile("Private 1")->IsEmpty());
+    const auto alertBox = std::find_if(Host.Events.begin(), Host.Events.end(),
+                                       [](const std::string &e) { return e.rfind("warn Výstraha|", 0) == 0; });
+    ASSERT_NE(alertBox, Host.Events.end());
+    EXPECT_EQ(alertBox->rfind("warn Výstraha|A0\r\n\r\nA1\r\n\r\n", 0), 0u);
+    EXPECT_EQ(alertBox->substr(alertBox->size() - 10), "A99999\r\n\r\n");
 }
 
 TEST_F(DepositClientTest, ThumbnailNeedsAJpegPhoto)
@@ -772,8 +857,10 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
             EXPECT_EQ(text.find("heslo"), std::string::npos) << c.what;
         }
         // the search closes its wait window on the same failures (a stall takes seconds: once)
-        if (std::string(c.what) == "a stalled server")
+        if (std::string(c.what) == "a stalled server") {
+            EXPECT_EQ(QXToUtf8(Client->ExceptionText()), "Po dobu 1 s nepřišel ani neodešel žádný bajt");
             continue;
+        }
         Host.Events.clear();
         TDepositQuery query;
         std::vector<TDepositRow> rows;

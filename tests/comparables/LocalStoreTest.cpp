@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <map>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,40 @@ TEST_F(LocalStoreTest, SecondProgramsNewRecordSurvives)
     EXPECT_TRUE(third.HoldsListFile());
 }
 
+// Another program takes an identifier between the pending identifiers and the item file
+// (here its empty reservation, made as the pending file is written): the save goes on above
+// it, and the pending identifiers no longer name it, so a load after a kill would not remove
+// the other program's file.
+TEST_F(LocalStoreTest, AnIdentifierTakenWhileTheSaveRunsIsLeftToItsTaker)
+{
+    TProvDB store(Folder);
+    store.Add(*NewItem("a"));
+    ASSERT_TRUE(store.Save());
+    store.Add(*NewItem("b"));
+    store.Add(*NewItem("c"));
+    std::string pendingAtTheList;
+    {
+        testsupport::FaultySystem faults;
+        bool taken = false;
+        faults.AfterCreate = [&](const std::string &path) {
+            if (!taken && path.find("PorovDB.pending") != std::string::npos) {
+                taken = true;
+                std::ofstream(At("DATA/2.dpi"));
+            }
+        };
+        faults.BeforeRename = [&](const std::string &, const std::string &to) {
+            if (to == At("PorovDB.dat"))
+                pendingAtTheList = ReadFileBytes(At("PorovDB.pending"));
+        };
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(Find(store, "b")->GetDword("NemovitostId"), 3u);
+    EXPECT_EQ(Find(store, "c")->GetDword("NemovitostId"), 4u);
+    EXPECT_EQ(pendingAtTheList, std::string("\x03\0\0\0\x04\0\0\0", 8));
+    EXPECT_TRUE(fs::exists(At("DATA/2.dpi")));
+    EXPECT_EQ(fs::file_size(At("DATA/2.dpi")), 0u);
+}
+
 TEST_F(LocalStoreTest, NewerListIsRefusedAndNeverReplaced)
 {
     fs::create_directories(At("DATA"));
@@ -392,7 +427,7 @@ private:
 
 // Kills at every step of a session that deletes one record, changes another and adds two:
 // after a new start every record whose item file is whole is listed with that file's values,
-// and a record whose item file is gone is not listed.
+// a record whose item file is gone is not listed, and no empty item file is left.
 TEST_F(LocalStoreTest, AKillAtAnyStepOfASaveHidesNoRecordAndBringsNoDeletedOneBack)
 {
     bool finished = false;
@@ -454,6 +489,11 @@ TEST_F(LocalStoreTest, AKillAtAnyStepOfASaveHidesNoRecordAndBringsNoDeletedOneBa
             }
         }
         EXPECT_EQ(listed, files);
+        // an identifier taken for a record the kill kept from its file leaves no empty file
+        for (const auto &entry : fs::directory_iterator(At("DATA")))
+            if (entry.path().extension() == ".dpi") {
+                EXPECT_GE(fs::file_size(entry.path()), 4u) << entry.path().filename();
+            }
         if (finished) {
             EXPECT_EQ(Names(again), (std::vector<std::string>{"b-novy", "c-nova", "d-nova"}));
         }

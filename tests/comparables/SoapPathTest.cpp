@@ -165,6 +165,31 @@ TEST(XmlPathReaderTest, RowsInOnePassAreTheValuesAskedRowByRow)
     EXPECT_EQ(rows[2][0], "3");
 }
 
+// A list of texts (errors, users, networks) read in one pass is what asking item by item
+// gives, also where an item holds elements, nests in another or stands under a second parent.
+TEST(XmlPathReaderTest, ItemTextsInOnePassAreTheValuesAskedItemByItem)
+{
+    const char *const documents[] = {
+        "<output><errors><logItem>a</logItem><logItem> b  c </logItem></errors></output>",
+        ("<output><errors><logItem><x>y</x>tail</logItem><logItem>c<logItem>d</logItem>e</logItem></errors>"
+         "<errors><logItem>second parent</logItem></errors></output>"),
+        "<output><errors><logItem/><logItem>&lt;&#382;&gt;</logItem><logItem><![CDATA[ raw ]]></logItem></errors></output>",
+        "<output><errors>text of the list</errors></output>",
+    };
+    const std::string path = "output\\errors\\logItem\\";
+    for (const char *doc : documents) {
+        const TXmlPathReader reader{std::string_view(doc)};
+        const auto items = reader.Rows(path, {""});
+        ASSERT_EQ(items.size(), static_cast<size_t>(reader.Count(path))) << doc;
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i][0], reader.Value("", "output\\errors\\logItem#" + std::to_string(i + 1))) << doc << " " << i;
+    }
+    const auto items = TXmlPathReader(std::string_view(documents[1])).Rows(path, {""});
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0][0], "");
+    EXPECT_EQ(items[1][0], "c");
+}
+
 TEST(RequestTextTest, EscapesAndConverts)
 {
     struct Case {

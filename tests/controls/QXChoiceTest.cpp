@@ -15,6 +15,7 @@
 #include "Cp1250.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -411,6 +412,36 @@ TEST_F(QXChoiceTest, SpinButtonsStepTheAssociatedEdit)
     EXPECT_DOUBLE_EQ(Data->GetDouble("Koef"), 1.1);
     EXPECT_EQ(Form->Coef->text(), QStringLiteral("1,1"));
     EXPECT_EQ(gChanges, 14);
+}
+
+TEST_F(QXChoiceTest, SpinButtonLosingTheMouseIsReleased)
+{
+    TQXUpDown *spin = Form->FloorSpin;
+    const QPoint upper(5, 3);
+    QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, upper);
+    EXPECT_EQ(int(spin->Pressed()), 1) << "held, it stays pressed";
+    QTest::mouseRelease(spin, Qt::LeftButton, Qt::NoModifier, upper);
+    EXPECT_EQ(int(spin->Pressed()), 0);
+
+    // The step's handler opens a window while the button is held: no release comes.
+    QDialog message;
+    message.resize(120, 60);
+    Form->Floors->OnChangeData = [&message](TQXIntEdit *, int64_t, bool) {
+        message.show();
+        QApplication::setActiveWindow(&message);
+    };
+    QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, upper);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
+    EXPECT_EQ(int(spin->Pressed()), 0);
+    message.hide();
+    Form->Floors->OnChangeData = nullptr;
+
+    // hidden while held
+    ASSERT_TRUE(ShowActive(Form.get()));
+    QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, upper);
+    ASSERT_EQ(int(spin->Pressed()), 1);
+    spin->hide();
+    EXPECT_EQ(int(spin->Pressed()), 0);
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include "RPForm.h"
 
 #include "Cp1250.h"
+#include "QXQt.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -106,6 +108,62 @@ TEST(QXPageControlTest, AltArrowsAndTabUndo)
         EXPECT_EQ(pages->currentIndex(), 1);
     }
     Globals->UndoStack = nullptr;
+}
+
+TEST(QXPageControlTest, TabsInTheColoursOfTheirStateAndTheFocus)
+{
+    // the look by state, and the fixed colours without a configuration
+    TQXConfig config;
+    config.TabColor = 0x111111;
+    config.TabFontColor = 0x222222;
+    config.ActiveTabColor = 0x333333;
+    config.FocusedTabColor = 0x444444;
+    config.ActiveTabFontColor = 0x555555;
+    struct {
+        const TQXConfig *Config;
+        bool Active, Focused;
+        TColor Background, Text;
+        bool FontColor;
+    } cases[] = {
+        {&config, false, false, 0x111111, 0x222222, true}, {&config, false, true, 0x111111, 0x222222, true},
+        {&config, true, false, 0x333333, 0x555555, true},  {&config, true, true, 0x444444, 0x555555, true},
+        {nullptr, false, true, 0xA0A0A0, 0, false},        {nullptr, true, true, 0x00A0A0, 0, false},
+    };
+    for (const auto &c : cases) {
+        const TQXTabLook look = TabLook(c.Config, c.Active, c.Focused);
+        EXPECT_EQ(look.Background, c.Background) << c.Active << c.Focused;
+        EXPECT_EQ(look.FontColor, c.FontColor);
+        if (c.FontColor)
+            EXPECT_EQ(look.Text, c.Text);
+    }
+
+    // on a form: the active tab turns to the focused colour while the tabs have the focus
+    TQXForm form;
+    form.resize(300, 200);
+    auto *pages = new TQXPageControl(&form);
+    pages->setGeometry(0, 0, 300, 150);
+    pages->addTab(new QLabel(QStringLiteral("a")), QStringLiteral("První"));
+    pages->addTab(new QLabel(QStringLiteral("b")), QStringLiteral("Druhá"));
+    auto *other = new QLineEdit(&form);
+    other->setGeometry(0, 160, 100, 22);
+    ASSERT_TRUE(ShowActive(&form));
+    QTabBar *tabs = pages->findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+    auto faceOf = [tabs](int i) {
+        const QImage shot = tabs->grab().toImage();
+        const QRect r = tabs->tabRect(i);
+        // beside the caption, inside the face
+        return shot.pixelColor(r.left() + 4, r.center().y());
+    };
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(faceOf(0), ToQColor(Globals->ActiveTabColor));
+    EXPECT_EQ(faceOf(1), ToQColor(Globals->TabColor));
+    pages->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(tabs->hasFocus());
+    EXPECT_EQ(faceOf(0), ToQColor(Globals->FocusedTabColor));
+    EXPECT_EQ(faceOf(1), ToQColor(Globals->TabColor));
 }
 
 TEST(QXPanelTest, ClientAreaInsideBevelsAndBorder)

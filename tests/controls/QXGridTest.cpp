@@ -2,7 +2,10 @@
 // pattern on the selected cell, Tab storing and moving, typing on the new-line row appending.
 #include "ControlsTestSupport.h"
 
+#include "QXButton.h"
+#include "QXButtonLook.h"
 #include "QXCheckBox.h"
+#include "QXControlsDrawing.h"
 #include "QXComboBox.h"
 #include "QXDataClass.h"
 #include "QXDoubleEdit.h"
@@ -21,7 +24,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -29,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,17 +197,24 @@ class TImageGridForm : public TQXForm
     TQXGrid *Grid;
 };
 
-TEST(QXGridImageTest, ImageColumnsDrawTheImageOfTheCellsItem)
+// A list "Stavy" of rows with these "Stav" bytes.
+std::unique_ptr<TQXDataClassObject> StateRows(std::initializer_list<uint8_t> states)
 {
     RegisterQXDataObject();
     TQXDataClass::RegisterDataClass(&DC_T_STATE);
     TQXDataClass::RegisterDataClass(&DC_T_STATES);
     std::unique_ptr<TQXDataClassObject> data(TQXDataClassObject::CreateDCO(&DC_T_STATES));
-    for (uint8_t state : {uint8_t(1), uint8_t(255), uint8_t(0)}) {
+    for (uint8_t state : states) {
         auto *row = TQXDataClassObject::CreateDCO(&DC_T_STATE);
         row->SetByte("Stav", state);
         data->GetList("Stavy")->Insert(row);
     }
+    return data;
+}
+
+TEST(QXGridImageTest, ImageColumnsDrawTheImageOfTheCellsItem)
+{
+    const std::unique_ptr<TQXDataClassObject> data = StateRows({1, 255, 0});
     SetNextFormData(data.get(), nullptr);
     std::unique_ptr<TImageGridForm> form(CreateForm<TImageGridForm>());
     TQXGrid *grid = form->Grid;
@@ -222,6 +235,85 @@ TEST(QXGridImageTest, ImageColumnsDrawTheImageOfTheCellsItem)
     EXPECT_NE(at(1), QColor(Qt::green));
     EXPECT_NE(at(1), QColor(Qt::red));
     EXPECT_EQ(at(2), QColor(Qt::red));
+}
+
+// A column of data buttons: each cell shows the picture its number names.
+class TButtonGridForm : public TQXForm
+{
+  public:
+    TButtonGridForm()
+    {
+        resize(200, 140);
+        Button = new TQXButton(this);
+        Button->setObjectName(QStringLiteral("pStav"));
+        Button->Reference = "Stav";
+        Button->DataButton = true;
+        Button->Images = [](uint16_t index) {
+            QPixmap picture(16, 16);
+            picture.fill(index == 1 ? QColor(Qt::green) : QColor(Qt::red));
+            return QIcon(picture);
+        };
+        Button->setGeometry(0, 0, 60, 28);
+        Button->hide();
+        Grid = new TQXGrid(this, "Stavy");
+        Grid->ColControls = {QStringLiteral("pStav")};
+        Grid->setGeometry(10, 10, 100, 120);
+        Grid->setColumnWidth(0, 60);
+    }
+    TQXButton *Button;
+    TQXGrid *Grid;
+};
+
+TEST(QXGridButtonTest, ButtonCellsShowThePictureOfTheirNumber)
+{
+    const std::unique_ptr<TQXDataClassObject> data = StateRows({0, 0, 0});
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TButtonGridForm> form(CreateForm<TButtonGridForm>());
+    TQXGrid *grid = form->Grid;
+    grid->OnEnableCell = [](TQXGrid *, int32_t, int32_t row, eEnableCell &state) {
+        if (row == 2)
+            state = ecDisabled;
+    };
+    ASSERT_EQ(grid->rowCount(), 3);
+    grid->SetCell(0, 0, QStringLiteral("1"));
+    grid->SetCell(0, 1, QStringLiteral("x")); // no number: picture 0
+    grid->SetCell(0, 2, QStringLiteral("1"));
+
+    const QImage shot = grid->viewport()->grab().toImage();
+    auto icon = [&](int row) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        const TQXButtonCellPlace place = ButtonCellPlace(cell.width() - 1, cell.height() - 1, 0,
+                                                         QFontMetrics(grid->font()).height(), 16, 16, true);
+        return shot.pixelColor(cell.left() + place.IconX + 8, cell.top() + place.IconY + 8);
+    };
+    EXPECT_EQ(icon(0), QColor(Qt::green));
+    EXPECT_EQ(icon(1), QColor(Qt::red));
+    EXPECT_NE(icon(2), QColor(Qt::green)) << "a disabled cell shows the picture disabled";
+}
+
+TEST(QXGridButtonTest, ButtonCellPushedAndFocused)
+{
+    TQXForm host;
+    const QColor face(Qt::yellow);
+    auto paint = [&](uint32_t flags) {
+        QImage image(60, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        DrawButtonCell(p, flags, QString(), nullptr, true, face, image.rect(), host);
+        return image;
+    };
+    const QImage plain = paint(0), pushed = paint(dbcPushed), focused = paint(dbcFocused);
+    // raised: light at the top left, dark at the bottom right; pushed the other way round
+    EXPECT_GT(plain.pixelColor(0, 0).lightness(), plain.pixelColor(59, 23).lightness());
+    EXPECT_LT(pushed.pixelColor(0, 0).lightness(), pushed.pixelColor(59, 23).lightness());
+    EXPECT_EQ(plain.pixelColor(30, 12), face);
+    // the focus rectangle two pixels inside the face
+    int marked = 0;
+    for (int x = 4; x < 56; ++x)
+        marked += focused.pixelColor(x, 4) != face;
+    EXPECT_GT(marked, 0);
+    for (int x = 4; x < 56; ++x)
+        ASSERT_EQ(plain.pixelColor(x, 4), face) << x;
 }
 
 DataItem gGridPartItems[] = {

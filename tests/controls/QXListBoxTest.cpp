@@ -216,6 +216,18 @@ TEST_F(QXListBoxTest, RowHeightsAutoHeightAndPositions)
     EXPECT_EQ(Box->RowHeight(), QFontMetrics(Box->font()).height() + 2);
 }
 
+TEST_F(QXListBoxTest, AddsIconsOfTheProgramResourcesByNumber)
+{
+    Box->resize(220, 120);
+    EXPECT_EQ(Box->AddIcon("Sedmá"_cz, uint16_t(7)), 0);
+    EXPECT_EQ(Box->AddIcon("Bez zdroje", uint16_t(8)), 1) << "a number without a resource adds the text";
+    EXPECT_FALSE(Box->RowIcon(static_cast<uint32_t>(Box->GetItemData(0))).isNull());
+    const QImage shot = Box->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(Box->viewport()->mapTo(Box, QPoint(8, 9))), QColor(Qt::green));
+    EXPECT_NE(shot.pixelColor(Box->viewport()->mapTo(Box, QPoint(8, Box->RowHeight() + 9))), QColor(Qt::green));
+    EXPECT_EQ(Box->GetItemText(1), TQXString("Bez zdroje"));
+}
+
 TEST_F(QXListBoxTest, DrawsIconsAndImagesOfTheRows)
 {
     Box->resize(220, 120);

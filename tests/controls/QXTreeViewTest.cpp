@@ -9,11 +9,13 @@
 #include "Cp1250.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -52,6 +54,48 @@ TEST(QXTreeViewTest, FillsGroupsAndMovesWithAlt)
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(group).center());
     EXPECT_EQ(opened, group);
     EXPECT_FALSE(group->isExpanded());
+}
+
+TEST(QXTreeViewTest, CaptionsEditedInPlaceAskAndTell)
+{
+    TQXForm form;
+    form.resize(200, 200);
+    auto *tree = new TQXTreeView(&form);
+    tree->setGeometry(0, 0, 200, 200);
+    tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    for (const char *caption : {"Pevná", "Volná"}) {
+        auto *node = new QTreeWidgetItem(tree, QStringList{QString::fromUtf8(caption)});
+        node->setFlags(node->flags() | Qt::ItemIsEditable);
+    }
+    std::vector<QString> asked, told;
+    tree->OnEditing = [&](TQXTreeView *, QTreeWidgetItem *node, bool &allow) {
+        asked.push_back(node->text(0));
+        allow = node != tree->topLevelItem(0);
+    };
+    tree->OnEdited = [&](TQXTreeView *, QTreeWidgetItem *, QString &text) {
+        told.push_back(text);
+        text = text.toUpper();
+    };
+    ASSERT_TRUE(ShowActive(&form));
+    auto openEditor = [tree]() -> QLineEdit * {
+        for (QLineEdit *line : tree->viewport()->findChildren<QLineEdit *>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_F2);
+    EXPECT_EQ(openEditor(), nullptr) << "refused";
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QTest::keyClick(tree, Qt::Key_F2);
+    QLineEdit *line = openEditor();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, Qt::Key_Return); // unchanged, told all the same
+    QApplication::processEvents();
+    EXPECT_EQ(asked, (std::vector<QString>{QString::fromUtf8("Pevná"), QString::fromUtf8("Volná")}));
+    EXPECT_EQ(told, std::vector<QString>{QString::fromUtf8("Volná")});
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QString::fromUtf8("VOLNÁ"));
 }
 
 } // namespace

@@ -13,16 +13,21 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const TXmlPathReader answer(std::string_view(reinterpret_cast<const char *>(data), size));
     std::unique_ptr<TQXDataClassObject> card(TQXDataClassObject::CreateDCO(DpnItemClass()));
     ReadCard(answer, *card, 1, nullptr);
-    for (int n = 1; n <= CardPhotoCount(answer) && n <= 20; ++n) {
-        CardPhotoId(answer, n);
-        const int slot = CardPhotoSlot(answer, n);
-        if (slot < -1 || slot >= 13)
+    const std::vector<TCardPhoto> photos = CardPhotos(answer);
+    if (photos.size() != size_t(answer.Count("Nemovitost\\Fotodokumentace\\Foto\\")))
+        std::abort();
+    for (size_t n = 0; n < photos.size() && n < 20; ++n) {
+        if (photos[n].Slot < -1 || photos[n].Slot >= 13)
+            std::abort();
+        const std::string record = "Fotodokumentace\\Foto#" + std::to_string(n + 1) + "\\Id";
+        if (photos[n].Id != answer.IntValue("Nemovitost\\", record))
             std::abort();
     }
     PrepareCardExport(*card);

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     std::vector<TOldText> texts;
-    const bool parsed = ParseOldTextStore(bytes, texts);
+    const bool parsed = ParseOldTextStore(bytes, texts) == TOldTextStoreRead::Texts;
     if (!parsed && !texts.empty())
         std::abort();
     if (texts.size() > 6 * (size / 5))

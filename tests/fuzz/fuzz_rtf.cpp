@@ -1,4 +1,4 @@
-// Fuzz target for the RTF reader (and the writer on what it read).
+// Fuzz target for the document reader (RTF, or else plain text) and the writer on what it read.
 //
 // Damaged RTF must give a library exception or a best-effort document: a crash, a hang
 // or memory far beyond the input's size is a finding. What was read must write and read again.
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     TWPDocument doc;
     try {
-        ReadRtf(reinterpret_cast<const char *>(data), size, doc);
+        LoadDocument(reinterpret_cast<const char *>(data), size, doc);
     } catch (const EQXException &) {
         return 0;
     }

@@ -34,25 +34,36 @@ TQXDataClassObject Address(const std::map<std::string, std::string> &items)
 TEST(KatastrDataTest, TextFormsOfNamesAndAddresses)
 {
     using F = TQXString (*)(TQXDataObject *);
+    // as the exports write it (the postal code as stored) and as a report prints it
+    const F stored = [](TQXDataObject *a) { return FormatAddress(a); };
+    const F printed = [](TQXDataObject *a) { return FormatAddress(a, true); };
+    const F storedCity = [](TQXDataObject *a) { return FormatPostalCity(a); };
+    const F printedCity = [](TQXDataObject *a) { return FormatPostalCity(a, true); };
     struct Case {
         const char *what;
         F format;
         std::map<std::string, std::string> items;
         const char *expected;
     } cases[] = {
-        {"town and postcode only", &FormatAddress, {{"Mesto", "Praha"}, {"PSC", "11000"}}, "Praha, 11000"},
-        {"street, both numbers, postcode, town", &FormatAddress,
+        {"town and postcode only", stored, {{"Mesto", "Praha"}, {"PSC", "11000"}}, "Praha, 11000"},
+        {"street, both numbers, postcode, town", stored,
          {{"Ulice", "Dlouhá"}, {"CP", "12"}, {"CO", "3"}, {"PSC", "11000"}, {"Mesto", "Praha"}}, "Dlouhá 12 / 3, 11000 Praha"},
-        {"street without postcode", &FormatAddress, {{"Ulice", "Dlouhá"}, {"CO", "3"}, {"Mesto", "Praha"}}, "Dlouhá 3, Praha"},
+        {"street without postcode", stored, {{"Ulice", "Dlouhá"}, {"CO", "3"}, {"Mesto", "Praha"}}, "Dlouhá 3, Praha"},
         {"street line without street", &FormatStreetLine, {{"Mesto", "Lhota"}, {"CP", "7"}}, "Lhota 7"},
         {"firm without person", &FormatOwnerName, {{"Spolecnost", "Stavby a.s."}}, "Stavby a.s."},
         {"firm and person", &FormatOwnerName, {{"Spolecnost", "Stavby a.s."}, {"Prijmeni", "Novák"}}, "Stavby a.s., Novák"},
         {"person with title, title after unused", &FormatPersonName,
          {{"Titul pred", "Ing."}, {"Jmeno", "Eva"}, {"Prijmeni", "Malá"}, {"Titul za", "Ph.D."}}, "Ing. Eva Malá"},
-        {"postcode and town", &FormatPostalCity, {{"PSC", "60200"}, {"Mesto", "Brno"}}, "60200 Brno"},
+        {"postcode and town", storedCity, {{"PSC", "60200"}, {"Mesto", "Brno"}}, "60200 Brno"},
         {"e-mail only", &FormatContacts, {{"Email", "a@b.cz"}}, "e-mail: a@b.cz"},
         {"phone and e-mail", &FormatContacts, {{"Telefon", "123"}, {"Email", "a@b.cz"}}, "tel.: 123, e-mail: a@b.cz"},
-        {"nothing", &FormatAddress, {}, ""},
+        {"nothing", stored, {}, ""},
+        {"printed: town and postcode", printed, {{"Mesto", "Praha"}, {"PSC", "11000"}}, "Praha, 110 00"},
+        {"printed: street, postcode, town", printed, {{"Ulice", "Dlouhá"}, {"CP", "12"}, {"PSC", "60200"}, {"Mesto", "Brno"}},
+         "Dlouhá 12, 602 00 Brno"},
+        {"printed: spaced already", printedCity, {{"PSC", "602 00"}, {"Mesto", "Brno"}}, "602 00 Brno"},
+        {"printed: not five digits", printedCity, {{"PSC", "6020"}, {"Mesto", "Brno"}}, "6020 Brno"},
+        {"printed: letters", printedCity, {{"PSC", "SK-81"}, {"Mesto", "Bratislava"}}, "SK-81 Bratislava"},
     };
     for (const Case &c : cases) {
         TQXDataClassObject a = Address(c.items);

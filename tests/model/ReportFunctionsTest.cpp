@@ -241,14 +241,18 @@ TEST_F(ReportFunctionsTest, TitlePageOfTheDocumentAndTheExpert)
     engine.User.SetByte("Pohlaví"_cz, 1);
     const char *body = R"({\v func(TitulniStranaFce)}{\v [Objednatel Jméno]}|{\v [Objednatel Adresa]}|{\v [Zákon]}|)"
                        R"({\v [Město a Datum]}|{\v [Znalec Jméno]}|{\v [Znalec Adresa]})";
-    EXPECT_EQ(Merge(body), "Stavby s.r.o.|Dlouhá 12 / 3, 11000 Praha|Dle zákona č. 151/1997 Sb. o oceňování majetku ve "
+    EXPECT_EQ(Merge(body), "Stavby s.r.o.|Dlouhá 12 / 3, 110 00 Praha|Dle zákona č. 151/1997 Sb. o oceňování majetku ve "
                            "znění zákonů č. 121/2000 Sb., č. 237/2004 Sb. a č. 257/2004 Sb. a vyhlášky Ministerstva "
                            "financí České republiky č. 3/2008 Sb., podle stavu ke dni 1.3.2026 posudek vypracovala:|"
-                           "V Brně, 5.3.2026|Ing. Jana Nováková|Brno, 60200");
+                           "V Brně, 5.3.2026|Ing. Jana Nováková|Brno, 602 00");
     review->Data.SetDword("Submetodika", 142);  // edition 14 has no law text
-    engine.User.SetByte("Pohlaví"_cz, 0);
-    // no law sentence, no place: the lines start with the statement and the date, not with a comma
-    EXPECT_EQ(Merge(R"({\v func(TitulniStranaFce)}{\v [Zákon]})"), "Podle stavu ke dni 1.3.2026 posudek vypracoval:");
+    // no law sentence, no place: the lines start with the statement and the date, not with a
+    // comma; "Muž" and a choice never made both speak of a man
+    for (uint8_t gender : {uint8_t{0}, uint8_t{255}}) {
+        engine.User.SetByte("Pohlaví"_cz, gender);
+        EXPECT_EQ(Merge(R"({\v func(TitulniStranaFce)}{\v [Zákon]})"), "Podle stavu ke dni 1.3.2026 posudek vypracoval:")
+            << int(gender);
+    }
     engine.User.SetString("Město v 6 pádě"_cz, "");
     EXPECT_EQ(Merge(R"({\v func(TitulniStranaFce)}{\v [Město a Datum]})"), "5.3.2026");
     // A title page without a document shows no earlier document's client.

@@ -293,6 +293,44 @@ TEST(RichTextOpsTest, ImagePlaceholdersTakeThePictureFromTheDataStack)
     }
 }
 
+// Records a paragraph holds: one per run of equal ones, or one per character once spread out.
+size_t HeldRecords(const TWPCharAttrs &attrs)
+{
+    if (attrs.IsSpread())
+        return attrs.size();
+    size_t runs = 0;
+    attrs.ForEachRun([&](size_t, size_t, const TWPCharAttr &) { ++runs; });
+    return runs;
+}
+
+// Finishing a composed text keeps each paragraph's records as runs: a paragraph it leaves as
+// it is holds as many as before, one whose insert point goes one fewer (its neighbours join).
+TEST(RichTextOpsTest, PostProcessKeepsTheRunsOfTheRecords)
+{
+    TQXRichTextDoc d = Text({"", "", "Beze zmeny"});
+    TWPCharAttr bold;
+    bold.Style = afsBold;
+    TWPCharAttr ip;
+    ip.Style = afsIsInsertpoint;
+    TWPParagraph &formatted = *d.Doc().Par(0);
+    formatted.Append("Tucne ", bold);
+    formatted.Append("a obycejne", TWPCharAttr());
+    TWPParagraph &marked = *d.Doc().Par(1);
+    marked.Append("Pred ", TWPCharAttr());
+    marked.Append('#', ip);
+    marked.Append("a za", TWPCharAttr());
+    const std::vector<size_t> before = {HeldRecords(formatted.Attrs), HeldRecords(marked.Attrs),
+                                        HeldRecords(d.Doc().Par(2)->Attrs)};
+    ASSERT_EQ(before, (std::vector<size_t>{2, 3, 1}));
+    d.PostProcess();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(d.Doc().Par(i)->Attrs.IsSpread()) << i;
+    EXPECT_EQ(HeldRecords(formatted.Attrs), 2u);
+    EXPECT_EQ(HeldRecords(marked.Attrs), 1u);
+    EXPECT_EQ(marked.Text, "Pred a za");
+    EXPECT_EQ(HeldRecords(d.Doc().Par(2)->Attrs), 1u);
+}
+
 TEST(RichTextOpsTest, InsertTextAtCPRaisesTheSuperscriptGroup)
 {
     const struct {

@@ -760,6 +760,30 @@ TEST_F(PozemkyTest, NewRowsTakeTheBasePricesOfTheirOwnDocumentNotOfTheActiveOne)
     EXPECT_DOUBLE_EQ(unpriced->GetDouble("Jedn cena"), 0);
 }
 
+// The finaliser takes the land classes out of the registry, so a file read after it cannot
+// build land rows from a class on its way out; registering again brings them back.
+TEST_F(PozemkyTest, FreedClassesLeaveTheRegistryAndComeBackOnRegistration)
+{
+    const char *const names[] = {"DC_ST",          "DC_LES",       "DC_ZEM",      "DC_POZEMKY",
+                                 "DC_SRAZKY_ITEM", "DC_CENY_ITEM", "DC_POZEMKY_V"};
+    std::vector<TQXDataClass *> registered;
+    for (const char *name : names)
+        registered.push_back(TQXDataClass::FindDataClass(name));
+    FreePozemkyClasses();
+    for (const char *name : names)
+        EXPECT_EQ(TQXDataClass::FindDataClass(name), nullptr) << name;
+    // classes of other kinds stay
+    EXPECT_NE(TQXDataClass::FindDataClass("DC_KP"), nullptr);
+    RegisterPozemkyKinds();
+    for (size_t i = 0; i < registered.size(); ++i) {
+        EXPECT_NE(registered[i], nullptr) << names[i];
+        EXPECT_EQ(TQXDataClass::FindDataClass(names[i]), registered[i]) << names[i];
+    }
+    TQXMethod *m = Land(14);
+    St(m, "Stav1", 0, 500);
+    EXPECT_GT(Compute(m), 0);
+}
+
 } // namespace
 
 namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -85,13 +86,61 @@ TEST_F(VenkovniUpravyTest, SelectionKeepsTheGroups)
 {
     const auto items = GetOutdoorWorksSelItems(12);
     ASSERT_TRUE(items.has_value());
-    const int32_t ids[] = {3000, SEL_GROUP_BEGIN, 1, 6, 7, SEL_GROUP_END, SEL_GROUP_BEGIN, 8, SEL_GROUP_END, SEL_TABLE_END};
-    ASSERT_EQ(items->Size(), std::size(ids));
-    for (size_t i = 0; i < std::size(ids); ++i)
-        EXPECT_EQ((*items)[i].id, ids[i]) << i;
-    EXPECT_EQ(QXToUtf8((*items)[1].text), "1. Vodovody");
-    EXPECT_EQ((*items)[5].text, nullptr);
-    EXPECT_EQ((*items)[9].text, nullptr);
+    // Walk the list: the entries under their group captions, the sub-groups nested in theirs.
+    std::vector<std::string> open, seen;
+    for (size_t i = 0; i < items->Size(); ++i) {
+        const SelItem &s = (*items)[i];
+        if (s.id == SEL_TABLE_END) {
+            EXPECT_EQ(i + 1, items->Size());
+            break;
+        }
+        if (s.id == SEL_GROUP_END) {
+            ASSERT_FALSE(open.empty()) << i;
+            EXPECT_EQ(s.text, nullptr);
+            open.pop_back();
+            continue;
+        }
+        std::string path;
+        for (const std::string &g : open)
+            path += g + " / ";
+        path += s.id == SEL_GROUP_BEGIN ? QXToUtf8(s.text) : std::to_string(s.id);
+        seen.push_back(path);
+        if (s.id == SEL_GROUP_BEGIN)
+            open.push_back(QXToUtf8(s.text));
+    }
+    EXPECT_TRUE(open.empty());
+    const std::vector<std::string> head = {"3000",
+                                           "1. Vodovody",
+                                           "1. Vodovody / 1",
+                                           "1. Vodovody / 6",
+                                           "1. Vodovody / 7",
+                                           "2. Kanalizace",
+                                           "2. Kanalizace / 8",
+                                           "2. Kanalizace / 2.6 Odkalovací nádrže a lapače tuku",
+                                           "2. Kanalizace / 2.7 Odlučovače ropných látek",
+                                           "3. Elektrická síť"};
+    ASSERT_GE(seen.size(), head.size());
+    EXPECT_EQ(std::vector<std::string>(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+    EXPECT_EQ(seen.back(), "35. Jiné");
+    // every top-level group of the edition, numbered as its rows
+    size_t groups = 0;
+    int last = 0;
+    for (const std::string &g : seen) {
+        if (g.find(" / ") != std::string::npos || g == "3000")
+            continue;
+        const int number = std::stoi(g);
+        EXPECT_GT(number, last) << g;
+        last = number;
+        ++groups;
+    }
+    EXPECT_EQ(groups, 29u);
+    // the editions before have the first two groups only
+    const auto older = GetOutdoorWorksSelItems(10);
+    ASSERT_TRUE(older.has_value());
+    size_t olderGroups = 0;
+    for (size_t i = 0; i < older->Size(); ++i)
+        olderGroups += (*older)[i].id == SEL_GROUP_BEGIN;
+    EXPECT_EQ(olderGroups, 2u);
 }
 
 TEST_F(VenkovniUpravyTest, DamagedCatalogueIsRefused)

@@ -188,6 +188,34 @@ TEST_F(FotoEditorFrameTest, ASliderSeriesIsOneSnapshotFromThePictureBeforeIt)
     EXPECT_TRUE(SamePixels(Frame->Shown(), gamma));
 }
 
+TEST_F(FotoEditorFrameTest, ATrackBarChangesThePictureAtEveryMoveOfItsThumb)
+{
+    const TDibGraphic original = Picture(8, 6);
+    Frame->SetShown(original);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    QSlider *bar = Frame->BrightnessTrackBar;
+    // the thumb shown on its page, dragged without letting go
+    for (QTabWidget *tabs : Frame->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(bar))
+                tabs->setCurrentIndex(i);
+    ASSERT_TRUE(bar->isVisible());
+    const QPoint thumb(bar->width() / 2, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
+    std::vector<int> seen;
+    for (int step = 1; step <= 3; ++step) {
+        QTest::mouseMove(bar, thumb + QPoint(step * bar->width() / 10, 0));
+        seen.push_back(bar->value());
+        TDibGraphic expected;
+        Brightness(original, expected, bar->value());
+        EXPECT_TRUE(SamePixels(Frame->Shown(), expected)) << bar->value();
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, thumb + QPoint(3 * bar->width() / 10, 0));
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[2], seen[0]);
+}
+
 TEST_F(FotoEditorFrameTest, ABrightnessMoveAfterAFillStartsFromTheFilledPicture)
 {
     Frame->SetShown(Picture(8, 6, White));

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -152,7 +154,7 @@ TEST(OldTextStoreTest, SectionsAndBlocksBecomeTextsOfTheirCategories)
     };
     for (const auto &c : cases) {
         std::vector<TOldText> texts;
-        ASSERT_TRUE(ParseOldTextStore(GclFile(c.Sections), texts)) << c.Name;
+        ASSERT_EQ(ParseOldTextStore(GclFile(c.Sections), texts), TOldTextStoreRead::Texts) << c.Name;
         EXPECT_EQ(Texts(texts), c.Texts) << c.Name;
     }
 }
@@ -179,7 +181,7 @@ TEST(OldTextStoreTest, ADamagedFileGivesNothing)
     ASSERT_EQ(static_cast<uint8_t>(good[37]), 10);
     for (const auto &c : cases) {
         std::vector<TOldText> texts;
-        EXPECT_FALSE(ParseOldTextStore(c.Bytes, texts)) << c.Name;
+        EXPECT_EQ(ParseOldTextStore(c.Bytes, texts), TOldTextStoreRead::Damaged) << c.Name;
         EXPECT_TRUE(texts.empty()) << c.Name;
     }
 }
@@ -190,9 +192,12 @@ struct TImport {
     {
         Store.Load(std::string(), User.Path().string());
     }
-    void Run(const std::string &gcl, int answer)
+    // gcl, followed by zero bytes up to size when that is larger (a sparse file)
+    void Run(const std::string &gcl, int answer, size_t size = 0)
     {
         std::ofstream(User / "val.gcl", std::ios::binary) << gcl;
+        if (size > gcl.size())
+            std::filesystem::resize_file(User / "val.gcl", size);
         TQXMessageSinkGuard sink([this, answer](const TQXString &text, const TQXString &caption, unsigned flags) {
             Shown.push_back(caption.ToAnsiString() + ": " + text.ToAnsiString());
             return (flags & MB_TYPEMASK) == MB_YESNO ? answer : IDOK;
@@ -316,7 +321,7 @@ TEST(OldTextStoreTest, SectionsSharingTheirBytesAreRefusedInBoundedMemory)
     for (const auto &c : cases) {
         std::vector<TOldText> texts;
         testsupport::THeapPeak heap;
-        EXPECT_EQ(ParseOldTextStore(c.Bytes, texts), c.Texts != 0) << c.Name;
+        EXPECT_EQ(ParseOldTextStore(c.Bytes, texts) == TOldTextStoreRead::Texts, c.Texts != 0) << c.Name;
         EXPECT_EQ(texts.size(), c.Texts) << c.Name;
         if (testsupport::THeapPeak::Supported()) {
             EXPECT_LT(heap.Bytes(), 200u << 20) << c.Name;
@@ -328,6 +333,88 @@ TEST(OldTextStoreTest, SectionsSharingTheirBytesAreRefusedInBoundedMemory)
     EXPECT_EQ(f.Shown, (std::vector<std::string>{kQuestion, "Chyba: Soubor se zásobníkem textů je poškozen"_cz}));
     EXPECT_EQ(f.Store.Count(), 0);
     EXPECT_EQ(ReadFileBytes(f.User / "val.gcl"), cases[0].Bytes);
+}
+
+// Distinct minimal blocks are no store of texts: beyond what a real store holds (texts, their
+// bytes with each category's copy, the file's size) the file is refused before any text is
+// converted or the store written, in bounded memory; up to the bounds it is read.
+TEST(OldTextStoreTest, AFileBeyondWhatAStoreHoldsIsRefusedWhole)
+{
+    // a section of the given name or number whose texts hold blockCount blocks in all (as
+    // GclFile lays it out, written directly: the large files take seconds that way)
+    auto many = [](const std::string &atom, uint16_t number, size_t blockCount, const std::string &block) {
+        const size_t textCount = (blockCount + 65534) / 65535;
+        std::string body = Num(0, 4) + Num(static_cast<uint32_t>(textCount), 4);
+        body.reserve(body.size() + textCount * 5 + blockCount * block.size());
+        for (size_t left = blockCount; left > 0;) {
+            const size_t here = std::min<size_t>(left, 65535);
+            body += Short("t") + Num(static_cast<uint32_t>(here), 2);
+            for (size_t b = 0; b < here; ++b)
+                body += block;
+            left -= here;
+        }
+        const std::string head = GclFile({});
+        const std::string entry = atom.empty() ? Num(0, 1) + Num(number, 2)
+                                               : Num(static_cast<uint32_t>(atom.size() + 1), 1) + Short(atom);
+        const auto offset = static_cast<uint32_t>(head.size() + entry.size() + 4);
+        return head.substr(0, head.size() - 4) + Num(1, 4) + entry + Num(offset, 4) + body;
+    };
+    ASSERT_EQ(many("STUDNY178", 0, 2, StringBlock("x")),
+              GclFile({{"STUDNY178", 0, {{"t", {StringBlock("x"), StringBlock("x")}}}}}));
+    const std::string unknown = Block("Obrazek", "");
+    const struct {
+        const char *Name;
+        std::string Bytes;
+        TOldTextStoreRead Read;
+        size_t Texts;
+    } cases[] = {
+        {"100 000 texts", many("", 2, 100000, unknown), TOldTextStoreRead::Texts, 100000},
+        {"100 001 texts", many("", 2, 100001, unknown), TOldTextStoreRead::TooLarge, 0},
+        {"16 667 blocks in six categories", many("HLAVNI_STAVBY178", 0, 16667, StringBlock("")),
+         TOldTextStoreRead::TooLarge, 0},
+        {"11 MB of text in six categories", many("HLAVNI_STAVBY178", 0, 171, StringBlock(std::string(65535, 'x'))),
+         TOldTextStoreRead::TooLarge, 0},
+        {"2.6 MB of text in six categories", many("HLAVNI_STAVBY178", 0, 40, StringBlock(std::string(65535, 'x'))),
+         TOldTextStoreRead::Texts, 240},
+    };
+    for (const auto &c : cases) {
+        std::vector<TOldText> texts;
+        testsupport::THeapPeak heap;
+        EXPECT_EQ(ParseOldTextStore(c.Bytes, texts), c.Read) << c.Name;
+        EXPECT_EQ(texts.size(), c.Texts) << c.Name;
+        if (testsupport::THeapPeak::Supported() && c.Texts == 0) {
+            EXPECT_LT(heap.Bytes(), 3 * c.Bytes.size() + (16u << 20)) << c.Name;
+        }
+    }
+
+    const std::string tooLarge = "Chyba: Soubor se zásobníkem textů je příliš velký (nejvýše 64 MB, 100 000 textů a "
+                                 "64 MB textu). Žádný text z něj nebyl převeden."_cz;
+    const struct {
+        const char *Name;
+        std::string Bytes;
+        size_t Size;  // zero bytes follow up to it
+    } files[] = {
+        // 8 MB of minimal blocks: 2.8 million texts
+        {"8 MB of minimal blocks", many("HLAVNI_STAVBY178", 0, (8u << 20) / 18, StringBlock("")), 0},
+        {"a file over 64 MB", GclFile({{"STUDNY178", 0, {{"t", {StringBlock("x")}}}}}), (64u << 20) + 1},
+    };
+    for (const auto &f : files) {
+        TImport import;
+        {
+            testsupport::THeapPeak heap;
+            import.Run(f.Bytes, IDYES, f.Size);
+            if (testsupport::THeapPeak::Supported()) {
+                EXPECT_LT(heap.Bytes(), 3 * std::max(f.Bytes.size(), f.Size) + (16u << 20)) << f.Name;
+            }
+        }
+        EXPECT_EQ(import.Shown, (std::vector<std::string>{kQuestion, tooLarge})) << f.Name;
+        EXPECT_EQ(import.Store.Count(), 0) << f.Name;
+        EXPECT_EQ(std::filesystem::file_size(import.User / "val.gcl"), std::max(f.Bytes.size(), f.Size)) << f.Name;
+        std::string head(f.Bytes.size(), '\0');
+        std::ifstream(import.User / "val.gcl", std::ios::binary).read(head.data(), std::streamsize(head.size()));
+        EXPECT_EQ(head, f.Bytes) << f.Name;
+        EXPECT_FALSE(os::IsRegularFile(import.User / "zasobnik.dat")) << f.Name;
+    }
 }
 
 }  // namespace

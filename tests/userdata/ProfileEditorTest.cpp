@@ -11,6 +11,7 @@
 #include "QXReportCatalog.h"
 #include "QXReporter.h"
 #include "QXRichText.h"
+#include "QXTreeView.h"
 #include "ScriptedDialogs.h"
 #include "Streams.h"
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 #include "WPRtfReader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTest>
 #include <QTextTable>
 #include <QTreeWidget>
 
@@ -278,6 +281,59 @@ TEST_F(ProfileEditorTest, RenamingKeepsNamesUniqueAndTheCaptionsRight)
     EXPECT_EQ(Editor->Editor->Text().Doc().Page.MarginLeft, 1417);
     EXPECT_EQ(Editor->Editor->Text().Doc().Page.MarginRight, 1134);
     EXPECT_EQ(added->child(0)->data(0, ProfilImageRole).toInt(), 1);
+}
+
+TEST_F(ProfileEditorTest, CaptionsEditedInPlaceInTheTree)
+{
+    Editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+    // the caption editor open now (a closed one goes only later)
+    auto editor = [this]() -> QLineEdit * {
+        for (QLineEdit *line : Editor->Tree->viewport()->findChildren<QLineEdit *>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    auto type = [&](const QString &text) {
+        QLineEdit *line = editor();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    // a template only through "Přejmenovat": F2 on it opens no editor
+    Editor->Tree->setFocus();
+    Editor->Tree->setCurrentItem(Template(Zaver));
+    QTest::keyClick(Editor->Tree, Qt::Key_F2);
+    EXPECT_EQ(editor(), nullptr);
+    // the command shows the bare name; accepting it unchanged gives the caption back
+    Editor->ContextMenu(Template(Zaver));
+    Editor->RenameNode();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("Zaver"));
+    type(QStringLiteral("Zaver"));
+    EXPECT_EQ(Template(Zaver)->text(0), QStringLiteral("Zaver (Kratky)"));
+    EXPECT_EQ(R.Catalogue->sablony[Zaver]->jmeno, "Zaver");
+    // once only: F2 opens nothing again
+    QTest::keyClick(Editor->Tree, Qt::Key_F2);
+    EXPECT_EQ(editor(), nullptr);
+
+    // a variant directly: F2, typed, Enter
+    Editor->Tree->setCurrentItem(Variant(Vlastni));
+    QTest::keyClick(Editor->Tree, Qt::Key_F2);
+    type(QStringLiteral("Moje"));
+    EXPECT_EQ(R.Catalogue->varianty[Vlastni]->jmeno, "Moje");
+    EXPECT_EQ(Variant(Vlastni)->text(0), QStringLiteral("Moje"));
+    EXPECT_EQ(Template(Titul)->text(0), QStringLiteral("Titul (Moje)"));
+    EXPECT_TRUE(Editor->Modified());
+    // another variant's name of the template is not taken over
+    Editor->Tree->setCurrentItem(Variant(Banka));
+    QTest::keyClick(Editor->Tree, Qt::Key_F2);
+    type(QStringLiteral("Moje"));
+    EXPECT_EQ(R.Catalogue->varianty[Banka]->jmeno, "Banka");
+    EXPECT_EQ(Variant(Banka)->text(0), QStringLiteral("Banka"));
 }
 
 TEST_F(ProfileEditorTest, ProfileCommandsAskForNamesAndSelectTheResult)

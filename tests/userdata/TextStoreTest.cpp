@@ -6,6 +6,7 @@
 #include "MExpImp.h"
 #include "MMessage.h"
 #include "MZasobnik.h"
+#include "QXListBox.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
 #include "TextStore.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QListWidget>
+#include <QTest>
 #include <QMenu>
 #include <QAction>
 #include <QCheckBox>
@@ -309,20 +311,51 @@ TEST(TextStoreTest, PickerInsertsAStoredTextAtTheCursor)
     picker.SetMode(1);
     picker.SetTarget(&rich);
     EXPECT_FALSE(picker.AddPanel->isVisibleTo(&picker));
-    ASSERT_EQ(picker.GlobalList->count(), 1);
-    ASSERT_EQ(picker.LocalList->count(), 1);
-    EXPECT_EQ(picker.GlobalList->item(0)->text(), QString::fromUtf8("Úvod"));
+    ASSERT_EQ(picker.GlobalList->GetCount(), 1);
+    ASSERT_EQ(picker.LocalList->GetCount(), 1);
+    EXPECT_EQ(QXToUtf8(picker.GlobalList->GetItemText(0)), "Úvod");
     // a click that also activates the row inserts the text once
-    Q_EMIT picker.LocalList->itemClicked(picker.LocalList->item(0));
-    Q_EMIT picker.LocalList->itemActivated(picker.LocalList->item(0));
+    picker.show();
+    const QRect row = picker.LocalList->visualRect(picker.LocalList->model()->index(0, 0));
+    QTest::mouseClick(picker.LocalList->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(picker.LocalList->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. Stavba je zdena");
 
     // a field of context 0 offers the general texts only
     TQXRichText plain;
     picker.SetTarget(&plain);
-    EXPECT_EQ(picker.GlobalList->count(), 1);
-    EXPECT_EQ(picker.LocalList->count(), 0);
+    EXPECT_EQ(picker.GlobalList->GetCount(), 1);
+    EXPECT_EQ(picker.LocalList->GetCount(), 0);
+}
+
+TEST(TextStoreTest, PickerListsAreInCzechOrderAndPickTheTextOfTheRow)
+{
+    TStoreFixture f;
+    for (const char *name : {"Hala", "Chodba", "Čistič", "Dům"}) {
+        TZasobnikTextuItem item;
+        item.Name = Utf8ToQX(name).ToAnsiString();
+        item.Category = 0;
+        item.Body = std::string("{\\rtf1\\ansi ") + item.Name + "\\par}";
+        ZasobnikTextu().AddText(item);
+    }
+    TQXRichText rich;
+    Field(rich, "", 0, 0);
+    TFZasobnik picker;
+    picker.SetMode(1);
+    picker.SetTarget(&rich);
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < picker.GlobalList->GetCount(); ++i)
+        rows.push_back(QXToUtf8(picker.GlobalList->GetItemText(i)));
+    // ch after h, č after c
+    EXPECT_EQ(rows, (std::vector<std::string>{"Čistič", "Dům", "Hala", "Chodba", "Úvod"}));
+    // Enter on a row picks the text of that row, not of its place in the store
+    picker.show();
+    picker.GlobalList->setFocus();
+    picker.GlobalList->SetCurSel(3);
+    QTest::keyClick(picker.GlobalList, Qt::Key_Return);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Chodba");
 }
 
 TEST(TextStoreTest, PickerStoresTheSelectionUnlessNameOrShortcutAreRefused)

@@ -15,6 +15,7 @@
 #include "QXReporter.h"
 #include "QXRichText.h"
 #include "QXStyleCollection.h"
+#include "QXTreeView.h"
 #include "Streams.h"
 #include "System.h"
 #include "TextEditing.h"
@@ -51,7 +52,6 @@ TFProfil *WProfil = nullptr;
 
 namespace {
 
-constexpr int kCaptionRole = 0x0103;  // the caption the program gave the node
 constexpr int32_t kTwipsPerCm = 567;
 
 QString FromAnsi(const std::string &ansi) { return ToQString(TQXString(ansi)); }
@@ -82,7 +82,6 @@ QIcon NodePicture(int image)
 
 void SetNodeCaption(QTreeWidgetItem *node, const QString &caption)
 {
-    node->setData(0, kCaptionRole, caption);
     node->setText(0, caption);
 }
 
@@ -255,7 +254,7 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
                                                        CombineButton, ShowCommands, ShowGridlines})
         top->addWidget(w);
 
-    Tree = new QTreeWidget;
+    Tree = new TQXTreeView;
     Tree->setHeaderHidden(true);
     Tree->setContextMenuPolicy(Qt::CustomContextMenu);
     Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
@@ -307,11 +306,11 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
 
     connect(Profiles, &QComboBox::activated, this, [this](int index) { SelectProfile(Profiles->itemData(index).toInt()); });
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { ChooseNode(node); });
-    connect(Tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *node) {
-        // the program's own captions are no edits
-        if (node->text(0) != node->data(0, kCaptionRole).toString())
-            AcceptRename(node, node->text(0));
-    });
+    Tree->OnEdited = [this](TQXTreeView *, QTreeWidgetItem *node, QString &text) {
+        // the node keeps the caption the rename leaves (a template's with its variant)
+        AcceptRename(node, text);
+        text = node->text(0);
+    };
     connect(Tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         ContextMenu(Tree->itemAt(at))->popup(Tree->viewport()->mapToGlobal(at));
     });
@@ -367,6 +366,8 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
 
 TFProfil::~TFProfil()
 {
+    // a caption editor still open commits as the tree goes, after this window is gone
+    Tree->OnEdited = nullptr;
     TQXReporter::DestroyProfilesSelItem(FTable);
     if (TFVyhledat::ProfileSearchText == &FSearchText)
         TFVyhledat::ProfileSearchText = nullptr;

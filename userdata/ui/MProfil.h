@@ -22,6 +22,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTreeWidget;
+class TQXTreeView;
 class QTreeWidgetItem;
 class TFMainWindow;
 class TFVyhledat;
@@ -122,7 +123,7 @@ public:
     // The selected object of the editor (a picture), null when the selection is none.
     TWPObject *SelectedObject();
 
-    QTreeWidget *Tree;
+    TQXTreeView *Tree;
     TQXRichText *Editor;
     QListWidget *Styles;
     QComboBox *Profiles;

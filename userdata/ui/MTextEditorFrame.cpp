@@ -267,7 +267,7 @@ void TFTextEditorFrame::MailMergeGetText(const TQXString &name, TQXString &conte
         if (review)
             contents = ExpertStatementText(GetVyhlaskaOfReview(review), FieldString(data, "Datum započtení"_cz),
                                            user && user->TestData("Pohlaví"_cz) == QX_BYTE &&
-                                               user->GetByte("Pohlaví"_cz) != 0);
+                                               IsFemaleExpert(user->GetByte("Pohlaví"_cz)));
     } else if (field == "Informace o nemovitosti" || field == "Obsah") {
         TWPDocument out;
         contents = FMainWindow && ComposeTemplate(FMainWindow->QXReporter1(), FMainWindow->ValApplication().ActiveDocument(),

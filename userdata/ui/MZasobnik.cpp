@@ -10,6 +10,7 @@
 #include "QXAppStatus.h"
 #include "QXDefs.h"
 #include "QXDialogs.h"
+#include "QXListBox.h"
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "Streams.h"
@@ -24,7 +25,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QShortcut>
@@ -94,15 +94,27 @@ TZasobnikTextu &LoadedTextStore(QWidget *parent)
     return ZasobnikTextu();
 }
 
+namespace
+{
+
+// A text's row in a picker list: its name, and its store index as the row's data.
+void AddTextRow(TQXListBox &list, const std::string &name, int32_t index)
+{
+    list.AddItem(TQXString(name.c_str()), static_cast<uint16_t>(index & 0xFFFF), static_cast<uint16_t>(index >> 16));
+}
+
+} // namespace
+
 TFZasobnik::TFZasobnik(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(ToQString("Zásobník textů"_cz));
-    GlobalList = new QListWidget;
-    LocalList = new QListWidget;
-    for (QListWidget *list : {GlobalList, LocalList}) {
-        list->setSortingEnabled(true);
-        connect(list, &QListWidget::itemActivated, this, &TFZasobnik::Pick);
-        connect(list, &QListWidget::itemClicked, this, &TFZasobnik::Pick);
+    GlobalList = new TQXListBox;
+    LocalList = new TQXListBox;
+    for (TQXListBox *list : {GlobalList, LocalList}) {
+        list->SetType(TQXListBox::tStrings);
+        list->Sorted = true;
+        connect(list, &QAbstractItemView::clicked, this, [this, list](const QModelIndex &row) { Pick(list, row.row()); });
+        list->OnSelected = [this](TQXListBox *self, int32_t row) { Pick(self, row); };
     }
     AddPanel = new QWidget;
     auto *panel = new QGridLayout(AddPanel);
@@ -144,17 +156,14 @@ void TFZasobnik::SetTarget(TQXRichText *target)
 {
     FTarget = target;
     FContext = RichTextContext(target);
-    GlobalList->clear();
-    LocalList->clear();
+    GlobalList->Clear();
+    LocalList->Clear();
     const TZasobnikTextu &store = ZasobnikTextu();
     for (int32_t i = 0; i < store.Count(); ++i) {
         const TZasobnikTextuItem &t = store.GetItem(i);
-        QListWidget *list = t.Category == 0 ? GlobalList : t.Category == FContext ? LocalList : nullptr;
-        if (!list)
-            continue;
-        auto *row = new QListWidgetItem(ToQString(t.Name.c_str()));
-        row->setData(Qt::UserRole, i);
-        list->addItem(row);
+        TQXListBox *list = t.Category == 0 ? GlobalList : t.Category == FContext ? LocalList : nullptr;
+        if (list)
+            AddTextRow(*list, t.Name, i);
     }
 }
 
@@ -162,20 +171,20 @@ void TFZasobnik::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (FMode == 1) {
-        if (LocalList->count() > 0)
+        if (LocalList->GetCount() > 0)
             LocalList->setFocus();
-        else if (GlobalList->count() > 0)
+        else if (GlobalList->GetCount() > 0)
             GlobalList->setFocus();
     }
 }
 
-void TFZasobnik::Pick(QListWidgetItem *item)
+void TFZasobnik::Pick(TQXListBox *list, int32_t row)
 {
     // a click can also activate the row: one text per opening
-    if (!item || !FTarget || FPicked)
+    if (row < 0 || row >= list->GetCount() || !FTarget || FPicked)
         return;
     FPicked = true;
-    const int32_t index = item->data(Qt::UserRole).toInt();
+    const auto index = static_cast<int32_t>(list->GetItemData(row));
     TZasobnikTextu &store = ZasobnikTextu();
     if (index < 0 || index >= store.Count())
         return;
@@ -231,7 +240,7 @@ bool TFZasobnik::AddText(bool general)
     std::string error;
     if (!store.Save(&error))
         ShowToolMessage(this, ToQString("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
-    (general ? GlobalList : LocalList)->addItem(NameEdit->text());
+    AddTextRow(general ? *GlobalList : *LocalList, name, store.Count() - 1);
     accept();
     return true;
 }

@@ -13,8 +13,7 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class TQXListBox;
 class QPushButton;
 class TFMainWindow;
 class TQXRichText;
@@ -42,13 +41,14 @@ public:
     void SetMode(int mode);
     void SetTarget(TQXRichText *target);
 
-    QListWidget *GlobalList, *LocalList;
+    // sorted in Czech order; a row's data is its text's store index
+    TQXListBox *GlobalList, *LocalList;
     QWidget *AddPanel;
     QLineEdit *NameEdit, *ShortcutEdit;
     QPushButton *AddGlobalButton, *AddLocalButton;
 
-    // Inserts the text of a row at the target's cursor and closes.
-    void Pick(QListWidgetItem *item);
+    // Inserts the text of a row of the list at the target's cursor and closes.
+    void Pick(TQXListBox *list, int32_t row);
     // Stores the target's selection as a general (or the context's) text and closes; false
     // when the name or shortcut was refused.
     bool AddText(bool general);

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QWheelEvent>
 #include <qdrawutil.h>
@@ -45,6 +47,53 @@ void DrawBevel(QPainter &p, QRect &r, eBevel bevel, int32_t width, const QPalett
     }
 }
 
+// The tabs of a page control drawn in the library's colours: the shape is the style's, the
+// face and caption ours.
+class TQXTabBar : public QTabBar
+{
+  public:
+    explicit TQXTabBar(QWidget *parent) : QTabBar(parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        const bool focused = hasFocus();
+        for (int i = 0; i < count(); ++i) {
+            if (!isTabVisible(i))
+                continue;
+            QStyleOptionTab option;
+            initStyleOption(&option, i);
+            p.drawControl(QStyle::CE_TabBarTabShape, option);
+            const bool active = i == currentIndex();
+            const TQXTabLook look = TabLook(Globals, active, focused);
+            const QRect face = tabRect(i).adjusted(2, 2, -2, active ? 0 : -1);
+            p.fillRect(face, ToQColor(look.Background));
+            QRect text = face;
+            if (const QIcon icon = tabIcon(i); !icon.isNull()) {
+                const QSize size = iconSize();
+                const int x = face.left() + (active ? 4 : 2);
+                icon.paint(&p, QRect(x, face.top() + std::max(0, (face.height() - size.height()) / 2), size.width(),
+                                     size.height()));
+                text.setLeft(x + size.width() + 2);
+            }
+            p.setPen(look.FontColor ? ToQColor(look.Text) : palette().color(QPalette::WindowText));
+            p.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, tabText(i));
+        }
+    }
+    // the active tab's colour follows the focus
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTabBar::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QTabBar::focusOutEvent(event);
+        update();
+    }
+};
+
 } // namespace
 
 // ---- page control ---------------------------------------------------------------------------
@@ -53,6 +102,7 @@ TQXPageControl::TQXPageControl(QWidget *parent) : TQXControl<QTabWidget>(parent)
 {
     Tag = QXTAG_PAGECONTROL;
     NavFlags = QXNAV_CONTROL;
+    setTabBar(new TQXTabBar(this));
     QPalette p = tabBar()->palette();
     p.setColor(QPalette::Window, ToQColor(Globals->TabColor));
     p.setColor(QPalette::Button, ToQColor(Globals->TabColor));

@@ -2,6 +2,7 @@
 
 #include "QXButton.h"
 #include "QXContainers.h"
+#include "QXControlsDrawing.h"
 #include "QXCheckBox.h"
 #include "QXComboBox.h"
 #include "QXDataObject.h"
@@ -32,6 +33,19 @@
 
 namespace
 {
+
+// A button column's icon: of a data button, the picture at the cell's number (0 when the text is
+// none); of any other, its own picture or icon.
+QIcon ButtonCellIcon(const TQXButton &button, const QString &text)
+{
+    if (!button.Images)
+        return button.icon();
+    if (button.Reference.IsEmpty())
+        return button.ImageIndex() != 0xFFFF ? button.Images(button.ImageIndex()) : QIcon();
+    bool number = false;
+    const int index = text.toInt(&number);
+    return button.Images(number ? static_cast<uint16_t>(index) : 0);
+}
 
 // Paints each cell like the control of its column's pattern.
 class TGridPainter : public QStyledItemDelegate
@@ -85,9 +99,11 @@ class TGridPainter : public QStyledItemDelegate
             return;
         }
         case QXTAG_BUTTON: {
-            QBrush face(ToQColor(state == ecEnabled ? Globals->ButtonColor : Globals->GridButtonDisabledColor));
-            qDrawWinButton(p, r, FGrid->palette(), false, &face);
-            p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, pattern->Widget()->property("text").toString());
+            const auto *button = dynamic_cast<TQXButton *>(pattern);
+            const QIcon icon = button ? ButtonCellIcon(*button, text) : QIcon();
+            DrawButtonCell(*p, 0, pattern->Widget()->property("text").toString(), &icon, state == ecEnabled,
+                           ToQColor(state == ecEnabled ? Globals->ButtonColor : Globals->GridButtonDisabledColor), r,
+                           *FGrid);
             return;
         }
         case QXTAG_EXPEDIT: {

@@ -251,6 +251,11 @@ int32_t TQXListBox::AddIcon(const TQXString &text, const QString &fileName)
     return AddIcon(text, QIcon(QPixmap(fileName).scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
+int32_t TQXListBox::AddIcon(const TQXString &text, uint16_t resource)
+{
+    return AddIconFromResource(text, QString::number(resource));
+}
+
 int32_t TQXListBox::AddIconFromResource(const TQXString &text, const QString &name)
 {
     return AddIcon(text, QIcon(QStringLiteral(":/icons/") + name));

@@ -55,7 +55,8 @@ class TQXListBox : public TQXControl<QListView>
     // The row's data value is the icon's handle in this list box.
     int32_t AddIcon(const TQXString &text, const QIcon &icon);
     int32_t AddIcon(const TQXString &text, const QString &fileName);
-    // An icon of the program's resources (":/icons/<name>").
+    // An icon of the program's resources (":/icons/<name>"; by number ":/icons/<number>").
+    int32_t AddIcon(const TQXString &text, uint16_t resource);
     int32_t AddIconFromResource(const TQXString &text, const QString &name);
     bool UpdateItem(const TQXString &text, int32_t row, uint16_t word2);
     bool ChangeItem(int32_t row, const TQXString &text, int64_t data);

@@ -346,6 +346,8 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
         edit->MinValue = static_cast<int32_t>(col.MinValue);
         edit->MaxValue = static_cast<int32_t>(col.MaxValue);
         edit->FixedDigits = col.IntFixedDigits;
+        // the editor of a line shows a no-value as the line's cell does: empty
+        edit->allowedNaN = col.AllowedNaN;
         edit->SetAlignment(col.ContentAlignment);
         edit->OnValidate = [this, column](TQXIntEdit *e, int64_t value, TQXString &message, bool &result) {
             message = FModel.LimitMessage(column, static_cast<double>(value));
@@ -403,6 +405,8 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
         auto *selection = new TQXSelection(this);
         selection->IntType = SheetIntType(col.ItemType());
         selection->AutoWidth = false;
+        // the owner's list may differ by line and change meanwhile: asked again on every opening
+        selection->AlwaysSetParams = true;
         selection->MenuBreakCount = FModel.GetSelMenuBreakCount();
         if (col.ItemType() == QX_BYTE)
             selection->AlwaysChange = col.SelAlwaysChange;

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
 namespace
 {
@@ -20,6 +22,29 @@ void AddNodes(QTreeWidget &tree, QTreeWidgetItem *parent, const std::vector<std:
     }
 }
 
+// The caption editor hands every accepted text to the tree's OnEdited before it is shown:
+// Qt's own item tells nothing when the text did not change.
+class TCaptionEditing : public QStyledItemDelegate
+{
+  public:
+    explicit TCaptionEditing(TQXTreeView *tree) : QStyledItemDelegate(tree), FTree(tree) {}
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line || !FTree->OnEdited) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        QString text = line->text();
+        FTree->OnEdited(FTree, FTree->itemFromIndex(index), text);
+        model->setData(index, text, Qt::EditRole);
+    }
+
+  private:
+    TQXTreeView *FTree;
+};
+
 } // namespace
 
 TQXTreeView::TQXTreeView(QWidget *parent) : TQXControl<QTreeWidget>(parent)
@@ -27,7 +52,23 @@ TQXTreeView::TQXTreeView(QWidget *parent) : TQXControl<QTreeWidget>(parent)
     Tag = QXTAG_TREEVIEW;
     NavFlags = QXNAV_CONTROL;
     setHeaderHidden(true);
+    setItemDelegate(new TCaptionEditing(this));
     resize(121, 161);
+}
+
+bool TQXTreeView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // asked only when an edit would start (a click on the selected node starts it later,
+    // with the question then): editing never starts on a node it does not allow
+    const bool starts = trigger != SelectedClicked && (trigger == AllEditTriggers || (editTriggers() & trigger)) &&
+                        (model()->flags(index) & Qt::ItemIsEditable) && state() != EditingState;
+    if (starts && OnEditing) {
+        bool allow = true;
+        OnEditing(this, itemFromIndex(index), allow);
+        if (!allow)
+            return false;
+    }
+    return TQXControl<QTreeWidget>::edit(index, trigger, event);
 }
 
 intptr_t TQXTreeView::NodeData(const QTreeWidgetItem *node)

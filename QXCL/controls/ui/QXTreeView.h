@@ -19,6 +19,10 @@ class TQXTreeView : public TQXControl<QTreeWidget>
     bool FocusWithoutAlt = false;
     bool Sorted = false;
     std::function<void(TQXTreeView *, QTreeWidgetItem *)> OnNodeDblClick;
+    // In-place editing of a node's caption: OnEditing may refuse to start it; OnEdited gets
+    // every accepted edit, its text unchanged too, and may change the caption it leaves.
+    std::function<void(TQXTreeView *, QTreeWidgetItem *, bool &allow)> OnEditing;
+    std::function<void(TQXTreeView *, QTreeWidgetItem *, QString &text)> OnEdited;
 
     // The table is borrowed; FillByParams rebuilds the tree from it.
     void SetParams(const SelItem *table) { FTable = table; }
@@ -34,6 +38,7 @@ class TQXTreeView : public TQXControl<QTreeWidget>
 
   protected:
     bool event(QEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
   private:

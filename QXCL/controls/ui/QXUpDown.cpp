@@ -93,6 +93,27 @@ void TQXUpDown::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TQXUpDown::mouseReleaseEvent(QMouseEvent *)
 {
+    Release();
+}
+
+bool TQXUpDown::event(QEvent *event)
+{
+    // The mouse went elsewhere while a button was held (a message shown by the step, another
+    // window activated, a grab): no release will come, so the button must not stay down.
+    switch (event->type()) {
+    case QEvent::UngrabMouse:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        Release();
+        break;
+    default:
+        break;
+    }
+    return TQXControl<QWidget>::event(event);
+}
+
+void TQXUpDown::Release()
+{
     if (FPressed) {
         FPressed = 0;
         update();

@@ -21,14 +21,18 @@ class TQXUpDown : public TQXControl<QWidget>
     void SetAssociate(QWidget *edit);
     // One step for the pressed button (1 or 2).
     void Klik(uint8_t button);
+    // The button drawn pressed: 0 none, 1 upper, 2 lower.
+    uint8_t Pressed() const { return FPressed; }
 
   protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
+    void Release();
     QPointer<QWidget> FAssociate;
     uint8_t FPressed = 0;
 };

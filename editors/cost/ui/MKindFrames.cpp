@@ -581,12 +581,26 @@ bool TFBuildingKindFrame::BankMethodology()
 void TFBuildingKindFrame::ClassificationChanged(TQXSelection *, int64_t, bool fromLoad)
 {
     const TClassAction a = ClassificationAction(FKind, Decree());
+    if (a.FillEquipment)
+        FillStandardEquipmentPanel();
     if (a.RecomputeShares)
         RecomputeStandardShares(fromLoad);
     if (a.FloorsMode) {
         FloorsMode = a.FloorsMode;
         if (FPodlaziFrameVecna1)
             FPodlaziFrameVecna1->SetMode(static_cast<uint8_t>(FloorsMode));
+    }
+}
+
+void TFBuildingKindFrame::FillStandardEquipmentPanel()
+{
+    TQXDataObject *data = GetData();
+    if (!data || !VybaveniLabels[0])
+        return;
+    for (uint32_t i = 0; i < 12; ++i) {
+        TQXString text;
+        AppendStandardDescription(text, *data, FKind, Decree(), i);
+        VybaveniLabels[i]->setText(ToQString(text));
     }
 }
 

@@ -110,6 +110,8 @@ private:
     void StackVymery();
     void ReloadBuildingTotals();
     void ClassificationChanged(TQXSelection *s, int64_t value, bool fromLoad);
+    // The decree's description of each of the twelve elements for the walls and roof frame.
+    void FillStandardEquipmentPanel();
     void StackAll();
     std::vector<QWidget *> StackOrder();
     void ShowTab(QWidget *page, bool show);

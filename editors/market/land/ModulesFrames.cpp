@@ -171,6 +171,16 @@ TLandSheetChoices::TLandSheetChoices(TQXReview *review)
     FItems.push_back({SEL_TABLE_END, nullptr, nullptr, -1});
 }
 
+bool TLandSheetChoices::operator==(const TLandSheetChoices &other) const
+{
+    if (FItems.size() != other.FItems.size() || FTexts != other.FTexts)
+        return false;
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].id != other.FItems[i].id)
+            return false;
+    return true;
+}
+
 TQXDataObject *LandParcelSheet(TQXReview *review, TQXDataObject &parcel, bool orFirst)
 {
     if (review == nullptr || review->Data.TestData("Listy vlastnictvi") != QX_LIST)
@@ -275,6 +285,38 @@ uint8_t LandCellState(TLandMethod method, int32_t column, TQXDataObject &row)
             return kHidden;
         return manual && method != TLandMethod::Bpej ? kReadOnly : kEnabled;
     default: return kEnabled;
+    }
+}
+
+const char *LandCellReason(TLandMethod method, int32_t column, TQXDataObject &row)
+{
+    const bool part = row.GetByte("KindOfPart") == 2, manual = row.GetBool("IsManual");
+    switch (LandColumnRole(method, column)) {
+    case C::Lv:
+        return "Nejsou zadány žádné údaje o LV: list vlastnictví zadejte nebo načtěte na stránce „Identifikace "
+               "nemovitosti“, pak jej zde vyberte."_cz;
+    case C::Stem:
+    case C::Subdivision:
+        if (part)
+            return "Část pozemku nemá vlastní parcelní číslo, patří k pozemku nad ní."_cz;
+        return manual ? "Parcelní číslo ručně zadaného pozemku se mění v okně „Detail“."_cz : "";
+    case C::Part:
+    case C::Origin:
+        return "Údaj se přebírá z katastru nemovitostí (tlačítko „Ověřit v KN“) nebo se zadá v okně „Detail“."_cz;
+    case C::Area:
+        return "Výměra se přebírá z katastru nemovitostí (tlačítko „Ověřit v KN“) nebo se zadá v okně „Detail“ "
+               "po zaškrtnutí „Zadat údaje manuálně“. Zde lze upravit výměru pozemku rozděleného tlačítkem "
+               "„Rozdělit pozemek“."_cz;
+    case C::Jc:
+        return method == TLandMethod::Hrre || method == TLandMethod::TravaHrre
+                   ? "JC se počítá z výnosu BPEJ (HRRE) a dotace z nastavení programu."_cz
+                   : "JC je základní cena zadaného kódu BPEJ."_cz;
+    case C::Validated:
+        return "Ověřeno se nastaví ověřením pozemku v katastru nemovitostí (tlačítko „Ověřit v KN“)."_cz;
+    case C::Validate:
+        return manual ? "Ručně zadaný pozemek se v katastru nemovitostí neověřuje."_cz : "";
+    default:
+        return "";
     }
 }
 

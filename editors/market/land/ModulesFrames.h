@@ -50,6 +50,8 @@ class TLandSheetChoices
   public:
     explicit TLandSheetChoices(TQXReview *review);
     const SelItem *Items() const { return FItems.data(); }
+    // The same sheets under the same texts.
+    bool operator==(const TLandSheetChoices &other) const;
 
   private:
     std::deque<TQXString> FTexts;
@@ -78,6 +80,9 @@ bool LandFieldValid(TLandMethod method, int32_t column, const char *text, TQXStr
 
 // 0 enabled, 1 read-only, 2 hidden.
 uint8_t LandCellState(TLandMethod method, int32_t column, TQXDataObject &row);
+// What a click on a read-only cell of the row says: where its value comes from; empty for a cell
+// that takes input. The "LV" cell is read-only only while the document has no ownership sheet.
+const char *LandCellReason(TLandMethod method, int32_t column, TQXDataObject &row);
 // Caption of the row's validation button.
 const char *LandValidationCaption(TQXDataObject &row);
 // Splits row index of the list: a copy (same "Index") below it as a part (2) without number;

@@ -3,6 +3,7 @@
 
 #include "FrameContext.h"
 #include "FrameKit.h"
+#include "KatastrData.h"
 #include "Cp1250.h"
 #include "MAGIndexFrame.h"
 #include "MAGJTCSrovPoz.h"
@@ -277,13 +278,26 @@ void TAGLandMainFrame::ConnectSheet()
             table = fixed;
             return;
         }
-        // the list is made again each time the sheet asks
-        FChoices = std::make_unique<TLandSheetChoices>(Review());
-        table = FChoices->Items();
+        // made again each time the sheet asks; a list handed out before stays valid, as an
+        // editor may still hold it
+        auto choices = std::make_unique<TLandSheetChoices>(Review());
+        if (FChoices.empty() || !(*FChoices.back() == *choices))
+            FChoices.push_back(std::move(choices));
+        table = FChoices.back()->Items();
     };
     ev.OnEditControlEnable = [this](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &, int32_t col) {
+        TQXDataObject *r = QXSheet3->GetRowDataObject(row);
+        if (!r)
+            return;
+        state = static_cast<eEnableCell>(LandCellState(FMethod, col, *r));
+        // nothing to choose from: the cell says where the sheets come from instead of an empty list
+        if (state == ecEnabled && LandColumnRole(FMethod, col) == LC::Lv)
+            if (TQXReview *review = Review(); review && CountingSheets(&review->Data).empty())
+                state = ecDisabled;
+    };
+    ev.OnReadOnlyCellClick = [this](TQXSheet *, int32_t row, int32_t col, TQXString &reason) {
         if (TQXDataObject *r = QXSheet3->GetRowDataObject(row))
-            state = static_cast<eEnableCell>(LandCellState(FMethod, col, *r));
+            reason = LandCellReason(FMethod, col, *r);
     };
     ev.OnButtonTextChanged = [this](TQXSheet *, int32_t col, int32_t row, TQXString &text) {
         if (LandColumnRole(FMethod, col) != LC::Validate)

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class TFAGCoefficientFrame;
@@ -66,7 +67,7 @@ private:
     TLandMethod FMethod;
     QWidget *FContent = nullptr;
     QWidget *FScroll = nullptr;
-    std::unique_ptr<TLandSheetChoices> FChoices;
+    std::vector<std::unique_ptr<TLandSheetChoices>> FChoices;
     QPointer<TFAGJTCSrovPoz> FParcelWindow;
 };
 

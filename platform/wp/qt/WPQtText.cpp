@@ -158,6 +158,7 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
     // whether the run's font is a symbol font, decided once per font and not per character
     int symbolFontNr = -1;
     const std::string *symbolFont = nullptr;
+    TWPCharAttr letterAttr; // the run's attribute while it holds a symbol font's letters
     for (size_t i = 0; i < p.Text.size() && i < p.Attrs.size(); ++i) {
         const TWPCharAttr &a = p.Attrs[i];
         const auto ch = static_cast<unsigned char>(p.Text[i]);
@@ -188,24 +189,29 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
             object(a);
             continue;
         }
-        if (runAttr && !(*runAttr == a))
-            flush();
-        runAttr = &a;
-        if (ch == '\n') {
-            run += QChar(QChar::LineSeparator);
-            continue;
-        }
         if (a.FontNr != symbolFontNr) {
             symbolFontNr = a.FontNr;
             const std::string &name = doc.FontName(a.FontNr);
             symbolFont = WPIsSymbolFont(name) ? &name : nullptr;
         }
-        if (symbolFont) {
-            const char16_t u = WPSymbolChar(*symbolFont, ch);
-            run += QChar(u ? u : u'?');
-        } else {
-            run += QChar(cp1250::ToUnicode(ch));
+        const char16_t u = ch == '\n' ? char16_t(QChar::LineSeparator)
+                           : symbolFont ? WPSymbolChar(*symbolFont, ch)
+                                        : cp1250::ToUnicode(ch);
+        const TWPCharAttr *use = &a;
+        // A letter a symbol font stands for (Greek) is set in the document's text font, as
+        // other programs set the letter itself: the symbol font's shapes are for symbols.
+        if (symbolFont && u && QChar(u).isLetter() && !WPIsSymbolFont(doc.FontName(0))) {
+            TWPCharAttr letter = a;
+            letter.FontNr = 0;
+            if (runAttr && !(*runAttr == letter))
+                flush();
+            letterAttr = letter;
+            use = &letterAttr;
+        } else if (runAttr && !(*runAttr == a)) {
+            flush();
         }
+        runAttr = use;
+        run += QChar(u ? u : u'?');
     }
     flush();
 }

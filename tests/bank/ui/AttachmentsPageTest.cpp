@@ -104,9 +104,12 @@ TEST_F(BankAttachmentsPageTest, SizeBarAfterAddingAndDeleting)
     EXPECT_FALSE(page->BottomPanel->isHidden());
     EXPECT_EQ(page->SizeBar->maximum(), 4194304);
     EXPECT_EQ(page->SizeBar->value(), 4194304);
+    // the bar's text agrees with its fill: the share of the limit, past 100 % above it
+    EXPECT_EQ(page->SizeBar->text(), QStringLiteral("107,3 %"));
     EXPECT_EQ(page->QXDataSeq1->topLevelItem(1)->text(3), QStringLiteral("ano"));
     page->QXDataSeq1->DeleteItem(RowOf(page->QXDataSeq1, large));
     EXPECT_EQ(page->SizeBar->value(), 1000000);
+    EXPECT_EQ(page->SizeBar->text(), QStringLiteral("23,8 %"));
     page->QXDataSeq1->InsertOneItem(-1, nullptr);
     EXPECT_EQ(page->SizeBar->value(), 1000000);
     EXPECT_EQ(podklady->GetList("Podklady")->GetSize(), 2);

@@ -57,6 +57,7 @@
 #include "QXRichTextStore.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
+#include "QXRichText.h"
 #include "QXStringEdit.h"
 #include "Rules.h"
 #include "SheetColumns.h"
@@ -69,10 +70,14 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -468,6 +473,145 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     EXPECT_EQ(Files->Asked().back().File.Folder.toStdString(), exports);
     EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Balíček pro systém KRT byl vytvořen:\n" + fromText});
     EXPECT_EQ(ReadZip(fromText).size(), 5u);
+}
+
+// Every text an appraiser can type on a page of the bank appraisal is printed, in the section
+// of its page. The rich texts and text fields are found on the pages as the user reaches them
+// (every tab of every page the side bar offers, each method page with its first variant), so a
+// text a page gains later fails here until the report prints it. Each gets a word of its own,
+// the report is written as PDF and every word is looked for between its section's headings.
+TEST_F(BankAppraisalFlowTest, EveryTypedTextIsPrintedInItsSection)
+{
+    NewDocument();
+    ASSERT_TRUE(Posudek);
+    auto *title = dynamic_cast<TFBQTitulniStranaFrame *>(Posudek->CurrentPage());
+    ASSERT_TRUE(title);
+    Type(title->QXStringEdit16, "123");
+    Type(title->QXStringEdit13, "10.6.2026");
+    Type(title->QXStringEdit7, "15.6.2026");
+
+    // Items whose text is checked as it is typed: a word is no estimate number, date or
+    // postcode. They print as the other title page texts do.
+    const std::vector<std::string> checked = {"Číslo odhadu", "Datum započtení", "Datum vyhotovení",
+                                              "Datum objednavky", "Objednatel.PSC", "Kontakt.PSC"};
+    // The report's sections between its headings, in the report's order, and the pages whose
+    // texts each prints.
+    const std::vector<std::string> headings = {"ZNALECKÝ POSUDEK", "Místopis", "Rizika", "2. Ocenění",
+                                               "3. Rekapitulace", "5. Fotodokumentace"};
+    const std::map<std::string, std::string> sectionOfPage = {
+        {"Titulní strana", "ZNALECKÝ POSUDEK"},
+        {"Identifikace nemovitosti", "ZNALECKÝ POSUDEK"},
+        {"Místopis", "Místopis"},
+        {"Rizika", "Rizika"},
+        {"Ocenění", "2. Ocenění"},
+        {"Věcná hodnota", "2. Ocenění"},
+        {"Pozemky", "2. Ocenění"},
+        {"Porovnávací metoda", "2. Ocenění"},
+        {"Analýza tržního nájemného", "2. Ocenění"},
+        {"Výnosová metoda", "2. Ocenění"},
+        {"Rekapitulace", "3. Rekapitulace"},
+        {"Podklady a přílohy", "5. Fotodokumentace"},
+    };
+    // the kinds of property whose pages differ
+    const struct {
+        const char *Name;
+        uint16_t Type;
+    } rounds[] = {{"family house", 0},       {"flat", 3},        {"land", 5},
+                  {"apartment building", 6}, {"commercial", 51}, {"farmland", 99}};
+    struct TTyped {
+        std::string Page, Item, Word;
+    };
+    int words = 0;
+    for (const auto &round : rounds) {
+        SCOPED_TRACE(round.Name);
+        title = dynamic_cast<TFBQTitulniStranaFrame *>(ShowPage("Titulní strana"));
+        ASSERT_TRUE(title);
+        if (title->QXSelection1->Value() != round.Type) {
+            title->QXSelection1->Choose(round.Type);
+            Settle();
+        }
+        ASSERT_EQ(Posudek->Review()->Data.GetWord("Typ nemovitosti"), round.Type);
+        std::vector<TTyped> typed;
+        std::vector<std::string> captions;
+        for (int i = 0; i < Posudek->SideBar()->count(); ++i)
+            captions.push_back(QXToUtf8(FromQString(Posudek->SideBar()->item(i)->text())));
+        for (const std::string &caption : captions) {
+            SCOPED_TRACE(caption);
+            QWidget *page = ShowPage(caption.c_str());
+            ASSERT_TRUE(page);
+            if (auto *method = dynamic_cast<TFVecnaTrh *>(page)) {
+                // a method page values an object once a variant is chosen; the object counts
+                if (method->FHeaderFrame1->VarSelection->isVisible() && !method->Method())
+                    method->FHeaderFrame1->VarSelection->Choose(method->FHeaderFrame1->VarSelection->Params()->id);
+                Settle();
+                if (TQXCheckBox *used = method->FHeaderFrame1->UsedCheckBox; used->isVisible() && !used->isChecked())
+                    QTest::mouseClick(used, Qt::LeftButton);
+                Settle();
+                page = Posudek->CurrentPage();
+            }
+            // every tab of the page in turn: what it shows on each
+            std::vector<std::pair<QTabWidget *, int>> tabs = {{nullptr, -1}};
+            for (QTabWidget *control : page->findChildren<QTabWidget *>())
+                for (int t = 0; t < control->count(); ++t)
+                    if (control->isTabVisible(t))
+                        tabs.emplace_back(control, t);
+            std::set<TQXWinControl *> done;
+            for (const auto &[control, index] : tabs) {
+                if (control) {
+                    if (!control->isVisibleTo(page))
+                        continue;
+                    control->setCurrentIndex(index);
+                    Settle();
+                }
+                for (QWidget *w : page->findChildren<QWidget *>()) {
+                    auto *edit = dynamic_cast<TQXStringEdit *>(w);
+                    auto *rich = dynamic_cast<TQXRichText *>(w);
+                    TQXWinControl *bound = edit ? static_cast<TQXWinControl *>(edit) : rich;
+                    if (!bound || dynamic_cast<TQXStringEditExp *>(w) || bound->Reference.IsEmpty() ||
+                        bound->ReadOnly || !w->isEnabled() || !w->isVisibleTo(Posudek) || !done.insert(bound).second)
+                        continue;
+                    const std::string item = QXToUtf8(bound->Reference);
+                    if (std::find(checked.begin(), checked.end(), item) != checked.end())
+                        continue;
+                    const std::string word = "Slovo" + std::string(1, char('a' + words / 26)) +
+                                             std::string(1, char('a' + words % 26));
+                    ++words;
+                    Type(w, word.c_str());
+                    typed.push_back({caption, item, word});
+                }
+            }
+        }
+        EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+        Boxes.clear();
+        ASSERT_GT(typed.size(), 10u);
+
+        const std::string pdf = Docs() + "ZP_077@2026_123.pdf";
+        fs::remove(pdf);
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        Settle();
+        ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(FNotices.Texts) << ::testing::PrintToString(Boxes);
+        const std::string text = testsupport::PdfText(pdf);
+        std::map<std::string, std::pair<size_t, size_t>> sections;
+        size_t at = 0;
+        for (size_t h = 0; h < headings.size(); ++h) {
+            const size_t found = text.find(headings[h], at);
+            ASSERT_NE(found, std::string::npos) << headings[h] << "\n" << text;
+            sections[headings[h]].first = found;
+            if (h > 0)
+                sections[headings[h - 1]].second = found;
+            at = found + 1;
+        }
+        sections[headings.back()].second = text.size();
+        for (const TTyped &t : typed) {
+            const auto page = sectionOfPage.find(t.Page);
+            ASSERT_NE(page, sectionOfPage.end()) << "the report has no section for the page " << t.Page;
+            const auto [from, to] = sections[page->second];
+            const size_t found = text.find(t.Word, from);
+            EXPECT_TRUE(found != std::string::npos && found < to)
+                << t.Page << " › " << t.Item << " (" << t.Word << ") is not printed in " << page->second << "\n"
+                << text.substr(from, to - from);
+        }
+    }
 }
 
 // "Prohlédnout/Upravit dohlídku": the protocol composed from its template opens as an

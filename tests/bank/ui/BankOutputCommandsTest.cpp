@@ -22,6 +22,7 @@
 #include "MPosudek.h"
 #include "OutputCheck.h"
 #include "PdfText.h"
+#include "PhotoLayouts.h"
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "ProgramFolders.h"
@@ -687,9 +688,9 @@ TEST_F(SpzMailTest, MailProgramsCopiesGoAtTheEnd)
 }
 
 // Pictures for the title page and the photo pages, as an appraiser's camera gives them.
-TQXFile *Picture(TQXDataObject &owner, const char *item, const char *name, QColor colour)
+TQXFile *Picture(TQXDataObject &owner, const char *item, const char *name, QColor colour, QSize size = QSize(160, 120))
 {
-    QImage image(160, 120, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -729,7 +730,8 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
 {
     auto review = spzappraisals::Appraisal(Docs(), 0, 0);
     TQXDataObject &d = review->Data;
-    d.SetString("Název"_cz, "Rodinný dům Palackého"_cz);
+    // the property's name as the title page's "Název nemovitosti:" stores it
+    d.SetString("Nemovitost.Nazev", "Rodinný dům Palackého"_cz);
     auto reasoning = CreateRichTextStore();
     reasoning->SetRtf("{\\rtf1\\ansi Cena odpovida trhu.}");
     d.SetRichText("Zduvodneni ceny", reasoning.get());
@@ -740,6 +742,8 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     house->Data.SetDouble("AdditionalBQ.PP obytna", 142.5);
     house->Data.SetDword("AdditionalBQ.Garaz", 1);
     house->Data.SetDouble("AdditionalBQ.Zastavena plocha", 98.2);
+    // the rooms' counted area: the price indicators print without the recapitulation page shown
+    house->Data.SetDouble("AdditionalBQ.Prepoctena plocha", 142.5);
     Row(house->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
     PriceByUnitPrice(house->Data);
     // the land by comparison
@@ -762,22 +766,48 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     TQXMethod *income = bankhouses::AddObject(*review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
     income->Used = true;
     income->Data.SetDouble("Urok", 6.3);
-    income->Data.SetDouble("Procento pronajmuti", 100);
+    income->Data.SetDouble("Procento pronajmuti", 95);
+    income->Data.SetDouble("Reprodukci cena", 4000000);
+    income->Data.SetDouble("Udrzba P", 1.5);
+    income->Data.SetBool("Is udrzba P", true);
     TQXDataObject *rent = Row(income->Data, "Vynosy");
     rent->SetString("Nazev", "Nájem domu"_cz);
-    rent->SetDouble("Hodnota", 109681);
-    rent->SetDouble("Vymera", 142.5);
-    // photos: two on the title page, a set of two on the photo page
-    Picture(d, "Titulní obrázek"_cz, "pohled.png", Qt::darkGreen);
-    Picture(d, "Titulní obrázek 2"_cz, "zahrada.png", Qt::darkBlue);
+    rent->SetDouble("Hodnota", 215000);
+    rent->SetDouble("Vymera", 100);
+    rent->SetDouble("JCena", 2150);
+    rent->SetDword("Typ", 0);
+    // the rent analysis behind it: two observed rents of flats
+    TQXDataObject *analysis = d.GetDataObject("Analyza");
+    for (const auto &[name, unit] : {std::pair{"Byt Husova", 2100.0}, std::pair{"Byt Veveří", 2200.0}}) {
+        TQXDataObject *observed = Row(*analysis, "Vynosy obytne");
+        observed->SetString("Nazev", Utf8ToQX(name));
+        observed->SetDouble("Vymera", 60);
+        observed->SetDouble("JCena", unit);
+        observed->SetDouble("Hodnota", unit * 60);
+        observed->SetDouble("Najem", unit * 60 / 12);
+    }
+    analysis->SetDouble("Obvykle najemne obytne", 2150);
+    // photos: two on the title page as a camera gives them (wider than half the page), and a
+    // sheet of every layout the photo editor offers, each slot filled, attached with one page
+    Picture(d, "Titulní obrázek"_cz, "pohled.png", Qt::darkGreen, QSize(2400, 1800));
+    Picture(d, "Titulní obrázek 2"_cz, "zahrada.png", Qt::darkBlue, QSize(2400, 1800));
     TQXDataObject *source = Row(*d.GetDataObject("Podklady"), "Podklady");
     source->SetString("Text", "Fotodokumentace");
-    TQXDataObject *set = Row(*source, "Soubory");
-    set->SetByte("Druh podkladu", 1);
-    Picture(*set, "Soubor1", "kuchyne.png", Qt::darkRed);
-    Picture(*set, "Soubor2", "obyvak.png", Qt::darkYellow);
-    set->SetString("Popis1", "Kuchyně"_cz);
-    set->SetString("Popis2", "Obývací pokoj"_cz);
+    source->SetBool("Příloha"_cz, true);
+    source->SetDword("Počet stran"_cz, 1);
+    std::vector<std::string> captions;
+    int photos = 0;
+    for (const TPhotoLayout &layout : PhotoLayouts()) {
+        TQXDataObject *set = Row(*source, "Soubory");
+        set->SetByte("Druh podkladu", static_cast<uint8_t>(layout.Kind));
+        for (const TPhotoSlot &slot : layout.Slots) {
+            const std::string caption = "Snímek " + std::to_string(layout.Kind) + "-" + slot.Caption;
+            Picture(*set, slot.File, (caption + ".png").c_str(), Qt::darkRed);
+            set->SetString(slot.Caption, Utf8ToQX(caption));
+            captions.push_back(caption);
+            ++photos;
+        }
+    }
     Complete(*review);
     d.SetByte("Vytapeni", 1);
     ASSERT_TRUE(Open(*review));
@@ -797,15 +827,59 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     for (const char *heading : {"ZNALECKÝ POSUDEK", "Rodinný dům Palackého", "1. Identifikace nemovitosti",
                                 "Listy vlastnictví, pozemky a stavby", "Místopis", "Stav nemovitosti", "Rizika",
                                 "Předpoklady platnosti tržní hodnoty", "2. Ocenění", "2.2.1 Pozemky",
-                                "2.3.1 Porovnání", "2.4.1 Výnos", "3. Rekapitulace", "Zdůvodnění", "Prodejnost a kupní cena", "4. Závěr",
-                                "5. Fotodokumentace", "Kuchyně", "Obývací pokoj", "6. Seznam příloh"}) {
+                                "2.3.1 Porovnání", "2.4.1 Výnos", "Analýza tržního nájemného", "3. Rekapitulace",
+                                "Zdůvodnění", "Prodejnost a kupní cena", "Cenové ukazatele", "4. Závěr",
+                                "5. Fotodokumentace"}) {
         const size_t found = text.find(heading, at);
         ASSERT_NE(found, std::string::npos) << heading << " after " << at << "\n" << text;
         at = found + 1;
     }
+    // every photo of every layout with its caption, in order, then the attachments' list that
+    // names the attached sheet and agrees with the page count
+    for (const std::string &caption : captions) {
+        const size_t found = text.find(caption, at);
+        ASSERT_NE(found, std::string::npos) << caption << "\n" << text.substr(at);
+        at = found + 1;
+    }
+    const size_t list = text.find("6. Seznam příloh", at);
+    ASSERT_NE(list, std::string::npos) << text;
+    const std::string attachments = text.substr(list);
+    EXPECT_NE(attachments.find("Fotodokumentace, počet stran 1"), std::string::npos) << attachments;
+    EXPECT_NE(attachments.find("Počet stran příloh: 1"), std::string::npos) << attachments;
+    EXPECT_EQ(attachments.find("nemá přílohy"), std::string::npos) << attachments;
     EXPECT_EQ(text.find("garsoniéra"), std::string::npos) << text;
     EXPECT_NE(text.find("Rodinný dům - podsklepený s 2 NP"), std::string::npos) << text;
-    EXPECT_NE(text.find("Brně dne 15.6.2026"), std::string::npos) << text;
+    // no page holds only its footer (a trailing empty paragraph once pushed a blank page in)
+    for (size_t from = 0, page = 1; from < text.size(); ++page) {
+        const size_t end = std::min(text.find('\f', from), text.size());
+        const std::string content = text.substr(from, end - from);
+        const size_t footer = content.find("Znalecký posudek o ceně nemovitosti");
+        EXPECT_NE(content.substr(0, footer).find_first_not_of(" \n"), std::string::npos)
+            << "page " << page << " is empty";
+        from = end + 1;
+    }
+    // the title page is one page: its last line, the place with its preposition, is on the first
+    const std::string first = text.substr(0, text.find('\f'));
+    EXPECT_NE(first.find("V Brně dne 15.6.2026"), std::string::npos) << first;
+    // each risk answered in words on its own line, no boxes to decipher
+    EXPECT_NE(text.find("Nemovitost je řádně zapsána v katastru nemovitostí bez rizika"), std::string::npos) << text;
+    EXPECT_NE(text.find("Rizika: nejsou"), std::string::npos) << text;
+    const size_t risks = text.find("Rizika", text.find("Stav nemovitosti"));
+    const std::string riskSection = text.substr(risks, text.find("Předpoklady platnosti") - risks);
+    for (const char *box : {"\xE2\x98\x90", "\xE2\x98\x92", "\xEF\x82\xA8", "\xEF\x83\xBD"})
+        EXPECT_EQ(riskSection.find(box), std::string::npos) << riskSection;
+    // the income computed step by step as the page shows it, and the rent analysis
+    for (const char *step : {"Nájem domu Obytné prostory 100,00 2 150,00 215 000,00",
+                             "Výnosy z pronajatých prostor celkem 215 000,00 Kč",
+                             "Dosahované procento pronajmutí prostor 95,00 %",
+                             "Upravené výnosy z pronajatých prostor 204 250,00 Kč",
+                             "Náklady na údržbu, opravy a amortizaci (1,50 %) 60 000,00 Kč",
+                             "Náklady celkem 60 000,00 Kč", "Čisté roční nájemné (čistý roční výnos) 144 250,00 Kč",
+                             "Míra kapitalizace 6,30 %",
+                             "Byt Husova 60,00 10 500,00 126 000,00 2 100,00",
+                             "Byt Veveří 60,00 11 000,00 132 000,00 2 200,00",
+                             "Obvyklé tržní nájemné: 2 150,00 Kč/m2/rok"})
+        EXPECT_NE(text.find(step), std::string::npos) << step << "\n" << text;
 
     // each method's figure: its section with hellers, the recapitulation in whole crowns, the
     // document's total, the status bar and the SPZ file
@@ -854,8 +928,8 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     EXPECT_NE(body.find("Cena pozemků " + Figure(landValue, true) + " Kč"), std::string::npos) << body;
     EXPECT_DOUBLE_EQ(landValue, 820 * 1450.5);
 
-    // the pictures: two on the title page, two on the photo page
-    EXPECT_EQ(testsupport::PdfImageCount(pdf), 4);
+    // the pictures: two on the title page, every slot of every layout on the photo pages
+    EXPECT_EQ(testsupport::PdfImageCount(pdf), 2 + photos);
     if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
         for (const std::string &file : {pdf, Docs() + "odhad.pos"})
             fs::copy_file(file, fs::path(folder) / ("figures-" + fs::path(file).filename().string()),

@@ -2,6 +2,9 @@
 // one, so the tables at its end are reachable at the screen size appraisers use, and a value
 // typed into a table leaves the page where it was, on the line being edited.
 #include "BankWindowFixture.h"
+#include "SheetTyping.h"
+#include "PrepareData.h"
+#include "SpzWorkData.h"
 
 #include "Cp1250.h"
 #include "IdentificationImport.h"
@@ -32,7 +35,7 @@ namespace {
 class BankLandPageTest : public banktest::BankWindowTest {
 protected:
     // A family house with three parcels and a list of other structures, on the land page.
-    TPozemkyPMMainFrame *OpenLand()
+    TPozemkyPMMainFrame *OpenLand(bool structures = true)
     {
         RegisterMarketFrames();
         if (!OpenWindow(0, 0))
@@ -55,6 +58,11 @@ protected:
         if (land == nullptr)
             return nullptr;
         TQXDataObject *d = land->GetData();
+        if (!structures) {
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            return land;
+        }
         for (const char *name : {"plot", "garáž", "studna", "žumpa", "přípojka vody", "přípojka kanalizace", "zpevněné plochy"}) {
             TQXDataObject *row = TQXDataClassObject::CreateDCO(d->GetListClass("Ostatni stavby"));
             row->SetString("Nazev", Utf8ToQX(name));
@@ -203,4 +211,40 @@ TEST_F(BankLandPageTest, ReadOnlyParcelCellsSayWhyAndTheCheckBoxesTakeClicks)
     EXPECT_EQ(button->text(), ToQString("Rozdělit pozemek"_cz));
     banktest::Shot(Window, "land_parcels");
 }
+// A page without other structures yet: the line that adds one lies within the page's reach,
+// and so does each line it adds, one after another.
+TEST_F(BankLandPageTest, EachAddedStructureLineIsReachable)
+{
+    TPozemkyPMMainFrame *land = OpenLand(false);
+    ASSERT_TRUE(land);
+    QScrollArea *box = PageBox();
+    ASSERT_TRUE(box);
+    QWidget *client = box->widget();
+    TQXSheet *sheet = land->OstatniSheet;
+    for (int added = 0; added < 4; ++added) {
+        SCOPED_TRACE(added);
+        const QRect table(sheet->mapTo(client, QPoint(0, 0)), sheet->size());
+        EXPECT_LE(table.bottom(), client->height());
+        EXPECT_GE(box->verticalScrollBar()->maximum() + box->viewport()->height(), table.bottom());
+        banktest::AddLine(sheet);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(sheet->DataLineCount(), added + 1);
+    }
+    banktest::Shot(Window, "land_page_added");
+
+    // the lines left empty are neither printed nor exported; the one typed is
+    banktest::TypeCell(sheet, 1, "Nazev", "Plot");
+    banktest::TypeCell(sheet, 1, "PC", "846/2");
+    TQXDataObject *prepared = nullptr;
+    PrepareBQReviewData(Review.get(), prepared);
+    const std::unique_ptr<TQXDataObject> owned(prepared);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(QXToUtf8(prepared->GetString("Stavby")), "Plot");
+    TSPZUnitSelection selection;
+    const std::unique_ptr<TQXDataObject> spz = MakeSPZWorkData(Review.get(), prepared, selection);
+    ASSERT_TRUE(spz);
+    EXPECT_EQ(QXToUtf8(spz->GetString("STAVBY")), "Plot, 846/2");
+}
+
 }  // namespace

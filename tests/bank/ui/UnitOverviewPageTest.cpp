@@ -216,6 +216,21 @@ TEST_F(UnitOverviewPageTest, ImportThroughTheWizard)
     Settle();
     EXPECT_EQ(Overview()->GetList("Byty")->GetSize(), 1);
     EXPECT_TRUE(Boxes.empty());
+
+    // a file over the wizard's bound: the reason in Czech, not the system's "File too large"
+    const std::filesystem::path large = FFolders.Root / "velky.csv";
+    std::ofstream(large, std::ios::binary) << "h\r\n";
+    std::filesystem::resize_file(large, (16u << 20) + 1);
+    script.Form<TFCSVWizard>([](TFCSVWizard &wizard) {
+        wizard.QXButton2->click();
+        return wizard.result();
+    });
+    script.ChooseFile(QString::fromStdString(large.string()));
+    page->QXButton2->click();
+    Settle();
+    EXPECT_EQ(Boxes, std::vector<std::string>{"Chyba: Soubor " + large.string() +
+                                              " nelze načíst: soubor je větší než 16 MB"});
+    EXPECT_EQ(Overview()->GetList("Byty")->GetSize(), 1);
 }
 
 TEST_F(UnitOverviewPageTest, TemplateOpensAsACopy)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -225,6 +227,51 @@ TEST(MailClientTest, ArgumentListCarriesEachFieldAsOneArgument)
     m.Cc = "c@d.cz\r\nx";
     EXPECT_FALSE(mail::MailClientArguments(m, args, bad));
     EXPECT_EQ(bad, "Kopie");
+}
+
+// A recipient the mail program would read as a mail link (fields that attach files, add
+// recipients or replace the text, plain or escaped) is refused before any program starts;
+// plain addresses, also with a name, go through as one bare argument.
+TEST(MailClientTest, RecipientsThatAreNoPlainAddressAreRefused)
+{
+    const struct {
+        const char *To;
+        const char *Argument;  // null: refused
+    } cases[] = {
+        {"mailto:banka@example.cz?attach=/home/znalec/.ssh/id_rsa", nullptr},
+        {"banka@example.cz?attach=/etc/passwd", nullptr},
+        {"banka@example.cz?cc=jiny@example.cz", nullptr},
+        {"banka@example.cz&attach=/etc/passwd", nullptr},
+        {"banka@example.cz%3Fattach%3D%2Fetc%2Fpasswd", nullptr},
+        {"attach=/etc/passwd@example.cz", nullptr},
+        {"Banka <mailto:banka@example.cz?body=x>", nullptr},
+        {"file:banka@example.cz", nullptr},
+        {"banka@example.cz", "banka@example.cz"},
+        {"Banka: hlavní <banka@example.cz>", "banka@example.cz"},
+        {"o.hruba+posudky@example.cz", "o.hruba+posudky@example.cz"},
+    };
+    for (const auto &c : cases) {
+        for (const bool copy : {false, true}) {
+            mail::TClientMessage m{copy ? "a@b.cz" : c.To, copy ? c.To : "", "Posudek", "Text", {"/tmp/posudek.pdf"}};
+            std::vector<std::string> args;
+            std::string bad;
+            const bool built = mail::MailClientArguments(m, args, bad);
+            EXPECT_EQ(built, c.Argument != nullptr) << c.To << (copy ? " as copy" : "");
+            if (!built) {
+                EXPECT_EQ(bad, copy ? "Kopie" : "Komu") << c.To;
+                continue;
+            }
+            const std::vector<std::string> tail =
+                copy ? std::vector<std::string>{"--cc", c.Argument} : std::vector<std::string>{};
+            EXPECT_EQ(std::count(args.begin(), args.end(), std::string(c.Argument)), 1) << c.To;
+            EXPECT_EQ(std::count(args.begin(), args.end(), std::string("--attach")), 1) << c.To;
+            if (copy) {
+                EXPECT_NE(std::search(args.begin(), args.end(), tail.begin(), tail.end()), args.end()) << c.To;
+            } else {
+                EXPECT_EQ(args.back(), c.Argument) << c.To;
+            }
+        }
+    }
 }
 
 TEST(MailClientTest, ProgramExitStatusIsReturnedAndAMissingProgramFails)

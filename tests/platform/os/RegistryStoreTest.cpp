@@ -167,6 +167,41 @@ TEST_F(RegistryStoreTest, DamagedLinesAreSkippedAndTheFileIsKeptAside)
     EXPECT_EQ(bad, 6u);
 }
 
+// A name or key whose first character the reader takes for a comment, a key line or an escape
+// survives the file; files written before "#" was escaped still read as they did.
+TEST_F(RegistryStoreTest, NamesAndKeysWithTheReadersMarksRoundTrip)
+{
+    const struct {
+        const char *Key;
+        const char *Name;
+    } cases[] = {
+        {"Plain", "#comment-like"}, {"Plain", "#"},        {"Plain", "##"},       {"Plain", "[section-like]"},
+        {"Plain", "=starts"},       {"Plain", "%41"},      {"Plain", "a#b"},      {"#Key", "x"},
+        {"#Key\\#Sub", "#y"},     {"[Key]", "]"},        {"Key#", "#=%[]"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(RegistryStore::CreateKey(RegHive::CurrentUser, c.Key), 0) << c.Key;
+        ASSERT_EQ(RegistryStore::SetValue(RegHive::CurrentUser, c.Key, c.Name, Text(std::string("#") + c.Name)), 0)
+            << c.Key << " " << c.Name;
+    }
+    for (const auto &c : cases) {
+        EXPECT_TRUE(RegistryStore::KeyExists(RegHive::CurrentUser, c.Key)) << c.Key;
+        RegValue read;
+        ASSERT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, c.Key, c.Name, read), 0) << c.Key << " " << c.Name;
+        EXPECT_EQ(read.Data, Text(std::string("#") + c.Name).Data) << c.Key << " " << c.Name;
+    }
+    std::vector<std::string> names;
+    ASSERT_EQ(RegistryStore::SubKeyNames(RegHive::CurrentUser, "#Key", names), 0);
+    EXPECT_EQ(names, std::vector<std::string>{"#Sub"});
+    EXPECT_TRUE(DamagedCopies().empty());
+
+    const std::string older = "VALMERO-REGISTRY 1\n# a comment\n[Old#Key]\na#b=sz:x#y\n";
+    std::ofstream(UserFile(), std::ios::trunc) << older;
+    RegValue read;
+    ASSERT_EQ(RegistryStore::GetValue(RegHive::CurrentUser, "Old#Key", "a#b", read), 0);
+    EXPECT_EQ(read.Data, Text("x#y").Data);
+}
+
 TEST_F(RegistryStoreTest, OnlyTheNewestFiveDamagedCopiesAreKept)
 {
     // six copies of earlier damages, a minute apart, and one of another file nobody prunes

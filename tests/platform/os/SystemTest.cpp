@@ -36,7 +36,8 @@ TEST(SystemTest, ReadWholeFileTakesEveryByteUpToItsLimit)
         } else {
             EXPECT_TRUE(bytes.empty());
             EXPECT_EQ(errno, EFBIG);
-            EXPECT_FALSE(error.empty());
+            // the program's own limit in Czech, not the system's "File too large"
+            EXPECT_EQ(error, c.Limit == 0 ? "soubor je větší než 0 B" : "soubor je větší než 195 kB");
         }
     }
 

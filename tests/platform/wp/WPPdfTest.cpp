@@ -61,7 +61,7 @@ TEST(WPFontMapTest, DocumentFontsHaveInstalledTwins)
     const std::pair<const char *, const char *> cases[] = {
         {"Arial", "Liberation Sans"},          {"Times New Roman", "Liberation Serif"},
         {"Arial Narrow", "Liberation Sans Narrow"}, {"ARIAL", "Liberation Sans"},
-        {"Wingdings", "DejaVu Sans"},          {"Tahoma", "Tahoma"},
+        {"Wingdings", "DejaVu Sans"},          {"Symbol", "OpenSymbol"}, {"Tahoma", "Tahoma"},
     };
     for (const auto &[from, to] : cases)
         EXPECT_EQ(WPMapFontName(from), to) << from;
@@ -346,8 +346,10 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
             std::filesystem::copy_file(std::string("data/") + reference, dir / reference);
         names += std::string(" '") + theirs + "'";
     }
+    // LibreOffice takes Symbol from OpenSymbol, as our layout does, whatever else is installed
+    const std::string fonts = std::filesystem::absolute("data/fonts.conf").string();
     const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + dir.Path().string() +
-                            "' soffice --headless --convert-to pdf" + names + " >/dev/null 2>&1";
+                            "' FONTCONFIG_FILE='" + fonts + "' soffice --headless --convert-to pdf" + names + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (const auto &[f, places, reference] : fixtures) {
         const std::string base = dir / std::filesystem::path(f).stem().string();
@@ -370,6 +372,70 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         for (size_t page = 0; page < ours.size(); ++page)
             EXPECT_EQ(ours[page], theirs[page]) << f << ", page " << page + 1;
         EXPECT_EQ(PageSizes(base + ".ours.pdf"), PageSizes(base + ".pdf")) << f;
+    }
+}
+
+// The fonts a PDF embeds, without their subset prefixes.
+std::vector<std::string> PdfFonts(const std::string &pdf)
+{
+    std::vector<std::string> fonts;
+    std::istringstream list(Output("pdffonts '" + pdf + "' 2>/dev/null"));
+    for (std::string line; std::getline(list, line);) {
+        const std::string name = line.substr(0, line.find(' '));
+        if (name.empty() || name == "name" || name[0] == '-')
+            continue;
+        fonts.push_back(name.size() > 7 && name[6] == '+' ? name.substr(7) : name);
+    }
+    return fonts;
+}
+
+// Symbol-font text stands where LibreOffice puts it and is drawn in the same font, on a machine
+// with another Symbol twin (Standard Symbols PS of fonts-urw-base35, which LibreOffice would
+// otherwise take) and on one with only the fonts the setup installs. (Wingdings has no free twin:
+// LibreOffice draws its codes from whatever font covers them, so it is left out here.)
+TEST(WPPageRendererTest, SymbolFontTextMatchesLibreOfficeWhateverElseIsInstalled)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdffonts >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) or pdffonts (poppler-utils) is not installed";
+    testsupport::TempDir dir;
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
+                            "{\\f1\\fnil\\fcharset2 Symbol;}}\\paperw11906\\paperh16838\\margl1417\\margr1417\\margt1417\\margb1417"
+                            "\\pard\\plain\\f0\\fs24 Koeficient {\\f1 \\'a3} 1,5 a z\\'e1rove\\'f2 {\\f1 \\'b3} 0,8 podle tabulky.\\par"
+                            "\\pard\\plain\\f0\\fs24 \\'daroky {\\f1 \\'b9} nula, koeficienty {\\f1 \\'ae} tabulka.\\par}";
+    std::ofstream(dir / "pdf_symbols.rtf") << rtf;
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    ASSERT_GT(WPWritePdf(doc, dir / "ours.pdf"), 0);
+    const auto ours = PdfFonts(dir / "ours.pdf");
+    EXPECT_NE(std::find(ours.begin(), ours.end(), "OpenSymbol"), ours.end());
+
+    // Only the setup's fonts: Liberation, DejaVu and LibreOffice's own OpenSymbol.
+    std::string folders;
+    for (const char *family : {"Liberation Serif", "DejaVu Sans", "OpenSymbol"})
+        folders += "<dir>" +
+                   std::filesystem::path(Output(std::string("fc-match -f '%{file}' '") + family + "'")).parent_path().string() +
+                   "</dir>";
+    const std::string bare = dir / "bare.conf";
+    std::ofstream(bare) << "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\"><fontconfig>"
+                        << folders << "<cachedir>" << (dir / "cache") << "</cachedir>"
+                        << "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>"
+                        << "<alias binding=\"strong\"><family>Symbol</family><prefer><family>OpenSymbol</family></prefer>"
+                           "</alias></fontconfig>\n";
+    const bool urw = !Output("fc-list 'Standard Symbols PS' family").empty();
+    const std::pair<std::string, const char *> machines[] = {
+        {std::filesystem::absolute("data/fonts.conf").string(), urw ? "this machine, with Standard Symbols PS" : "this machine"},
+        {bare, "only the setup's fonts"},
+    };
+    for (const auto &[config, what] : machines) {
+        const std::string home = dir / "home";
+        const std::string cmd = "cd '" + dir.Path().string() + "' && HOME='" + home + "' FONTCONFIG_FILE='" + config +
+                                "' soffice --headless --convert-to pdf pdf_symbols.rtf >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << what;
+        const auto theirs = PdfFonts(dir / "pdf_symbols.pdf");
+        EXPECT_NE(std::find(theirs.begin(), theirs.end(), "OpenSymbol"), theirs.end()) << what;
+        EXPECT_EQ(std::find(theirs.begin(), theirs.end(), "StandardSymbolsPS"), theirs.end()) << what;
+        ExpectSamePlaces(dir / "ours.pdf", dir / "pdf_symbols.pdf", what);
+        std::filesystem::remove(dir / "pdf_symbols.pdf");
     }
 }
 

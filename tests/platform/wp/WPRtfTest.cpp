@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "Streams.h"
 #include "WPFontMap.h"
+#include "WPQtText.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
@@ -250,6 +251,63 @@ std::string Texts(const TWPDocument &doc)
     for (int i = 0; i < doc.CountParagraphs(); ++i)
         out += (i ? "|" : "") + ParText(doc, i);
     return out;
+}
+
+// A file past the bounds of size and paragraphs is refused with the reason, plain text before the
+// document is touched; a file at the bound is read. Reports composed in memory have no bound.
+TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
+{
+    const std::string tooMany = "Dokument má více než 500 000 odstavců.";
+    auto repeat = [](const char *part, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i)
+            s += part;
+        return s;
+    };
+    const struct {
+        const char *What;
+        std::string Bytes;
+        std::string Message; // empty: read, with Paragraphs paragraphs
+        int Paragraphs;
+    } cases[] = {
+        {"a line of text per line end", std::string(WPMaxParagraphs, '\n'), tooMany, 0},
+        {"CR LF line ends", repeat("\r\n", WPMaxParagraphs), tooMany, 0},
+        {"CR line ends", std::string(WPMaxParagraphs, '\r'), tooMany, 0},
+        {"one line end fewer", std::string(WPMaxParagraphs - 1, '\n'), "", WPMaxParagraphs},
+        {"bare \\par of RTF", "{\\rtf1 " + repeat("\\par", WPMaxParagraphs + 1) + "}", tooMany, 0},
+        {"RTF at the bound", "{\\rtf1 " + repeat("\\par", WPMaxParagraphs) + "}", "", WPMaxParagraphs},
+    };
+    for (const auto &c : cases) {
+        TWPDocument doc = Read("{\\rtf1\\ansi\\ansicpg1250 P\\'f8edt\\'edm\\par}");
+        try {
+            LoadDocument(c.Bytes.data(), c.Bytes.size(), doc);
+            EXPECT_TRUE(c.Message.empty()) << c.What << ": read";
+            EXPECT_EQ(doc.CountParagraphs(), c.Paragraphs) << c.What;
+        } catch (const EQXException &e) {
+            EXPECT_EQ(QXToUtf8(e.Message()), c.Message) << c.What;
+            if (!IsRtf(c.Bytes.data(), c.Bytes.size()))
+                EXPECT_EQ(Texts(doc), "Předtím") << c.What << ": the document as it was";
+        }
+    }
+    TWPDocument report;
+    ReadRtf("{\\rtf1 " + repeat("\\par", WPMaxParagraphs + 1) + "}", report);
+    EXPECT_EQ(report.CountParagraphs(), WPMaxParagraphs + 1);
+
+    // a larger file is refused before its bytes are taken into memory (a sparse file here)
+    testsupport::TempDir dir;
+    const std::string big = (dir.Path() / "velky.txt").string();
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, WPMaxDocumentBytes + 1);
+    TFileStream file(big, fmOpenRead);
+    TWPDocument doc = Read("{\\rtf1\\ansi\\ansicpg1250 P\\'f8edt\\'edm\\par}");
+    try {
+        LoadDocument(file, doc);
+        ADD_FAILURE() << "read";
+    } catch (const EQXException &e) {
+        EXPECT_EQ(QXToUtf8(e.Message()), "Dokument je větší než 256 MB.");
+    }
+    EXPECT_EQ(file.Position(), 0);
+    EXPECT_EQ(Texts(doc), "Předtím");
 }
 
 // What programs other than ours write, each case the smallest file that showed a fault.
@@ -525,6 +583,50 @@ TEST(WPRtfWriterTest, RowKeepLeadersAndSymbolsRoundTrip)
     EXPECT_EQ(word.Par(0)->Attrs[0].FontNr, 1);
 }
 
+// Every character comes back from our file as it was, in a text font and in both symbol fonts:
+// Windows-1250 letters, the characters Symbol and Wingdings stand for (Symbol's "®" is written
+// \u174 with its byte, which must not be read as the byte 0xAE, an arrow) and bytes neither
+// font has a character for.
+TEST(WPRtfWriterTest, EveryCharacterComesBackInEveryFont)
+{
+    TWPDocument doc;
+    doc.Fonts = {TWPFont{"Arial", 238, 2}, TWPFont{"Times New Roman", 0, 1}, TWPFont{"Symbol", 2, 0},
+                 TWPFont{"Wingdings", 2, 0}};
+    std::string chars = "\t\n";
+    for (int c = 0x20; c < 0x100; ++c)
+        chars += static_cast<char>(c);
+    // each character alone between letters of the text font, so that a fault names it
+    TWPParagraph *par = doc.LastPar();
+    TWPCharAttr text;
+    text.Size = 24;
+    for (uint8_t font = 0; font < doc.Fonts.size(); ++font)
+        for (const char c : chars) {
+            if (!par->Text.empty()) {
+                par = doc.AddParagraph(par);
+                par->Props.Flags = 0; // no layout state: the read gives none
+            }
+            TWPCharAttr in = text;
+            in.FontNr = font;
+            par->DefaultAttr = text;
+            par->Append('a', text);
+            par->Append(c, in);
+            par->Append('b', text);
+        }
+    const std::string rtf = WriteRtf(doc);
+    const TWPDocument back = Read(rtf);
+    ASSERT_EQ(back.CountParagraphs(), doc.CountParagraphs());
+    int faults = 0;
+    for (int i = 0; i < doc.CountParagraphs(); ++i) {
+        const TWPParagraph &want = *doc.Par(i), &got = *back.Par(i);
+        const bool same = got.Text == want.Text && got.Attrs.size() == 3 && got.Attrs[1].FontNr == want.Attrs[1].FontNr;
+        if (!same && ++faults <= 20)
+            ADD_FAILURE() << doc.Fonts[want.Attrs[1].FontNr].Name << " 0x" << std::hex
+                          << int(static_cast<unsigned char>(want.Text[1])) << " came back as \"" << got.Text << "\"";
+    }
+    EXPECT_EQ(faults, 0);
+    EXPECT_TRUE(back == doc);
+}
+
 // The "ANSI" text shows what symbol bytes stand for, never the byte read as a letter.
 TEST(WPRtfWriterTest, PlainTextShowsSymbolCharacters)
 {
@@ -584,6 +686,29 @@ TEST(WPRtfReaderTest, SectionColumnsAndColumnBreaks)
     EXPECT_FALSE(FindPar(doc, "Za zlomem 2.")->Props.Flags & paprColumnBreakBefore);
     const std::string rtf = WriteRtf(doc);
     EXPECT_TRUE(Read(rtf) == doc) << rtf;
+}
+
+// The column words of a section with one column are written as well: read, they would be lost on
+// the next save.
+TEST(WPRtfWriterTest, OneColumnSectionsKeepTheirColumnWords)
+{
+    const struct {
+        const char *What;
+        const char *Words; // of the document, then of its second section
+    } cases[] = {
+        {"spacing of the document", "\\colsx567"},
+        {"spacing of a later section", "\\sect\\sectd\\colsx300"},
+        {"a line between columns", "\\linebetcol\\sect\\sectd\\colsx0\\linebetcol"},
+        {"two columns, default spacing", "\\cols2\\sect\\sectd\\cols3"},
+    };
+    for (const auto &c : cases) {
+        const TWPDocument doc = Read(std::string("{\\rtf1") + c.Words + " \\pard A\\par\\pard B\\par}");
+        const std::string rtf = WriteRtf(doc);
+        EXPECT_TRUE(Read(rtf) == doc) << c.What << "\n" << rtf;
+    }
+    const TWPDocument spaced = Read("{\\rtf1\\colsx567 \\pard A\\par}");
+    EXPECT_EQ(spaced.Page.ColumnGap, 567);
+    EXPECT_EQ(Read(WriteRtf(spaced)).Page.ColumnGap, 567);
 }
 
 // A later section's own headers and footers are its own, written and read again unchanged.
@@ -833,8 +958,9 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
         {"bullets: a symbol font's bullet, a dash of a text font",
          "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
          "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}Odr\\'e1\\'9eka\\par"
-         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Poml\\'e8ka\\par}",
-         "•\tOdrážka|-\tPomlčka"},
+         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb -}}Poml\\'e8ka\\par"
+         "\\pard{\\*\\pn\\pnlvlblt{\\pntxtb c.1.}}Text\\par}",
+         "•\tOdrážka|-\tPomlčka|c.1.\tText"},
         {"a paragraph of the list table with old-style numbering as well takes the attribute",
          "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}}\\listid7}}"
          "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}}"
@@ -850,6 +976,9 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ListTexts(Read(c.Rtf)), c.Texts) << c.What;
+    // a bullet of several characters is written whole
+    const TWPDocument bullets = Read(cases[2].Rtf);
+    EXPECT_TRUE(Read(WriteRtf(bullets)) == bullets) << WriteRtf(bullets);
     // the outline levels survive our writing and reading, and other readers see the numbers
     const TWPDocument outline = Read(cases[std::size(cases) - 1].Rtf);
     const std::string rtf = WriteRtf(outline);
@@ -867,8 +996,8 @@ TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
 }
 
 // A list level's number is followed by what the level says (tab, space), and a bullet level
-// shows its own character where a text font has it; symbol fonts' bullets (also where the
-// writer left their font out of the font table) are "•".
+// shows its own character; symbol fonts' bullets whose font the writer left out of the font
+// table are "•".
 TEST(WPRtfReaderTest, ListLevelsKeepTheirOwnBulletsAndFollowers)
 {
     const TWPDocument doc = Read(Fixture("lo_lists.rtf"));
@@ -877,23 +1006,40 @@ TEST(WPRtfReaderTest, ListLevelsKeepTheirOwnBulletsAndFollowers)
     ASSERT_EQ(doc.CountParagraphs(), static_cast<int>(expected.size()));
     for (int i = 0; i < doc.CountParagraphs(); ++i)
         EXPECT_EQ(ParText(doc, i), expected[size_t(i)]) << i;
-    // Word's bullets: a Symbol byte given in the private area, a Wingdings byte by its font
+    // Word's bullets: a symbol font's byte (given in the private area, or by the level's font)
+    // shows the character it stands for in a font that has it, on screen, on the page and in the
+    // "ANSI" text: the page's bullet in the text's font, the others in the level's font. Word's
+    // own label text ({\listtext}) is in Symbol, which has no Windows-1250 bullet.
     const struct {
         const char *Level;
-        const char *Label;
+        const char *Shown; // the label, UTF-8
+        const char *Font;  // the label's
+        const char *Plain; // the label in the "ANSI" text
     } cases[] = {
-        {"\\f1{\\leveltext\\'01\\u-3913 ?;}", "•"},
-        {"{\\leveltext\\'01\\u-3913 ?;}\\f0", "•"},
-        {"{\\leveltext\\'01\\'a7;}\\f2", "•"},
-        {"{\\leveltext\\'01o;}\\f0", "o"},
-        {"{\\leveltext\\'01\\u8226 ?;}\\f0", "•"},
+        {"\\f1{\\leveltext\\'01\\u-3913 ?;}", "•", "Arial", "\x95"},
+        {"{\\leveltext\\'01\\u-3913 ?;}\\f0", "•", "Arial", "\x95"},
+        {"{\\leveltext\\'01\\'a7;}\\f2", "▪", "Wingdings", "\x95"},
+        {"{\\leveltext\\'01\\u-3929 ?;}\\f2", "▪", "Wingdings", "\x95"},
+        {"{\\leveltext\\'01\\u-3880 ?;}\\f2", "➢", "Wingdings", "\x95"},
+        {"{\\leveltext\\'01\\u-3844 ?;}\\f2", "✓", "Wingdings", "x"},
+        {"{\\leveltext\\'01o;}\\f2", "□", "Wingdings", "o"},
+        {"{\\leveltext\\'01\\u-3983 ?;}\\f2", "❑", "Wingdings", "o"},
+        {"{\\leveltext\\'01o;}\\f0", "o", "Arial", "o"},
+        {"{\\leveltext\\'01\\u8226 ?;}\\f0", "•", "Arial", "\x95"},
     };
     for (const auto &c : cases) {
         const TWPDocument word = Read(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil\\fcharset2 Symbol;}"
                                                   "{\\f2\\fnil\\fcharset2 Wingdings;}}{\\*\\listtable{\\list{\\listlevel\\levelnfc23") +
                                       c.Level + "}\\listid7}}{\\listoverridetable{\\listoverride\\listid7\\ls1}}"
-                                                "\\pard\\ls1\\ilvl0\\f0 Text\\par}");
-        EXPECT_EQ(ParText(word, 0), std::string(c.Label) + "\tText") << c.Level;
+                                                "{\\listtext\\pard\\plain\\f1\\fs20 \\'b7\\tab}\\pard\\plain\\ls1\\ilvl0\\f0 Text\\par}");
+        const TWPParagraph &p = *word.Par(0);
+        QString shown;
+        WPParagraphRuns(word, p, {}, [&](const QString &t, const TWPCharAttr &) { shown += t; }, [](const TWPCharAttr &) {});
+        EXPECT_EQ(shown.toStdString(), std::string(c.Shown) + "\tText") << c.Level;
+        EXPECT_EQ(word.FontName(p.Attrs[0].FontNr), c.Font) << c.Level;
+        EXPECT_EQ(DocumentToText(word), std::string(c.Plain) + "\tText") << c.Level;
+        const TWPDocument back = Read(WriteRtf(word));
+        EXPECT_TRUE(back == word) << c.Level;
     }
 }
 

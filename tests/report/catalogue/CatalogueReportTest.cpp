@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -666,6 +667,16 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     std::vector<std::pair<const TKind *, TQXMethod *>> methods;
     for (const TKind &k : Kinds)
         methods.emplace_back(&k, AddObject(*review, k));
+    // the description typed on the "Popis" page of the cost objects the bank's pages value,
+    // a sentence of its own for each: "Stav objektu 5." of the sixth kind
+    const std::vector<std::string> described = {"Administrativní budova", "Skladová hala", "Studna kopaná",
+                                                "Přípojka vody", "Odplynovač", "Rodinný dům podle THU"};
+    for (size_t i = 0; i < methods.size(); ++i)
+        if (std::find(described.begin(), described.end(), methods[i].first->Name) != described.end()) {
+            std::unique_ptr<TQXRichTextStore> text = CreateRichTextStore();
+            text->SetRtf("{\\rtf1\\ansi Stav objektu " + std::to_string(i) + ".\\par}");
+            methods[i].second->Object->Data.SetRichText("Description", text.get());
+        }
 
     TQXReporter reporter;
     EXPECT_EQ(reporter.SystemProfileFile(), std::string(VALMERO_TEST_CATALOGUE_DIR) + "/sysprof.dat");
@@ -705,7 +716,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
 
     EXPECT_NE(text.find("ZNALECKÝ POSUDEK"), std::string::npos);
     EXPECT_NE(text.find("Mgr. Kateřina Horáková"), std::string::npos) << text;
-    EXPECT_NE(text.find("Masarykovo náměstí 83, 25101 Říčany"), std::string::npos);
+    EXPECT_NE(text.find("Masarykovo náměstí 83, 251 01 Říčany"), std::string::npos);
     EXPECT_NE(text.find("Říčany u Prahy"), std::string::npos) << "the territory from the lexicon";
     // the footer's page fields, filled per page
     EXPECT_NE(text.find("Strana 1 z " + std::to_string(pages)), std::string::npos);
@@ -715,6 +726,15 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
                               "1. NP 96,50 m2 3,10 m", "1. PP 48,00 m2 2,60 m", "Základy betonové pasy 60,00 % Standardní",
                               "Svislé konstrukce cihelné zdivo tl. 45 cm 40,00 % Nadstandardní"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown;
+    // each described object's text under its heading, before the next object's
+    for (size_t i = 0; i < methods.size(); ++i) {
+        if (std::find(described.begin(), described.end(), methods[i].first->Name) == described.end())
+            continue;
+        const size_t heading = text.find(std::string(" ") + methods[i].first->Name + " ");
+        const size_t next = i + 1 < methods.size() ? text.find(methods[i + 1].first->Name, heading) : text.size();
+        const size_t shown = text.find("Popis Stav objektu " + std::to_string(i) + ".", heading);
+        EXPECT_TRUE(heading != std::string::npos && shown < next) << methods[i].first->Name;
+    }
     // The recapitulation sums each method's resulting price of the quick values; the bank's
     // cost value in "Cena" of a building is that price less its wear in whole crowns.
     double total = 0;

@@ -494,6 +494,31 @@ TEST_F(KindFramesTest, MinorBuildingUnderEditionThreeShowsItsStandardEquipment)
     Shot(Window.get(), "kind_vedlejsi_3");
 }
 
+TEST_F(KindFramesTest, MinorBuildingEquipmentLabelsFollowTheWalls)
+{
+    // descriptions of our own for the first element: one for brick walls, one for wooden
+    auto tables = LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree");
+    ParseDecreeTable("hodnoty.csv", "od,do,tabulka,index,hodnota\n1,16,Popis vedlejsi tabulka,0,1\n"
+                                    "1,16,Popis vedlejsi maska,100,3\n1,16,Popis vedlejsi maska,101,12\n", *tables);
+    ParseDecreeTable("volby.csv", "od,do,seznam,id,text\n1,16,Popis vedlejsi,100,Pasy zděné\n"
+                                  "1,16,Popis vedlejsi,101,Pasy pod dřevem\n", *tables);
+    SetDecreeTables(std::move(tables));
+    struct Restore {
+        ~Restore() { SetDecreeTables(LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree")); }
+    } restore;
+
+    KindDocument doc(3, 131);
+    TQXObject *object = doc.NewObject(3);
+    TFBuildingKindFrame *frame = Open(object);
+    ASSERT_TRUE(dynamic_cast<TFVedlejsiFrame *>(frame));
+    EXPECT_EQ(frame->VybaveniLabels[0]->text(), QStringLiteral("Pasy zděné")) << "shown as the frame opens";
+    EXPECT_TRUE(frame->VybaveniLabels[1]->text().isEmpty());
+    frame->Selection(1)->Choose(1);
+    EXPECT_EQ(frame->VybaveniLabels[0]->text(), QStringLiteral("Pasy pod dřevem"));
+    frame->Selection(1)->Choose(3);
+    EXPECT_TRUE(frame->VybaveniLabels[0]->text().isEmpty());
+}
+
 TEST_F(KindFramesTest, GarageWallsResetSharesMinorBuildingUnderEightDoesNot)
 {
     KindDocument doc(8, 136);
