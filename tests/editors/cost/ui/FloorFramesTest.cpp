@@ -633,24 +633,20 @@ TEST_F(FloorFramesTest, FloorAddedByDoubleClickStartsInItsName)
     frame->SetMode(1);
     TQXSheet *floors = frame->QXSheet1;
     AddLines(floors, 1);
+    // the middle of a column: where its editor stands on the edited line
     const auto middleOf = [floors](const char *role) {
-        const int32_t column = Column(floors, role)->Index();
-        int first = -1, last = -1;
-        for (int x = 0; x < floors->width(); ++x)
-            if (floors->Model().ColumnAt(x) == column) {
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-        return (first + last) / 2;
+        floors->FocusOnColRow(Column(floors, "Nazev")->Index(), 0);
+        Settle();
+        return floors->GetEditControl(Column(floors, role)->Index())->Widget()->geometry().center().x();
     };
     const char *names[] = {"2. NP", "3. NP"};
     int named = 0;
     for (const char *over : {"Vyska", "Typ"}) {
         SCOPED_TRACE(over);
         const int32_t before = List("Podlazi")->GetSize();
+        const int x = middleOf(over);
         const TGridLine *add = floors->Model().GetLine(floors->GetLineCnt() - 1);
-        const QPoint at = floors->mapTo(floors->window(), QPoint(middleOf(over), add->Top + add->Height / 2));
+        const QPoint at = floors->mapTo(floors->window(), QPoint(x, add->Top + add->Height / 2));
         floors->setFocus();
         Settle();
         // as the window system gives a double click: a click, then the press that makes it double
