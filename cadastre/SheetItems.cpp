@@ -66,8 +66,9 @@ bool ClearOwnerCadastreData(TQXDataObject &owner)
     if (owner.GetBool("IsManual"))
         return false;
     owner.SetString("Vlastnik.Spolecnost", TQXString());
+    // the country stays: the cadastre never gives it, so it is the record's own ("ČR" when new)
     for (const char *person : {"Vlastnik.", "Vlastnik 2."})
-        for (const char *item : {"Titul pred", "Jmeno", "Prijmeni", "Ulice", "CP", "CO", "Mesto", "PSC", "Stat"})
+        for (const char *item : {"Titul pred", "Jmeno", "Prijmeni", "Ulice", "CP", "CO", "Mesto", "PSC"})
             owner.SetString((TQXString(person) + item).ToCharPtr(), TQXString());
     ClearStrings(owner, {"Adresa", "Adresa 2", "NazevSJM"});
     owner.SetBool("IsValidated", false);

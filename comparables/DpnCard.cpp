@@ -79,6 +79,18 @@ TDpnKUResult ApplyDpnKU(TQXDataObject &record, ILexikon &lexikon, int64_t code, 
     return result;
 }
 
+TQXString DpnCardPlaceMissing(TQXDataObject &record)
+{
+    // 0 is what a new record holds; the lexicon's codes start above it
+    const uint8_t region = record.GetByte("Region");
+    const uint32_t municipality = record.GetDword("Obec");
+    if (region == 0 || region == 0xFF)
+        return "Vyberte kraj, ve kterém nemovitost leží. Bez kraje a obce ji vyhledávání v databázi nenajde."_cz;
+    if (municipality == 0 || municipality == 0xFFFFFFFFu)
+        return "Vyberte obec, ve které nemovitost leží. Bez obce ji vyhledávání v databázi nenajde."_cz;
+    return {};
+}
+
 bool TakeDpnMainPhoto(TQXDataObject &record, const char *photo)
 {
     TQXFile *clicked = record.GetFile(photo);

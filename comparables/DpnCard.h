@@ -48,6 +48,10 @@ struct TDpnKUResult {
 };
 TDpnKUResult ApplyDpnKU(TQXDataObject &record, ILexikon &lexikon, int64_t code, bool typed);
 
+// Why the card cannot be stored: without its region or municipality a record is never found by
+// a search of its place. Empty when both are chosen.
+TQXString DpnCardPlaceMissing(TQXDataObject &record);
+
 // A double click on a public photograph ("Foto 1" … "Foto 6"): it becomes "Main foto" and the
 // former main photograph, when there was one, takes its slot. False (nothing changed) for an
 // empty photograph.

@@ -11,6 +11,7 @@
 #include "QXQt.h"
 #include "RPMainFrame.h"
 #include "RPFrame.h"
+#include "ShellRegistry.h"
 #include "Streams.h"
 #include "FrameContext.h"
 #include "volby.h"
@@ -82,6 +83,14 @@ QString TwoLines(const TQXString &caption)
     QString text = ToQString(caption);
     text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     return text;
+}
+
+// Whether a document window lists the page, its methodology's rules asked first.
+bool Listed(TQXReview *review, TQXReviewInterfaceItem &item)
+{
+    if (void (*update)(TQXReview *, TQXReviewInterfaceItem *) = *ShellRegistry().UpdateInterfaceItem)
+        update(review, &item);
+    return item.Visible && item.Available;
 }
 
 QIcon ItemIcon(const TQXReviewInterfaceItem &item)
@@ -388,7 +397,7 @@ void TFPosudekBar::RebuildPages(bool showFirst)
         return;
     FSideBar->clear();
     for (TQXReviewInterfaceItem &item : FReview->InterfaceItems) {
-        if (!item.Visible || !item.Available)
+        if (!Listed(FReview, item))
             continue;
         auto *entry = new QListWidgetItem(ItemIcon(item), TwoLines(item.Caption), FSideBar);
         entry->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(&item)));
@@ -460,7 +469,7 @@ void TFPosudekTab::RebuildPages(bool showFirst)
     while (FTabs->count() > 0)
         FTabs->removeTab(0);
     for (TQXReviewInterfaceItem &item : FReview->InterfaceItems) {
-        if (!item.Visible || !item.Available)
+        if (!Listed(FReview, item))
             continue;
         FShown.push_back(&item);
         FTabs->addTab(OneLine(item.Caption));

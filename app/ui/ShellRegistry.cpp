@@ -83,9 +83,22 @@ int ShellValuationYear(const TQXReview *review)
     return ValuationYearOf(r ? r->Data.GetString("Datum započtení"_cz) : TQXString());
 }
 
+TQXReview *ShellPageReview(QWidget *frame)
+{
+    auto *window = dynamic_cast<TFPosudek *>(GetOwnerForm(frame));
+    return window ? window->Review() : nullptr;
+}
+
+void ShellRebuildPages(QWidget *frame)
+{
+    if (auto *window = dynamic_cast<TFPosudek *>(GetOwnerForm(frame)))
+        window->RebuildPages(false);
+}
+
 // Filled before main, so every test's hook guard keeps it as the program has it.
 [[maybe_unused]] const bool kFrameContextFilled = [] {
-    FrameContext().Set(TFrameContext{ShellHostMethod, ShellOwnerReview, ShellDecree, ShellValuationYear});
+    FrameContext().Set(TFrameContext{ShellHostMethod, ShellOwnerReview, ShellDecree, ShellValuationYear,
+                                     ShellPageReview, ShellRebuildPages});
     return true;
 }();
 

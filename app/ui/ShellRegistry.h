@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class TQXDataObject;
 class TQXList;
 class TQXSelection;
 class TQXStringEdit;
+struct SelItem;
+struct TQXReviewInterfaceItem;
 
 // The header frame of a valued object's editor and its controls, bound to the object's data
 // ("Name", "Part index", "Method index", "Variant index", "Is used"); the cost editors make it.
@@ -157,6 +160,11 @@ struct TShellRegistry {
     // rows; and the file the bank's administrator enters them in (for the notice)
     TQXSeam<std::vector<std::pair<int64_t, TQXString>> (*)()> BankTechnicians;
     TQXSeam<const char *> BankCodeListFile;
+    // the selection table of the registered methodologies of the groups whose bits the mask
+    // sets, each group under its heading (the caller owns it); the diary's "Metodika" choice
+    TQXSeam<std::unique_ptr<SelItem[]> (*)(int32_t mask)> MethodologySelItems;
+    // brings a page's flags up to date before a document window decides whether to list it
+    TQXSeam<void (*)(TQXReview *review, TQXReviewInterfaceItem *item)> UpdateInterfaceItem;
 };
 
 TShellRegistry &ShellRegistry();

@@ -147,6 +147,8 @@ void RegisterBankWindows()
         return rows;
     });
     ShellRegistry().BankCodeListFile.Set(kBankCodeListFile);
+    ShellRegistry().MethodologySelItems.Set(&MakeMethodologySelItems);
+    ShellRegistry().UpdateInterfaceItem.Set(&UpdateReviewInterfaceItem);
     AddOnce<void (*)()>(ShellRegistry().AtExit, &UnRegisterBankDataClasses);
     AddOnce<void (*)(TFMainWindow &)>(ShellRegistry().MainWindowCommands, &InstallSPZExportCommands);
     // the copies of external attachments opened or printed go with the program

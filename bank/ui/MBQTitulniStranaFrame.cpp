@@ -10,7 +10,6 @@
 #include "PropertyTypes.h"
 #include "Cp1250.h"
 #include "MLexikon.h"
-#include "MPosudek.h"
 #include "PageSet.h"
 #include "Posudek.h"
 #include "QXButton.h"
@@ -30,6 +29,7 @@
 #include "QXComDef.h"
 #include "QXQt.h"
 #include "QXSelection.h"
+#include "QXShape.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "ShellRegistry.h"
@@ -212,6 +212,10 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(600, 14, 156, 60);
     Image1->setScaledContents(true);
+    Shape1 = new TQXShape(HeaderGroup);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(600, 80, 156, 6);
+    Shape1->SetGroup(1);
     BuildCells(this, HeaderGroup, kHeaderCells);
     PurposeGroup = Group(this, "", 8, 128, 764, 178);
     BuildCells(this, PurposeGroup, kPurposeCells);
@@ -417,8 +421,7 @@ void TFBQTitulniStranaFrame::ReadFromXMLButtonClick()
 
 void TFBQTitulniStranaFrame::RebuildDocumentPages()
 {
-    if (auto *window = dynamic_cast<TFPosudek *>(GetOwnerForm(this)))
-        window->RebuildPages(false);
+    FrameRebuildPages(this);
 }
 
 void TFBQTitulniStranaFrame::ReloadItem(const char *item)
@@ -459,6 +462,10 @@ void TFBQTitulniStranaFrame::MetodikaSelectionChangeData(int64_t value, bool fro
     QPixmap logo;
     logo.load(ToQString(GetExeDir() + TQXString(GetBQLogoFile(static_cast<int32_t>(value)))));
     Image1->setPixmap(logo);
+    // every brand draws its band in the same red
+    constexpr uint32_t kBrandRed = 0x251CEE;
+    TQXShape::ChangePenColor(1, kBrandRed);
+    TQXShape::ChangeBrushColor(1, kBrandRed);
 }
 
 void TFBQTitulniStranaFrame::QXCheckBox4ChangeData(bool value)

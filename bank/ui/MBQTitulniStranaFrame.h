@@ -24,6 +24,7 @@ class TQXList;
 class TQXPopupMenu;
 class TQXReview;
 class TQXSelection;
+class TQXShape;
 class TQXStringEdit;
 
 class TFBQTitulniStranaFrame : public TQXFrame {
@@ -47,6 +48,8 @@ public:
     static QString ChooseXmlFile(QWidget *parent);
 
     QLabel *Image1;
+    // the brand's colour band under the logo (shape colour group 1)
+    TQXShape *Shape1;
     QGroupBox *HeaderGroup, *PurposeGroup, *ClientGroup, *PhotoGroup, *RegistrationGroup, *ContactGroup,
         *PartsGroup;
     QLabel *ResultFormLabel, *StateLabel, *LoanNumberLabel, *PriceLabel, *PriceUnitLabel;

@@ -62,11 +62,20 @@ TFCenoveUkazatele::TFCenoveUkazatele(QWidget *owner, QWidget *parent) : TQXFrame
         e->ReadOnly = true;
         e->setReadOnly(true);
     }
-    for (TQXDoubleEdit *e : {GaragesEdit, WorksEdit, LandEdit, AreaEdit})
+    for (TQXDoubleEdit *e : {GaragesEdit, LandEdit, AreaEdit})
         e->OnChangeData = [this](TQXDoubleEdit *, double, bool fromLoad) {
             if (!fromLoad)
                 Recompute();
         };
+    // a typed amount is the user's own: the rate it would otherwise be computed from goes
+    WorksEdit->OnChangeData = [this](TQXDoubleEdit *, double, bool fromLoad) {
+        TQXDataObject *d = GetData();
+        if (fromLoad || d == nullptr)
+            return;
+        d->SetDouble("JCZP Venkovni upravy sazba", NaNValue);
+        RateEdit->ReloadValue();
+        Recompute();
+    };
     RateEdit->OnChangeData = [this](TQXDoubleEdit *, double, bool fromLoad) {
         TQXDataObject *d = GetData();
         if (fromLoad || d == nullptr || !ApplyOutdoorWorksRate(*d))

@@ -959,6 +959,11 @@ void TFDBPorovTrhDetail::Add2DBButtonClick()
     auto *record = dynamic_cast<TQXDataClassObject *>(GetData());
     if (!record)
         return;
+    // the card stays open with what the user typed
+    if (const TQXString missing = DpnCardPlaceMissing(*record); !missing.IsEmpty()) {
+        QXMessageBox(missing, "Upozornění"_cz, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (!IsDpnLocalStore()) {
         TDataModuleDPN &module = EnsureDataModuleDPN();
         bool stored = true;

@@ -218,7 +218,8 @@ void TFDBPorovEdit::DeleteButtonClick()
     ClearResults();
     for (TQXDataObject *row : ticked)
         ProvDB().Delete(row);
-    SearchButtonClick();
+    // the user sees what is left; what was deleted needs no word
+    RunSearch(false);
 }
 
 void TFDBPorovEdit::Add2DBButtonClick()

@@ -10,6 +10,10 @@
 #include "KatastrData.h"
 #include "Posudek.h"
 #include "QXDataObject.h"
+#include "Cp1250.h"
+#include "QXMessageSink.h"
+#include "QXList.h"
+#include "LocalStore.h"
 #include "QXFile.h"
 #include "QXImage.h"
 #include "QXSelection.h"
@@ -249,7 +253,7 @@ void TDpnSearchForm::DatumSelectionChangeData()
     ShowDates();
 }
 
-void TDpnSearchForm::RunSearch()
+void TDpnSearchForm::RunSearch(bool tellNothingFound)
 {
     TQXDataObject *d = GetData();
     if (!d)
@@ -262,7 +266,16 @@ void TDpnSearchForm::RunSearch()
         ShowDpnWaitModalTimed(*wait, 400, 800);
     }
     // a deposit search that failed (no answer in time, a refused login) says why
-    if (!RunDpnSearch(*d) && !IsDpnLocalStore() && DataModuleDPN())
+    const bool ran = RunDpnSearch(*d);
+    if (!ran && !IsDpnLocalStore() && DataModuleDPN())
         DataModuleDPN()->ShowDepositError();
     ReloadSheet();
+    // an empty sheet alone does not tell a search that found nothing from one that never ran
+    TQXList *rows = d->GetList("Seznam");
+    if (tellNothingFound && ran && (rows == nullptr || rows->GetSize() == 0))
+        QXMessageBox(IsDpnLocalStore() && ProvDB().Items().GetSize() == 0
+                         ? "Databáze porovnatelných nemovitostí je prázdná, není v čem hledat. Nemovitosti do ní "
+                           "přidáte v okně databáze tlačítkem „Přidat novou nemovitost do databáze“."_cz
+                         : "Zadaným parametrům neodpovídá žádná nemovitost."_cz,
+                     "Databáze porovnatelných nemovitostí"_cz, MB_OK | MB_ICONINFORMATION);
 }

@@ -74,8 +74,9 @@ protected:
     void ShowDates();
     void ClearResults();
     void ReloadSheet();
-    // Empties the list, searches (a local search behind the timed wait window) and shows the rows.
-    void RunSearch();
+    // Empties the list, searches (a local search behind the timed wait window) and shows the rows;
+    // a search that finds nothing says so, and why when the store is empty.
+    void RunSearch(bool tellNothingFound = true);
 
     static void Show(std::initializer_list<QWidget *> widgets, bool on);
     static void Enable(std::initializer_list<QWidget *> widgets, bool on);

@@ -12,6 +12,7 @@
 #include "VecnaThu.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -277,6 +278,25 @@ uint8_t ThuCellState(TQXDataObject &line, int column, uint8_t n, bool typedShare
     case 11: return ThuPriceEditable(line) ? 0 : 1;
     default: return 1;
     }
+}
+
+bool ThuTypedSharesComplete(TQXDataObject &data, uint8_t n)
+{
+    TQXList *lines = data.GetList("Vybaveni");
+    std::vector<bool> counted(n, false);
+    double sum = 0;
+    for (uint16_t i = 0; lines && i < lines->GetSize(); ++i) {
+        TQXDataObject *line = ListElement(lines, i);
+        const uint8_t k = line ? line->GetByte("Konstrukce") : n;
+        // the parts of a split element carry the element's share each
+        if (k >= n || counted[k])
+            continue;
+        counted[k] = true;
+        if (const double share = line->GetDouble("ZP"); !std::isnan(share))
+            sum += share;
+    }
+    // the shares are typed with two decimals
+    return n > 0 && std::fabs(sum - 100) < 0.005;
 }
 
 void AppendAddedConstruction(TQXDataObject &data, TQXDataObject *line)

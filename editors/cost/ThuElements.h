@@ -52,6 +52,9 @@ bool ThuPriceEditable(TQXDataObject &line);
 // Cell state of the sheet (0 editable, 1 locked) by column; n the element count. typedShares:
 // the type has no share row, so the shares of the standard elements are typed.
 uint8_t ThuCellState(TQXDataObject &line, int column, uint8_t n, bool typedShares = false);
+// Whether the volume shares ("ZP") of the n standard elements add up to 100 %: typed shares
+// then value the building and the note asking for them goes.
+bool ThuTypedSharesComplete(TQXDataObject &data, uint8_t n);
 
 // Appends an edited added construction (owned by the list afterwards): the next free number,
 // "%d. %s" of its typed name, its price, icon 4, "S5" only.

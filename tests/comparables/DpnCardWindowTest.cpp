@@ -588,6 +588,31 @@ TEST_F(DpnCardWindowTest, LocalStoreAddsANewRecordWithItsThumbnail)
     Card->SetDword("Typ nemovitosti", 2);
     SetJpeg(*Card, "Main foto", qRgb(20, 120, 40));
     const uint16_t before = ProvDB().Items().GetSize();
+    // without its region, then without its municipality, the card is refused and stays open
+    const struct {
+        uint8_t Region;
+        uint32_t Municipality;
+        const char *Message;
+    } unplaced[] = {
+        {0, 52101, "Upozornění|Vyberte kraj, ve kterém nemovitost leží. Bez kraje a obce ji vyhledávání v databázi "
+                   "nenajde."},
+        {52, 0, "Upozornění|Vyberte obec, ve které nemovitost leží. Bez obce ji vyhledávání v databázi nenajde."},
+    };
+    for (const auto &c : unplaced) {
+        SCOPED_TRACE(c.Message);
+        SetPlace(c.Region, 10, c.Municipality, 521011);
+        Messages.clear();
+        bool openAfter = false;
+        EXPECT_FALSE(ShowThroughHook(0, [&](TFDBPorovTrhDetail &card) {
+            card.Add2DBButton->click();
+            openAfter = card.isVisible() && card.result() == 0;
+        }));
+        EXPECT_TRUE(openAfter);
+        EXPECT_EQ(Messages, std::vector<std::string>{c.Message});
+        EXPECT_EQ(ProvDB().Items().GetSize(), before);
+    }
+    SetPlace(52, 10, 52101, 521011);
+    Messages.clear();
     EXPECT_TRUE(ShowThroughHook(0, [](TFDBPorovTrhDetail &card) { card.Add2DBButton->click(); }));
     ASSERT_EQ(ProvDB().Items().GetSize(), before + 1);
     auto *added = dynamic_cast<TQXDataObject *>(ProvDB().Items().GetItem(before));
@@ -616,6 +641,13 @@ TEST_F(DpnCardWindowTest, TheComparativePageOffersTheValuedPropertyThroughTheCar
     program->SetByte("Running mode", 3);
     auto review = std::make_unique<TQXReview>(GetBQReview());
     review->Data.SetWord("Typ nemovitosti", 104);
+    // the property's place comes from its ownership sheet
+    TQXDataObject *deed = TQXDataClassObject::CreateDCO(review->Data.GetListClass("Listy vlastnictvi"));
+    deed->SetByte("Region", 52);
+    deed->SetByte("Okres", 10);
+    deed->SetDword("Obec", 52101);
+    deed->SetDword("Kód KU"_cz, 521011);
+    review->Data.GetList("Listy vlastnictvi")->Insert(deed);
     auto object = std::make_unique<TQXObject>();
     object->Review = review.get();
     object->SetSection(review->Methodology->FindSectionByGroup("SG_POROVNANI"));
@@ -641,6 +673,9 @@ TEST_F(DpnCardWindowTest, TheComparativePageOffersTheValuedPropertyThroughTheCar
         shownType = card->GetData()->GetDword("Typ nemovitosti");
         Shot(card, "card-offer");
         card->Add2DBButton->click();
+        // a refused card stays open: the modal loop must end all the same
+        if (card->isVisible())
+            card->TryClose();
     });
     frame->Add2DBButton->click();
     Settle();

@@ -483,6 +483,8 @@ TEST_F(DpnDatabaseWindowTest, TheCardWindowAddsARecordAndEditsARowOnlyOnOk)
         mode = card.Mode();
         type = card.GetData()->GetDword("Typ nemovitosti");
         card.GetData()->SetString("Nazev", "Nová vila"_cz);
+        card.GetData()->SetByte("Region", 1);
+        card.GetData()->SetDword("Obec", 1101);
         SetFile(*card.GetData(), "Main foto", JpegBytes(320, 240), "vila.jpg");
         card.Add2DBButton->click();
     });

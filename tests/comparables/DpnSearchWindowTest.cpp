@@ -404,6 +404,38 @@ TEST_F(DpnSearchWindowTest, ListThumbnailsAreDecodedWithinThePictureLimits)
     }
 }
 
+// A search that finds nothing says so, and says why when the store holds no record at all; one
+// that finds rows says nothing.
+TEST_F(DpnSearchWindowTest, ASearchThatFindsNothingSaysSo)
+{
+    Search->SetDword("Typ nemovitosti", 2);
+    Search->SetDword("Typ vyhledavani", 1);
+    Open();
+    const struct {
+        const char *What;
+        bool Filled;
+        uint32_t Type;
+        std::vector<std::string> Said;
+    } cases[] = {
+        {"an empty store", false, 2,
+         {"Databáze porovnatelných nemovitostí je prázdná, není v čem hledat. Nemovitosti do ní přidáte v okně "
+          "databáze tlačítkem „Přidat novou nemovitost do databáze“."}},
+        {"no record of the type", true, 4, {"Zadaným parametrům neodpovídá žádná nemovitost."}},
+        {"rows found", true, 2, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Filled && ProvDB().Items().GetSize() == 0)
+            FillStore();
+        Search->SetDword("Typ nemovitosti", c.Type);
+        Messages.clear();
+        Window->SearchButton->click();
+        Settle();
+        EXPECT_EQ(Messages, c.Said);
+        EXPECT_EQ(Search->GetList("Seznam")->GetSize() > 0, c.Said.empty());
+    }
+}
+
 TEST_F(DpnSearchWindowTest, ChangesOfTypeRangeOrPeriodEmptyTheList)
 {
     FillStore();

@@ -651,8 +651,10 @@ class QXSheetAddLineTest : public TSheetFixture<TButtonFirstForm>
     }
 };
 
-// A click into a cell of the add line makes the new line, and the typing goes to the cell
-// clicked when it takes typing; else the new line starts at its first column, as after Insert.
+// A click into a cell of the add line drawn as empty cells makes the new line, and the typing
+// goes to the cell clicked when it takes typing; else the new line starts at its first column,
+// as after Insert. The add line drawn as its text names no cell: the new line starts in its first
+// cell that takes typing, wherever the text was clicked.
 TEST_F(QXSheetAddLineTest, AClickOnTheAddLineTypesIntoTheCellClicked)
 {
     bool countClosed = false;
@@ -662,17 +664,21 @@ TEST_F(QXSheetAddLineTest, AClickOnTheAddLineTypesIntoTheCellClicked)
     };
     const struct {
         const char *What;
+        TSheetExtraLineStyle Style;
         int32_t Column;
         bool CountClosed;
         int32_t Focused; // the column whose editor has the focus after the click
     } cases[] = {
-        {"the name", 1, false, 1},
-        {"the count", 2, false, 2},
-        {"the button", 0, false, 0},
-        {"a closed count", 2, true, 0},
+        {"the name", elsGrid, 1, false, 1},
+        {"the count", elsGrid, 2, false, 2},
+        {"the button", elsGrid, 0, false, 0},
+        {"a closed count", elsGrid, 2, true, 0},
+        {"the text over the count", elsTable, 2, false, 1},
+        {"the text over the button", elsTable, 0, false, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
+        Sheet->SetExtraLineStyle(c.Style);
         countClosed = c.CountClosed;
         const int32_t lines = Rows()->GetSize();
         Sheet->setFocus();

@@ -6,6 +6,7 @@
 #include "MMainWindow.h"
 #include "MOptions.h"
 
+#include "BankReview.h"
 #include "Cp1250.h"
 #include "Diary.h"
 #include "HookGuard.h"
@@ -23,6 +24,7 @@
 #include "RulesTestSupport.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
+#include "ShellRegistry.h"
 #include "TestSupport.h"
 #include "TextDocuments.h"
 #include "WPDocument.h"
@@ -40,6 +42,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -61,6 +64,7 @@ struct TDiaryWindowFixture {
         // the methodology registers itself
         static TQXMReview *market = new TQXMReview(0x8E, "DENIK_TRH", "Tržní ocenění deníku"_cz, "", nullptr, nullptr);
         (void)market;
+        ShellRegistry().MethodologySelItems.Set(&MakeMethodologySelItems);
     }
     ~TDiaryWindowFixture() { FreeOptions(); }
 
@@ -164,6 +168,39 @@ TEST(DiaryWindowTest, EditAndDeleteOnAFilteredViewHitTheEntryOfTheRow)
     EXPECT_EQ(Numbers(TFZnaleckyDenik::Shared()->Entries()), "A C");
     w.DeleteRecord();
     EXPECT_EQ(TFZnaleckyDenik::Shared()->Entries().GetSize(), 2);
+}
+
+// "Metodika:" offers every registered methodology, those of a group under the group's heading,
+// which is shown and cannot be chosen.
+TEST(DiaryWindowTest, MethodologyChoiceShowsTheGroupsHeadings)
+{
+    TDiaryWindowFixture f;
+    // a methodology of group 1 (its type's high byte)
+    static TQXMReview *grouped = new TQXMReview(0x101, "DENIK_SKUPINA1", "Metodika skupiny"_cz, "", nullptr, nullptr);
+    (void)grouped;
+    TFZnaleckyDenik w;
+    w.SetMode(2);
+    f.Script.Form<TFDiaryDetail>([](TFDiaryDetail &detail) {
+        auto *box = qobject_cast<QComboBox *>(detail.EditOf("Metodika"));
+        EXPECT_TRUE(box);
+        if (!box)
+            return int(QDialog::Rejected);
+        const int heading = box->findText(QString::fromUtf8("Metodiky Trevanky"));
+        const int entry = box->findData(0x101u);
+        EXPECT_GE(heading, 0);
+        EXPECT_EQ(entry, heading + 1);
+        EXPECT_GE(box->findData(0x8Eu), 0);
+        const auto *model = qobject_cast<const QStandardItemModel *>(box->model());
+        EXPECT_FALSE(model->item(heading)->isEnabled());
+        EXPECT_FALSE(model->item(heading)->isSelectable());
+        EXPECT_TRUE(model->item(entry)->isEnabled());
+        box->setCurrentIndex(entry);
+        return int(QDialog::Accepted);
+    });
+    w.AddRecord();
+    ASSERT_EQ(TFZnaleckyDenik::Shared()->Entries().GetSize(), 1);
+    EXPECT_EQ(TFZnaleckyDenik::Shared()->GetEntry(0)->GetDword("Metodika"), 0x101u);
+    EXPECT_EQ(w.DiaryList->topLevelItem(0)->text(0).toStdString(), "Metodika skupiny");
 }
 
 TEST(DiaryWindowTest, AddedRecordsShowTheirTextsAtOnce)

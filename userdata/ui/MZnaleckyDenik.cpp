@@ -17,7 +17,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXDate.h"
-#include "QXRegReviewHierarchy.h"
+#include "ShellRegistry.h"
 #include "TextDocuments.h"
 #include "UserDataUi.h"
 #include "volby.h"
@@ -36,6 +36,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -90,14 +91,32 @@ TQXString DiaryText(TQXDataObject &record, const char *path)
 
 QString ShownText(TQXDataObject &record, const char *path) { return ToQString(DiaryText(record, path)); }
 
-// The methodologies of the registry, in its order: the "Metodika" choices.
-std::vector<std::pair<uint32_t, QString>> RegisteredMethodologies()
+// The "Metodika" choices: every registered methodology under its group's heading, which is
+// shown but cannot be chosen.
+void FillMethodologies(QComboBox &box, uint32_t current)
 {
-    std::vector<std::pair<uint32_t, QString>> out;
-    for (uint32_t i = 0; i < TQXRegReviewHierarchy::GetMethodologyCount(); ++i)
-        if (TQXMReview *m = TQXRegReviewHierarchy::GetMethodology(i))
-            out.emplace_back(m->Type, ToQString(m->Name));
-    return out;
+    std::unique_ptr<SelItem[]> (*make)(int32_t) = *ShellRegistry().MethodologySelItems;
+    const std::unique_ptr<SelItem[]> table = make ? make(-1) : nullptr;
+    auto *model = qobject_cast<QStandardItemModel *>(box.model());
+    bool inGroup = false;
+    for (const SelItem *s = table.get(); s && s->id != SEL_TABLE_END; ++s) {
+        if (s->id == SEL_GROUP_END) {
+            inGroup = false;
+            continue;
+        }
+        if (s->id == SEL_GROUP_BEGIN) {
+            inGroup = true;
+            box.addItem(ToQString(s->text));
+            QStandardItem *heading = model->item(box.count() - 1);
+            heading->setFlags(heading->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+            QFont bold = heading->font();
+            bold.setBold(true);
+            heading->setFont(bold);
+            continue;
+        }
+        box.addItem((inGroup ? QStringLiteral("    ") : QString()) + ToQString(s->text), static_cast<uint32_t>(s->id));
+    }
+    box.setCurrentIndex(box.findData(current));
 }
 
 TQXDataObject *DiaryFilterRecord()
@@ -279,14 +298,7 @@ void TFDiaryDetail::AddEdit(QFormLayout *form, const char *label, const char *it
     switch (kind) {
     case TDiaryFieldEdit::Methodology: {
         auto *box = new QComboBox;
-        const uint32_t current = FRecord.GetDword(item);
-        for (const auto &[type, name] : RegisteredMethodologies()) {
-            box->addItem(name, type);
-            if (type == current)
-                box->setCurrentIndex(box->count() - 1);
-        }
-        if (box->findData(current) < 0)
-            box->setCurrentIndex(-1);
+        FillMethodologies(*box, FRecord.GetDword(item));
         edit = box;
         break;
     }

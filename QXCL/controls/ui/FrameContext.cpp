@@ -43,6 +43,18 @@ int FrameValuationYear(const QObject *control)
     return ReviewValuationYear(FrameOwnerReview(control));
 }
 
+TQXReview *FramePageReview(QWidget *frame)
+{
+    const auto ask = FrameContext()->PageReview;
+    return ask ? ask(frame) : nullptr;
+}
+
+void FrameRebuildPages(QWidget *frame)
+{
+    if (const auto rebuild = FrameContext()->RebuildPages)
+        rebuild(frame);
+}
+
 void CommitActiveEdit(QWidget *form)
 {
     if (!form)

@@ -24,6 +24,11 @@ struct TFrameContext {
     uint8_t (*Decree)(QWidget *frame) = nullptr;
     // the year of a document's "Datum započtení"; today's year without a document or date
     int (*ValuationYear)(const TQXReview *review) = nullptr;
+    // the document when the frame is a page of its document window (not of an object window
+    // or a dialog), else null
+    TQXReview *(*PageReview)(QWidget *frame) = nullptr;
+    // that document window lists its pages again, keeping the page shown
+    void (*RebuildPages)(QWidget *frame) = nullptr;
     bool operator==(const TFrameContext &) const = default;
 };
 
@@ -35,6 +40,8 @@ TQXReview *FrameOwnerReview(const QObject *control);
 uint8_t FrameDecree(QWidget *frame);
 int FrameValuationYear(const QObject *control);
 int ReviewValuationYear(const TQXReview *review);
+TQXReview *FramePageReview(QWidget *frame);
+void FrameRebuildPages(QWidget *frame);
 // Writes the pending edit of the form's focused control into its data; nothing when the form
 // is null or not the active window.
 void CommitActiveEdit(QWidget *form);

@@ -23,6 +23,12 @@ class TQXShape : public QWidget
     int32_t Group() const { return FMember.Group; }
     // Above 9 is 9; 0 or more takes the group's look.
     void SetGroup(int32_t group);
+    // The outline / fill of every shape of a group, colour 0x00BBGGRR.
+    static void ChangePenColor(int32_t group, uint32_t color) { TQXShapeGroups::Instance().ChangePenColor(group, color); }
+    static void ChangeBrushColor(int32_t group, uint32_t color)
+    {
+        TQXShapeGroups::Instance().ChangeBrushColor(group, color);
+    }
 
   protected:
     void paintEvent(QPaintEvent *event) override;

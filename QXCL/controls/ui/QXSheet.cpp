@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QWindow>
 #include <qdrawutil.h>
 
 #include <algorithm>
@@ -85,6 +86,41 @@ bool TakesTyping(const TQXWinControl *control)
     const uint32_t tag = control->Tag;
     return (tag & 0xFFFFFF00u) == (QXTAG_MAINEDIT & 0xFFFFFF00u) || tag == QXTAG_SELECTION;
 }
+
+// The rest of the double click the add line invites ("Poklepáním přidáte…"): its first press
+// added a line, whose editors now lie under the pointer; the second press must reach none of
+// them (a button would be clicked, the cell under the pointer would take the focus). Taken at
+// the window, before the application gives the focus to the widget pressed.
+class TDoubleClickRest : public QObject
+{
+  public:
+    TDoubleClickRest(QWidget *sheet, QPoint at) : QObject(sheet), FSheet(sheet), FAt(at)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(QApplication::doubleClickInterval(), this, [this] { deleteLater(); });
+    }
+    ~TDoubleClickRest() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) ||
+            watched != FSheet->window()->windowHandle())
+            return false;
+        const QPoint at = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (!FSheet->rect().contains(FSheet->mapFromGlobal(at)) ||
+            (at - FAt).manhattanLength() > QApplication::startDragDistance())
+            return false;
+        if (type == QEvent::MouseButtonDblClick)
+            deleteLater();
+        return true;
+    }
+
+  private:
+    QWidget *FSheet;
+    QPoint FAt;
+};
 
 } // namespace
 
@@ -1161,10 +1197,24 @@ void TQXSheet::mousePressEvent(QMouseEvent *event)
     if (column < 0 || line < 0)
         return;
     if (FModel.IsExtraLine(line)) {
-        // the new line takes the typing in the cell clicked, when that cell takes typing
-        // (the first column may be a button, which would lose what the user types next)
-        if (TGridLine *added = AddLine(); added && column != 0 && TakesTyping(GetEditControl(column)))
+        // An add line drawn as empty cells: the new line takes the typing in the cell clicked,
+        // when that cell takes typing (the first column may be a button, which would lose what
+        // the user types next). The add line's text names no cell: the new line starts in its
+        // first cell that takes typing (a floor's name, not the height under the pointer).
+        const bool cells = FModel.ExtraLineStyleInUse() != elsTable;
+        TGridLine *added = AddLine();
+        if (!added)
+            return;
+        if (cells && column != 0 && TakesTyping(GetEditControl(column)))
             FocusOnColRow(column, added->Index);
+        else if (!cells)
+            for (int32_t c = 0; c < GetColCnt(); ++c)
+                if (FModel.Columns.GetItem(c)->Visible && FModel.CellState(added->Index, c) == ecEnabled &&
+                    TakesTyping(GetEditControl(c))) {
+                    FocusOnColRow(c, added->Index);
+                    break;
+                }
+        new TDoubleClickRest(this, event->globalPosition().toPoint());
         return;
     }
     FocusOnColRow(column, line);

@@ -1012,8 +1012,10 @@ void TFBQVecnaFrame::ReloadEquipment()
     FSharesMissing = ThuMissingSharesText(data->GetDword("Typ"), GetVyhlaskaOfControl(this));
     FTypedShares = !FSharesMissing.IsEmpty();
     SharesMissingLabel->setText(ToQString(FSharesMissing));
-    if (SharesMissingLabel->isHidden() == FTypedShares) {
-        SharesMissingLabel->setVisible(FTypedShares);
+    // the note stays until the typed shares make the whole
+    const bool note = FTypedShares && !ThuTypedSharesComplete(*data, FElementCount);
+    if (SharesMissingLabel->isHidden() == note) {
+        SharesMissingLabel->setVisible(note);
         LayOutEquipmentPage();
     }
     VSGrid1->GetData();
@@ -1124,6 +1126,8 @@ void TFBQVecnaFrame::VSGrid1DataChanged(int32_t col, int32_t row)
     }
     DataChanged();
     QXDoubleEdit9->ReloadValue();
+    // the valuation just priced every element anew
+    ReloadEquipment();
 }
 
 void TFBQVecnaFrame::VSGrid1ComboDropDown(int32_t row, TQXComboBox *combo)

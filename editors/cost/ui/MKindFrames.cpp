@@ -479,6 +479,7 @@ void TFBuildingKindFrame::BuildFloorFrames()
     }
     if (IsBuildingKind(FKind) || FKind == KIND_BYT_DOMEK) {
         FPristavbyFrame1 = new TFPristavbyFrame(this);
+        FPristavbyFrame1->TextContext = static_cast<uint16_t>(DescriptionCategory(FKind));
         plug(FPristavbaFrameSlot, FPristavbyFrame1);
     }
     if (IsUnit()) {

@@ -11,6 +11,7 @@
 #include "QXDialogs.h"
 #include "QXList.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QXStringEdit.h"
 #include "SheetColumns.h"
 
@@ -46,6 +47,7 @@ TFPristavbyFrame::TFPristavbyFrame(QWidget *owner)
         SetNextFormData(extension, nullptr);
         std::unique_ptr<TFPristavbaItem> item(CreateForm<TFPristavbaItem>(window()));
         item->SetVyhlaska(decree);
+        item->QXRichText1->setProperty("Context", TextContext);
         Dialogs().RunModal(*item);
     };
     resize(600, 28);
@@ -90,7 +92,8 @@ void TFPristavbyFrame::Relayout()
 }
 
 TFPristavbaItem::TFPristavbaItem(QWidget *parent)
-    : TQXForm(parent), QXStringEdit1(new TQXStringEdit(this, "Nazev")), FOpotrebeniFrame1(new TFOpotrebeniFrame(this))
+    : TQXForm(parent), QXStringEdit1(new TQXStringEdit(this, "Nazev")), FOpotrebeniFrame1(new TFOpotrebeniFrame(this)),
+      QXRichText1(new TQXRichText(this, "Popis"))
 {
     setObjectName(QStringLiteral("FPristavbaItem"));
     setWindowTitle(ToQString("Přístavby a nástavby"_cz));
@@ -98,12 +101,24 @@ TFPristavbaItem::TFPristavbaItem(QWidget *parent)
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));
     QXStringEdit1->setGeometry(60, 8, 600, 20);
     FOpotrebeniFrame1->move(0, 36);
-    resize(670, 36 + FOpotrebeniFrame1->height() + 8);
+    PopisLabel = FrameLabel(this, "Popis:", 8, 0);
+    QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
+    QXRichText1->Text().SetDefaultFont("Arial", 11);
+    Relayout();
 }
 
 void TFPristavbaItem::SetVyhlaska(uint8_t decree)
 {
     Vyhlaska = decree;
     FOpotrebeniFrame1->UpdateFrame(1, decree);
-    resize(670, 36 + FOpotrebeniFrame1->height() + 8);
+    Relayout();
+}
+
+// The description goes below the wear frame, whose height follows the decree.
+void TFPristavbaItem::Relayout()
+{
+    const int top = 36 + FOpotrebeniFrame1->height() + 8;
+    PopisLabel->move(8, top);
+    QXRichText1->setGeometry(8, top + 18, 654, kPopisHeight);
+    resize(670, top + 18 + kPopisHeight + 8);
 }

@@ -10,6 +10,7 @@
 class QLabel;
 class TFOpotrebeniFrame;
 class TQXCheckBox;
+class TQXRichText;
 class TQXPanel;
 class TQXSheet;
 class TQXStringEdit;
@@ -24,6 +25,8 @@ public:
     // Opens an extension for editing; a test may replace the modal dialog.
     std::function<void(TQXDataObject *extension, uint8_t decree)> OpenExtension;
     std::function<void()> OnHeightChanged;
+    // The text-store category the extensions' descriptions offer: the building's own.
+    uint16_t TextContext = 0;
 
     TQXCheckBox *QXCheckBox1;
     TQXSheet *QXSheet1;
@@ -34,7 +37,7 @@ private:
     void Relayout();
 };
 
-// "Přístavby a nástavby": name and wear of one extension, edited in place.
+// "Přístavby a nástavby": name, wear and description of one extension, edited in place.
 class TFPristavbaItem : public TQXForm {
     Q_OBJECT
 public:
@@ -44,4 +47,10 @@ public:
     uint8_t Vyhlaska = 16;
     TQXStringEdit *QXStringEdit1;
     TFOpotrebeniFrame *FOpotrebeniFrame1;
+    TQXRichText *QXRichText1;
+
+private:
+    static constexpr int kPopisHeight = 120;
+    void Relayout();
+    QLabel *PopisLabel = nullptr;
 };

@@ -22,9 +22,11 @@
 #include "SheetColumns.h"
 #include "UnitComparison.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -145,6 +147,48 @@ void UnitLegend(QVBoxLayout *page)
         MarketCaption(page, line, false);
 }
 
+TQXMemo *LegendMemo(const char *name, std::initializer_list<const char *> lines)
+{
+    auto *memo = new TQXMemo;
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->SetLines(std::vector<TQXString>(lines.begin(), lines.end()));
+    int width = 0;
+    for (const char *line : lines)
+        width = std::max(width, memo->fontMetrics().horizontalAdvance(ToQString(line)));
+    memo->setFixedSize(width + 24, memo->fontMetrics().lineSpacing() * static_cast<int>(lines.size()) + 2);
+    return memo;
+}
+
+// The comparable flats' legend in two memos side by side, the second starting at the first's
+// second line, and the note on the coefficients with its closing line on a line of its own.
+void ComparableFlatsLegend(QVBoxLayout *page)
+{
+    auto *legend = new QWidget;
+    auto *columns = new QHBoxLayout(legend);
+    columns->setContentsMargins(8, 0, 0, 0);
+    TQXMemo *left = LegendMemo("QXMemo1", {"Legenda:", "JC ... jednotková cena"_cz,
+                                           "K1 ... koeficient technického stavu"_cz, "K3 ... koeficient podlaží"_cz,
+                                           "K5 ... koeficient velikosti"_cz, "K7 ... koeficient zdroje nabídky"_cz});
+    TQXMemo *right = LegendMemo("QXMemo2", {"UJC .. upravená jednotková cena"_cz, "K2 ... koeficient typu stavby"_cz,
+                                            "K4 ... koeficient orientace"_cz, "K6 ... koeficient lokality"_cz,
+                                            "KC ... celkový koeficient"_cz});
+    columns->addWidget(left, 0, Qt::AlignTop);
+    auto *shifted = new QVBoxLayout;
+    shifted->addSpacing(right->fontMetrics().lineSpacing());
+    shifted->addWidget(right);
+    shifted->addStretch(1);
+    columns->addLayout(shifted);
+    columns->addStretch(1);
+    page->addWidget(legend);
+    MarketCaption(page,
+                  "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou nemovitostí. "
+                  "Jeví-li se v daném kritériu srovnávací nemovitost cenově lepší, je koeficient větší než 1, jeví-li "
+                  "se horší, je menší než 1.\nKoeficient K7 - koeficient zdroje nabídky je vždy v rozsahu 0.00 - "
+                  "1.00."_cz,
+                  false)
+        ->setWordWrap(true);
+}
+
 // The comparable flats with their seven coefficients.
 TQXSheet *ComparableFlatsSheet(QVBoxLayout *page)
 {
@@ -210,20 +254,7 @@ TFPorovTrhFrame2::TFPorovTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
     QVBoxLayout *flats = MarketPage(QXPageControl1, "Bytové prostory"_cz);
     MarketCaption(flats, "Srovnávací nemovitosti:"_cz);
     BytySrovnaniSheet = ComparableFlatsSheet(flats);
-    MarketCaption(flats,
-                  "Legenda: JC ... jednotková cena; UJC .. upravená jednotková cena; K1 ... koeficient technického "
-                  "stavu; K2 ... koeficient typu stavby; K3 ... koeficient podlaží; K4 ... koeficient orientace; "
-                  "K5 ... koeficient velikosti; K6 ... koeficient lokality; K7 ... koeficient zdroje nabídky; KC ... "
-                  "celkový koeficient"_cz,
-                  false)
-        ->setWordWrap(true);
-    MarketCaption(flats,
-                  "Koeficienty vyjadřující předpokládaný cenový vztah mezi srovnávací a oceňovanou nemovitostí. "
-                  "Jeví-li se v daném kritériu srovnávací nemovitost cenově lepší, je koeficient větší než 1, jeví-li "
-                  "se horší, je menší než 1. Koeficient K7 - koeficient zdroje nabídky je vždy v rozsahu 0.00 - "
-                  "1.00."_cz,
-                  false)
-        ->setWordWrap(true);
+    ComparableFlatsLegend(flats);
     QXDoubleEdit1 = PriceRow(flats, "QXDoubleEdit1", "Průměrná jednotková cena:"_cz, "SJC byty");
     BytyVelikostSheet = BandSheet(flats, "Koeficienty velikosti:", "BytyVelikostSheet", "Koef byty velikost", " [m2]");
     BytyPodlaziSheet = BandSheet(flats, "Koeficienty podlaží:"_cz, "BytyPodlaziSheet", "Koef byty podlazi", "");

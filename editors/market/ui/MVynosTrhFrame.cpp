@@ -5,7 +5,6 @@
 #include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
-#include "MPosudek.h"
 #include "MVynosTrhFrame2.h"
 #include "MarketIncome.h"
 #include "MarketSheets.h"
@@ -547,8 +546,8 @@ void TFVynosTrhFrame::QXCheckBox1ChangeData(bool fromLoad)
     const bool manual = QXCheckBox1->isChecked();
     if (d && !manual) {
         d->SetDouble("Udrzba P", 3.0);
-        if (dynamic_cast<TFPosudek *>(OwnerForm(this))) {
-            d->SetDouble("Udrzba P", MaintenanceByAge(ValuedBuildingAge(Review())));
+        if (TQXReview *review = FramePageReview(this)) {
+            d->SetDouble("Udrzba P", MaintenanceByAge(ValuedBuildingAge(review)));
             d->SetBool("Is udrzba P", true);
         }
     }

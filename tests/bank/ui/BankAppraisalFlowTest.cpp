@@ -45,6 +45,10 @@
 #include "TextDocuments.h"
 #include "WPDocument.h"
 #include "QXDefs.h"
+#include "QXExpression.h"
+#include "QXFormat.h"
+#include "QXGrid.h"
+#include "MBQVecnaFrame.h"
 #include "QXDoubleEdit.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
@@ -712,6 +716,56 @@ TEST_F(BankAppraisalFlowTest, YearTakenAsTheCostPageOpensReachesTheStatusBar)
     ASSERT_GT(after, 0);
     EXPECT_EQ(shown, PanelTexts());
     EXPECT_NE(shown.find("VH celk. = " + Amount(after) + " Kč|"), std::string::npos) << shown;
+}
+
+// A house type whose share row is not shipped: the shares typed on "Vybavení" price the elements
+// at once (the sheet shows the new prices without the tab being opened again), and the note
+// asking for them goes once the 26 shares make 100 %.
+TEST_F(BankAppraisalFlowTest, TypedSharesPriceTheElementsAtOnce)
+{
+    NewDocument();
+    ASSERT_TRUE(Posudek);
+    auto *cost = dynamic_cast<TFVecnaTrh *>(ShowPage("Věcná hodnota"));
+    ASSERT_TRUE(cost);
+    auto *frame = dynamic_cast<TFBQVecnaFrame *>(cost->MethodFrame());
+    ASSERT_TRUE(frame);
+    TQXDataObject &in = cost->Method()->Data;
+    in.SetBool("AdditionalBQ.IsRozpocet", false);
+    in.SetDouble("Jedn_cena", 5200);
+    auto *volume = TQXDataClassObject::CreateDCO(in.GetListClass("OP"));
+    volume->SetExpression("OP", TQXExpression("360"));
+    in.GetList("OP")->Insert(volume);
+    Boxes.clear();
+    frame->QXSelection8->Choose(37);
+    Settle();
+    ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 26);
+    frame->QXPageControl1->setCurrentWidget(frame->EquipmentPage);
+    Settle();
+    ASSERT_TRUE(frame->SharesMissingLabel->isVisibleTo(frame));
+    TQXGrid *sheet = frame->VSGrid1;
+    const auto typeShare = [&](int row, const char *share) {
+        ASSERT_TRUE(sheet->NewSelection(2, row)) << row;
+        QWidget *editor = sheet->Editor()->Widget();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(share));
+    };
+    for (int row = 0; row < 26; ++row) {
+        typeShare(row, row < 20 ? "3,75" : row < 25 ? "4" : "5");
+        if (row == 0)
+            continue;
+        // the share of the row before is stored as the next cell opens: its price shows at once
+        auto *before = dynamic_cast<TQXDataObject *>(in.GetList("Vybaveni")->GetItem(static_cast<uint16_t>(row - 1)));
+        ASSERT_GT(before->GetDouble("Cena"), 0) << row;
+        EXPECT_EQ(sheet->item(row - 1, 11)->text().toStdString(), QXToUtf8(FormatFloat(before->GetDouble("Cena"), 2, true)))
+            << row;
+        EXPECT_EQ(frame->SharesMissingLabel->isVisibleTo(frame), true) << row;
+    }
+    ASSERT_TRUE(sheet->StoreCell());
+    Settle();
+    EXPECT_FALSE(frame->SharesMissingLabel->isVisibleTo(frame));
+    auto *last = dynamic_cast<TQXDataObject *>(in.GetList("Vybaveni")->GetItem(25));
+    EXPECT_DOUBLE_EQ(last->GetDouble("Cena"), 360 * 5200 * 0.05);
+    EXPECT_EQ(sheet->item(25, 11)->text().toStdString(), QXToUtf8(FormatFloat(last->GetDouble("Cena"), 2, true)));
 }
 
 TEST_F(BankAppraisalFlowTest, ProtocolOpensAsTextWindow)

@@ -74,6 +74,34 @@ TEST_F(BankRecapitulationPageTest, FamilyHouseShowsTheIndicatorsInBuildingsMode)
     EXPECT_TRUE(Boxes.empty());
 }
 
+// The outdoor works are typed either way: an amount typed in Kč stays and is deducted (the rate
+// goes empty), a rate typed afterwards computes the amount again.
+TEST_F(BankRecapitulationPageTest, OutdoorWorksTakeATypedAmountOrARate)
+{
+    OpenWindow(0, 0);
+    Review->Data.SetDouble("Obvykla cena SS", 5000000);
+    auto *page = dynamic_cast<TFBQRekapitulace *>(ShowPage("Rekapitulace"));
+    ASSERT_TRUE(page);
+    TFCenoveUkazatele *indicators = page->Indicators;
+    const double land = Review->Data.GetDouble("JCZP Pozemky");
+    const double landOr0 = std::isnan(land) ? 0 : land;
+
+    TypeAndLeave(indicators->WorksEdit, "250000", Window->SideBar());
+    EXPECT_DOUBLE_EQ(Review->Data.GetDouble("JCZP Venkovni upravy"), 250000);
+    EXPECT_TRUE(std::isnan(Review->Data.GetDouble("JCZP Venkovni upravy sazba")));
+    EXPECT_TRUE(indicators->RateEdit->text().isEmpty()) << indicators->RateEdit->text().toStdString();
+    EXPECT_DOUBLE_EQ(Review->Data.GetDouble("JCZP Cena"), 5000000 - 250000 - landOr0);
+    // a later recomputation (the usual price changed) keeps the typed amount
+    TypeAndLeave(page->CurrentPriceEdit, "6000000", Window->SideBar());
+    EXPECT_DOUBLE_EQ(Review->Data.GetDouble("JCZP Venkovni upravy"), 250000);
+    EXPECT_DOUBLE_EQ(Review->Data.GetDouble("JCZP Cena"), 6000000 - 250000 - landOr0);
+
+    TypeAndLeave(indicators->RateEdit, "5", Window->SideBar());
+    EXPECT_DOUBLE_EQ(Review->Data.GetDouble("JCZP Venkovni upravy"), 300000);
+    EXPECT_DOUBLE_EQ(Review->Data.GetDouble("JCZP Cena"), 6000000 - 300000 - landOr0);
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(BankRecapitulationPageTest, GarageHidesTheIndicatorsAndAFlatUsesUnitsMode)
 {
     TFBQRekapitulace *page = OpenRecap(2, 0);

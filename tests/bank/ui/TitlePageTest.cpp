@@ -26,6 +26,9 @@
 #include "QXCheckBox.h"
 #include "QXClock.h"
 #include "QXDataObject.h"
+#include "RPCustomFrame.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXDataClass.h"
 #include "QXDataSeq.h"
 #include "QXDocument.h"
 #include "QXDoubleEdit.h"
@@ -36,6 +39,7 @@
 #include "QXQt.h"
 #include "QXRichText.h"
 #include "QXSelection.h"
+#include "QXShape.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "RulesTestSupport.h"
@@ -63,6 +67,45 @@
 namespace {
 
 using banktest::Shot;
+
+// A methodology of type 768 whose page 12 is listed only while "Typ odhadu" is 0 (the bank's rule
+// of pages, asked by the document window); kept to the end of the process, as the registry
+// frees its methodologies after statics.
+namespace estimate768 {
+
+inline DataItem Items[] = {
+    {"Objects", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+    {"ObjectsF", QX_BUNDLE, "TQXObject", 0, 0, true, nullptr},
+    {"Typ stavby", QX_DWORD, {}, 0, 0, true, nullptr},
+    {"Typ odhadu", QX_BYTE, {}, 0, 0, true, nullptr},
+    {},
+};
+
+TQXComponent *Page(TQXComponent *owner, TQXComponent *)
+{
+    return CreateFrame<TQXFrame>(dynamic_cast<QWidget *>(owner));
+}
+
+TQXMReview *Methodology()
+{
+    if (TQXMReview *found = TQXRegReviewHierarchy::FindMethodology("BANK_TEST_768"))
+        return found;
+    static auto *cls = new TQXDataClass("DC_BANK_TEST_768", 0, Items, 0, nullptr);
+    TQXDataClass::RegisterDataClass(cls);
+    auto *m = new TQXMReview(768, "BANK_TEST_768", "Odhad 768", "", nullptr, nullptr);
+    m->DataClass = cls;
+    m->DefaultData = std::make_unique<TQXDataClassObject>(cls);
+    for (const auto &[key, caption] : {std::pair{1, "Úvod"}, std::pair{12, "Odhad"}}) {
+        TQXReviewInterfaceItem page;
+        page.Key = key;
+        page.Caption = Utf8ToQX(caption);
+        page.CreatePage = &Page;
+        m->InterfaceItems.push_back(page);
+    }
+    return m;
+}
+
+}  // namespace estimate768
 
 class BankTitlePageUiTest : public banktest::BankWindowTest {
 protected:
@@ -117,6 +160,58 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     EXPECT_FALSE(page->PartsGroup->isHidden());
     Shot(page, "title_page_commercial");
     EXPECT_TRUE(Boxes.empty());
+}
+
+// The band under the brand's logo (shape colour group 1) is drawn in the brands' red whichever
+// brand is chosen, as the page loads and at every change.
+TEST_F(BankTitlePageUiTest, BrandBandIsRedForEveryBrand)
+{
+    TQXShapeGroups::Instance().Reset();
+    TFBQTitulniStranaFrame *page = Open(0, 0);
+    ASSERT_TRUE(page);
+    TQXShape *band = page->Shape1;
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->Group(), 1);
+    const QColor red(238, 28, 37);
+    const auto shown = [&] {
+        return band->grab().toImage().pixelColor(band->width() / 2, band->height() / 2);
+    };
+    EXPECT_TRUE(band->isVisibleTo(page));
+    EXPECT_EQ(band->Brush.color(), red);
+    EXPECT_EQ(band->Pen.color(), red);
+    EXPECT_EQ(shown(), red);
+    for (const int64_t brand : {272, 288, 256}) {
+        SCOPED_TRACE(brand);
+        TQXShapeGroups::Instance().Reset();
+        page->MetodikaSelection->Choose(brand);
+        EXPECT_EQ(shown(), red);
+    }
+    TQXShapeGroups::Instance().Reset();
+}
+
+// The document window asks the methodology's rule before it lists a page: page 12 of a
+// methodology of type 768 follows "Typ odhadu" each time the pages are listed.
+TEST_F(BankTitlePageUiTest, DocumentWindowListsPagesByTheMethodologysRule)
+{
+    // the bank's methodology stays the registry's first, the one the program's new document takes
+    ASSERT_TRUE(GetBQReview());
+    TQXReview review(estimate768::Methodology());
+    review.Data.SetByte("Typ odhadu", 1);
+    std::unique_ptr<TFPosudekBar> window(dynamic_cast<TFPosudekBar *>(CreatePosudekWindow(&review)));
+    ASSERT_TRUE(window);
+    const auto listed = [&] {
+        std::vector<std::string> captions;
+        for (int i = 0; i < window->SideBar()->count(); ++i)
+            captions.push_back(QXToUtf8(FromQString(window->SideBar()->item(i)->text())));
+        return captions;
+    };
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Úvod"}));
+    review.Data.SetByte("Typ odhadu", 0);
+    window->RebuildPages(false);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Úvod", "Odhad"}));
+    review.Data.SetByte("Typ odhadu", 2);
+    window->RebuildPages(false);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"Úvod"}));
 }
 
 TEST_F(BankTitlePageUiTest, DatesEstimateNumberAndClient)

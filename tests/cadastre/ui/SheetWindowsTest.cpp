@@ -522,6 +522,34 @@ TEST_F(SheetWindowsTest, OwnerFieldsLookClosedUntilManualEntry)
     EXPECT_NE(inside(name), closed);
 }
 
+// The country is the owner's own (the cadastre never gives it): a birth number typed, which
+// forgets what the cadastre filled, and then "Zadat údaje manuálně" leave "Stát" as it was.
+TEST_F(SheetWindowsTest, ManualEntryKeepsTheOwnersCountry)
+{
+    ASSERT_TRUE(Open(0, 0, 1));
+    TQXDataObject &owner = AddRow(Sheet(), "Vlastnici");
+    const std::string country = QXToUtf8(owner.GetString("Vlastnik.Stat"));
+    ASSERT_EQ(country, "ČR");
+    SetNextFormData(&owner, nullptr);
+    std::unique_ptr<TFLVVlastnik> editor(CreateForm<TFLVVlastnik>(Window));
+    editor->show();
+    QApplication::processEvents();
+    auto *birthNumber = editor->findChild<TQXStringEdit *>(QStringLiteral("Rc1Edit"));
+    ASSERT_TRUE(birthNumber);
+    Type(birthNumber, birthNumber, "7801011234", editor->Buttons.Ok);
+    QTest::mouseClick(editor->Buttons.Manual, Qt::LeftButton, Qt::NoModifier, QPoint(6, editor->Buttons.Manual->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(owner.GetBool("IsManual"));
+    EXPECT_EQ(QXToUtf8(owner.GetString("Vlastnik.Stat")), country);
+    TQXStringEdit *shown = nullptr;
+    for (TQXStringEdit *edit : editor->findChildren<TQXStringEdit *>(QStringLiteral("Stat")))
+        if (edit->isVisibleTo(editor.get()))
+            shown = edit;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text().toStdString(), country);
+    EXPECT_TRUE(shown->isEnabled());
+}
+
 TEST_F(SheetWindowsTest, EditorsFollowTheUsersEdits)
 {
     auto *frame = dynamic_cast<TFBQLVFrame *>(Open(0, 0, 1));

@@ -22,18 +22,21 @@
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
 #include "Rules.h"
 #include "SheetColumns.h"
+#include "RichTextTyping.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -376,6 +379,22 @@ TEST_F(FloorFramesTest, ExtensionsTellTheDecreeFloors)
         EXPECT_EQ(item->QXStringEdit1->text(), QStringLiteral("Zimní zahrada"));
         EXPECT_EQ(item->FOpotrebeniFrame1->GetData(), Line("Pristavba", 0)->GetDataObject("Opotrebeni"));
         EXPECT_FALSE(item->FOpotrebeniFrame1->isHidden());
+        // the description below the wear, whole within the dialog, typed into the element
+        RegisterWPRichText();
+        TQXRichText *text = item->QXRichText1;
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_GE(text->y(), item->FOpotrebeniFrame1->geometry().bottom());
+        EXPECT_GE(text->height(), 60);
+        EXPECT_LE(text->geometry().bottom(), item->height());
+        item->activateWindow();
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        Settle();
+        Type("Zdena na pasech");
+        QTest::mouseClick(item->QXStringEdit1, Qt::LeftButton);
+        Settle();
+        TQXRichTextStore *stored = Line("Pristavba", 0)->GetRichText("Popis");
+        ASSERT_TRUE(stored);
+        EXPECT_NE(stored->GetRtf().find("Zdena na pasech"), std::string::npos) << stored->GetRtf();
         Shot(item.get(), "extension_dialog");
         item->CloseWindow();
         Form->activateWindow();
@@ -601,5 +620,45 @@ TEST_F(FloorFramesTest, UnitAreasAndFloorAreaGrids)
             EXPECT_EQ(grids->Grid[1]->height(), add->Top + add->Height + 2);  // no header: 2 below
             Shot(Form.get(), "unit_floor_areas");
         }
+    }
+}
+
+// A floor added by a double click on the add line's text ("Poklepáním přidáte…") starts in its
+// name, wherever on the text the click was; the click's second press neither moves the typing to
+// the cell under the pointer nor turns the new floor's type button.
+TEST_F(FloorFramesTest, FloorAddedByDoubleClickStartsInItsName)
+{
+    TFPodlaziFrameVecna *frame = nullptr;
+    Host("DC VECNA THU", [&](FloorHostForm *f) { frame = new TFPodlaziFrameVecna(f); });
+    frame->SetMode(1);
+    TQXSheet *floors = frame->QXSheet1;
+    AddLines(floors, 1);
+    // the middle of a column: where its editor stands on the edited line
+    const auto middleOf = [floors](const char *role) {
+        floors->FocusOnColRow(Column(floors, "Nazev")->Index(), 0);
+        Settle();
+        return floors->GetEditControl(Column(floors, role)->Index())->Widget()->geometry().center().x();
+    };
+    const char *names[] = {"2. NP", "3. NP"};
+    int named = 0;
+    for (const char *over : {"Vyska", "Typ"}) {
+        SCOPED_TRACE(over);
+        const int32_t before = List("Podlazi")->GetSize();
+        const int x = middleOf(over);
+        const TGridLine *add = floors->Model().GetLine(floors->GetLineCnt() - 1);
+        const QPoint at = floors->mapTo(floors->window(), QPoint(x, add->Top + add->Height / 2));
+        floors->setFocus();
+        Settle();
+        // as the window system gives a double click: a click, then the press that makes it double
+        QTest::mouseClick(floors->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(floors->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        Settle();
+        ASSERT_EQ(List("Podlazi")->GetSize(), before + 1);
+        EXPECT_EQ(QApplication::focusWidget(), floors->GetEditControl(Column(floors, "Nazev")->Index())->Widget());
+        Type(names[named]);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QXToUtf8(Line("Podlazi", before)->GetString("Nazev")), names[named]);
+        EXPECT_EQ(Line("Podlazi", before)->GetByte("Typ"), 0);
+        ++named;
     }
 }

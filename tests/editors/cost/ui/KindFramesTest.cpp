@@ -46,7 +46,9 @@
 #include "QXWinControl.h"
 #include "QuickValues.h"
 #include "RPForm.h"
+#include "QXRichText.h"
 #include "RichTextTyping.h"
+#include "ScriptedDialogs.h"
 #include "Rules.h"
 #include "SheetColumns.h"
 
@@ -268,6 +270,30 @@ TEST_F(KindFramesTest, FamilyHouseWindowHostsItsFrameAndRecomputesOnClassificati
     ASSERT_TRUE(cottage);
     EXPECT_EQ(cottage->GetBuildingKind(), KIND_CHATA);
     EXPECT_EQ(method->Data.GetList("Vybaveni")->GetSize(), 22);
+}
+
+// An extension's description offers the store texts of its building's own descriptions.
+TEST_F(KindFramesTest, ExtensionDescriptionOffersTheBuildingsTexts)
+{
+    KindDocument doc(13, 141);
+    TFBuildingKindFrame *frame = Open(doc.NewObject(0));
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->FPristavbyFrame1);
+    Activate();
+    const uint building = frame->DescriptionText->property("Context").toUInt();
+    ASSERT_NE(building, 0u);
+    testsupport::ScriptedDialogs script;
+    uint offered = 0;
+    script.Form<TFPristavbaItem>([&offered](TFPristavbaItem &item) {
+        offered = item.QXRichText1->property("Context").toUInt();
+        return 0;
+    });
+    frame->FPristavbyFrame1->QXCheckBox1->SetChecked(true);
+    frame->FPristavbyFrame1->QXCheckBox1ChangeData(true);
+    frame->FPristavbyFrame1->QXSheet1->AddLine();
+    Settle();
+    EXPECT_EQ(script.Unused(), 0u);
+    EXPECT_EQ(offered, building);
 }
 
 TEST_F(KindFramesTest, FamilyHouseFloorsRecomputeThePriceWhileTyping)

@@ -570,6 +570,31 @@ TEST_F(ComparativeFrameTest, ComparisonByUnits)
     for (const QLabel *label : frame->findChildren<QLabel *>())
         legends += label->text() == overall;
     EXPECT_EQ(legends, 2);
+    // the comparable flats' legend: two memos side by side, and the range of K7 on a line of its own
+    auto *left = frame->findChild<TQXMemo *>(QStringLiteral("QXMemo1"));
+    auto *right = frame->findChild<TQXMemo *>(QStringLiteral("QXMemo2"));
+    ASSERT_TRUE(left && right);
+    const auto lines = [](const TQXMemo *memo) {
+        std::vector<std::string> out;
+        for (const TQXString &line : memo->Lines())
+            out.push_back(QXToUtf8(line));
+        return out;
+    };
+    EXPECT_EQ(lines(left), (std::vector<std::string>{"Legenda:", "JC ... jednotková cena",
+                                                     "K1 ... koeficient technického stavu", "K3 ... koeficient podlaží",
+                                                     "K5 ... koeficient velikosti", "K7 ... koeficient zdroje nabídky"}));
+    EXPECT_EQ(lines(right), (std::vector<std::string>{"UJC .. upravená jednotková cena", "K2 ... koeficient typu stavby",
+                                                      "K4 ... koeficient orientace", "K6 ... koeficient lokality",
+                                                      "KC ... celkový koeficient"}));
+    frame->QXPageControl1->setCurrentIndex(0);
+    Settle();
+    EXPECT_GE(right->mapTo(frame, QPoint(0, 0)).x(), left->mapTo(frame, QPoint(left->width(), 0)).x());
+    EXPECT_GT(right->mapTo(frame, QPoint(0, 0)).y(), left->mapTo(frame, QPoint(0, 0)).y());
+    int notes = 0;
+    for (const QLabel *label : frame->findChildren<QLabel *>())
+        notes += label->text().endsWith(QString::fromUtf8(
+            "je menší než 1.\nKoeficient K7 - koeficient zdroje nabídky je vždy v rozsahu 0.00 - 1.00."));
+    EXPECT_EQ(notes, 1);
 
     // K2 of the second comparable flat typed: its KC and the mean, then every flat
     TypeInto(frame->BytySrovnaniSheet, "Cena", 0, QStringLiteral("3000000"));
