@@ -133,8 +133,9 @@ TEST(QXPageControlTest, TabsInTheColoursOfTheirStateAndTheFocus)
         const TQXTabLook look = TabLook(c.Config, c.Active, c.Focused);
         EXPECT_EQ(look.Background, c.Background) << c.Active << c.Focused;
         EXPECT_EQ(look.FontColor, c.FontColor);
-        if (c.FontColor)
+        if (c.FontColor) {
             EXPECT_EQ(look.Text, c.Text);
+        }
     }
 
     // on a form: the active tab turns to the focused colour while the tabs have the focus

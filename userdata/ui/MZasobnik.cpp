@@ -237,12 +237,12 @@ bool TFZasobnik::AddText(bool general)
     item.Shortcut = shortcut;
     item.Body = SelectionRtf(*FTarget);
     item.Category = category;
-    store.AddText(std::move(item));
+    const int32_t added = store.AddText(std::move(item));
     // the store is written at once: nothing typed into it is lost with the program
     std::string error;
     if (!store.Save(&error))
         ShowToolMessage(this, ToQString("Chyba"), ToQString(error.c_str()), QMessageBox::Critical);
-    AddTextRow(general ? *GlobalList : *LocalList, name, store.Count() - 1);
+    AddTextRow(general ? *GlobalList : *LocalList, name, added);
     accept();
     return true;
 }

@@ -594,12 +594,12 @@ void TFBuildingKindFrame::ClassificationChanged(TQXSelection *, int64_t, bool fr
 
 void TFBuildingKindFrame::FillStandardEquipmentPanel()
 {
-    TQXDataObject *data = GetData();
-    if (!data || !VybaveniLabels[0])
+    TQXDataObject *own = GetData();
+    if (!own || !VybaveniLabels[0])
         return;
     for (uint32_t i = 0; i < 12; ++i) {
         TQXString text;
-        AppendStandardDescription(text, *data, FKind, Decree(), i);
+        AppendStandardDescription(text, *own, FKind, Decree(), i);
         VybaveniLabels[i]->setText(ToQString(text));
     }
 }

@@ -307,8 +307,9 @@ TEST_F(ClosingKeepsTypingTest, EveryWayOfClosingKeepsWhatIsBeingTyped)
         QPointer<TFPosudekBar> window = posudek;
         Close(posudek, typed.Edit, c.Way);
         EXPECT_FALSE(window) << ::testing::PrintToString(Boxes);
-        if (!c.AutoSave)
+        if (!c.AutoSave) {
             EXPECT_EQ(Boxes.size(), 1u) << ::testing::PrintToString(Boxes);
+        }
         if (window)
             apptest::CloseDocumentWindows(*Window);
         if (c.Way == TCloseWay::Konec || c.Way == TCloseWay::MainWindowClose)

@@ -285,8 +285,9 @@ TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
             EXPECT_EQ(doc.CountParagraphs(), c.Paragraphs) << c.What;
         } catch (const EQXException &e) {
             EXPECT_EQ(QXToUtf8(e.Message()), c.Message) << c.What;
-            if (!IsRtf(c.Bytes.data(), c.Bytes.size()))
+            if (!IsRtf(c.Bytes.data(), c.Bytes.size())) {
                 EXPECT_EQ(Texts(doc), "Předtím") << c.What << ": the document as it was";
+            }
         }
     }
     TWPDocument report;
