@@ -1,8 +1,10 @@
 // The user's own data: a text store of 5 000 texts (about 20 MB) read and saved with one
 // changed text, the equipment drop-down over 10 000 entries, a diary of 10 000 entries read
-// and filtered.
+// and filtered; the older program's text store of 8 MB of paragraph data made to mislead
+// (goal: about a second each; read afresh at every mark it took hours).
 #include "Diary.h"
 #include "EquipmentCatalogue.h"
+#include "OldTextStore.h"
 #include "TextStore.h"
 
 #include "Cp1250.h"
@@ -13,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -122,5 +126,72 @@ void BM_DiaryLoadAndFilter(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DiaryLoadAndFilter)->Unit(benchmark::kMillisecond);
+
+std::string Le(uint32_t v, size_t width)
+{
+    std::string out;
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return out;
+}
+
+// A "val.gcl" of one text whose one block of the old editor's paragraphs holds data.
+std::string OldStoreOf(const std::string &data)
+{
+    const std::string head = std::string("Generalized Clipboard File\x1A") + Le(1, 2) + Le(0, 4) + Le(1, 4);
+    const std::string entry = Le(0, 1) + Le(3, 2);
+    const auto body = static_cast<uint32_t>(head.size() + entry.size() + 4);
+    const std::string kind = "Rich_text_data";
+    return head + entry + Le(body, 4) + Le(0, 4) + Le(1, 4) + Le(1, 1) + "U" + Le(1, 2) +
+           Le(static_cast<uint32_t>(kind.size()), 1) + kind + Le(static_cast<uint32_t>(data.size()), 4) + data;
+}
+
+const std::string kMark = "\xFF\xFF\xFF\xFF";
+
+// Marks every 12 bytes, each with a length to the block's end and a first piece that claims
+// all of it up to a check that fails there.
+std::string ClaimingMarks(size_t bytes)
+{
+    std::string data;
+    const size_t count = bytes / 12;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t end = count * 12;
+        const auto length = static_cast<uint32_t>(std::min<size_t>(end - (12 * i + 4), 0xFE00));
+        data += std::string("\x00\x00", 2) + Le(length, 2) + kMark + Le(static_cast<uint32_t>(end - 12 * i - 8), 4);
+    }
+    return data;
+}
+
+// Pieces whose texts end with a paragraph's mark, so that every mark's pieces run on the checks
+// of the pieces around it to one closing mark a byte beyond their length; 2 000 pieces a
+// group, groups side by side.
+std::string SharedPieces(size_t bytes)
+{
+    constexpr uint32_t kSize = 32, kPieces = 2000;
+    std::string data;
+    while (data.size() < bytes) {
+        const uint32_t end = 8 + kPieces * kSize + 24 + 4 + 4 + 1 + 4;
+        std::string group = std::string("\x00\x00", 2) + Le(end - 4, 2) + kMark;
+        for (uint32_t i = 0; i < kPieces; ++i)
+            group += Le(kSize, 4) + Le(1, 1) + Le(0, 4) + std::string(11, 'a') + std::string("\x00\x00", 2) +
+                     Le(end - (8 + i * kSize + 24) - 1, 2) + kMark + Le(kSize, 4);
+        group += Le(0, 4) + Le(0, 1) + std::string(19, 't') + Le(kSize, 4) + kMark + Le(0, 1) + Le(0, 4);
+        data += group;
+    }
+    return data;
+}
+
+void BM_OldTextStoreOfMisleadingParagraphs(benchmark::State &state)
+{
+    const std::string file = OldStoreOf(state.range(0) == 0 ? ClaimingMarks(8u << 20) : SharedPieces(8u << 20));
+    for (auto _ : state) {
+        std::vector<TOldText> texts;
+        if (ParseOldTextStore(file, texts) != TOldTextStoreRead::Texts)
+            state.SkipWithError("the file was refused");
+        benchmark::DoNotOptimize(texts.size());
+    }
+    state.counters["MB"] = static_cast<double>(file.size()) / (1 << 20);
+}
+BENCHMARK(BM_OldTextStoreOfMisleadingParagraphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "WPRtfWriter.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -33,6 +35,13 @@ constexpr size_t kMaxFileBytes = size_t(64) << 20;
 // some 700 MB. Texts and their bytes (each copy counted) are bounded before any is converted.
 constexpr size_t kMaxTexts = 100000;
 constexpr size_t kMaxTextBytes = size_t(64) << 20;
+// A paragraph costs the store's RTF about this much besides its text (its mark and
+// properties), so empty paragraphs count against the text bytes too.
+constexpr size_t kParagraphBytes = 32;
+// The conversion holds a block's paragraphs as a document of some hundred bytes each, and all
+// blocks' paragraphs until the store is known to fit; a real store has a few thousand texts of
+// a page or two.
+constexpr size_t kMaxParagraphs = 250000;
 
 struct TDamaged {};
 struct TTooLarge {};
@@ -131,19 +140,104 @@ std::vector<uint16_t> CategoriesOf(const TSection &section)
     return out;
 }
 
+// What following the pieces from a position showed: where the paragraph's closing mark
+// stands, a piece that does not check, or nothing yet beyond a position (the try's reach
+// ended there).
+struct TPieceWalk {
+    enum TKind : uint8_t { Unknown, Broken, Closed, Open };
+    size_t Key = SIZE_MAX;
+    size_t At = 0;
+    uint32_t Block = 0;
+    TKind Kind = Unknown;
+};
+
+// The pieces from a position are the same whichever try reaches them, so what one try learns
+// is kept for the later ones: a block full of paragraph marks whose pieces run into each
+// other is read in one pass instead of once per mark (quadratic: 8 MB took minutes).
+// A paragraph ends within its 16-bit length, so every try's positions lie within 64 KiB
+// after its mark; a ring of that many slots holds all a later try can still use.
+class TPieceWalks {
+public:
+    explicit TPieceWalks(const std::string &bytes) : FBytes(bytes) {}
+    void StartBlock() { ++FBlock; }
+    // Follows the pieces from x up to reach; the closing mark's position, or none.
+    std::optional<size_t> Close(size_t x, size_t reach)
+    {
+        if (FSlots.empty())
+            FSlots.resize(kSlots);
+        FVisited.clear();
+        TPieceWalk result;
+        while (true) {
+            if (x + 9 > reach) {
+                result = {SIZE_MAX, x, FBlock, TPieceWalk::Open};
+                break;
+            }
+            const TPieceWalk &known = FSlots[x & (kSlots - 1)];
+            if (known.Key == x && known.Block == FBlock) {
+                FVisited.push_back(x);
+                if (known.Kind == TPieceWalk::Open && known.At > x) {
+                    x = known.At;
+                    continue;
+                }
+                result = known;
+                break;
+            }
+            const uint32_t size = Number(x);
+            if (size == kParagraphMark) {
+                result = {SIZE_MAX, x, FBlock, TPieceWalk::Closed};
+                break;
+            }
+            if (size >= kPieceOverhead && x + size > reach) {
+                // beyond this try's reach: a later try may read further
+                result = {SIZE_MAX, x, FBlock, TPieceWalk::Open};
+                break;
+            }
+            if (size < kPieceOverhead || Number(x + size - 4) != size) {
+                result = {SIZE_MAX, x, FBlock, TPieceWalk::Broken};
+                break;
+            }
+            FVisited.push_back(x);
+            x += size;
+        }
+        for (const size_t v : FVisited) {
+            TPieceWalk &slot = FSlots[v & (kSlots - 1)];
+            slot = result;
+            slot.Key = v;
+        }
+        if (result.Kind == TPieceWalk::Closed && result.At + 9 <= reach)
+            return result.At;
+        return std::nullopt;
+    }
+
+private:
+    static constexpr size_t kSlots = size_t(1) << 16;
+    uint32_t Number(size_t at) const
+    {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(FBytes[at + i])) << (8 * i);
+        return v;
+    }
+    const std::string &FBytes;
+    std::vector<TPieceWalk> FSlots;
+    std::vector<size_t> FVisited;
+    uint32_t FBlock = 0;
+};
+
 // The plain text of the next well-formed paragraph in [c.Pos, c.End); none when the block
 // holds no further one. Afterwards c.Pos is behind the paragraph (or at the block's end).
-std::optional<std::string> ReadOldParagraphText(TCursor &c)
+// Only a paragraph whose pieces check and fit its length gives text: a broken one gives none.
+std::optional<std::string> ReadOldParagraphText(TCursor &c, TPieceWalks &walks)
 {
     const std::string_view mark("\xFF\xFF\xFF\xFF", 4);
-    std::string text;
-    size_t from = c.Pos;
+    const std::string_view block = std::string_view(c.B).substr(0, c.End);
     const size_t blockStart = c.Pos;
+    size_t from = c.Pos;
     while (true) {
-        const size_t found = std::string_view(c.B).substr(0, c.End).find(mark, from);
+        const size_t found = block.find(mark, from);
         if (found == std::string_view::npos) {
             c.Pos = c.End;
-            return text.empty() ? std::nullopt : std::optional<std::string>(text);
+            return std::nullopt;
         }
         const size_t p = found + 4;
         from = p;
@@ -153,46 +247,28 @@ std::optional<std::string> ReadOldParagraphText(TCursor &c)
         const uint8_t second = static_cast<uint8_t>(c.B[p - 7]);
         if (second != 0 && second != 1)
             continue;
-        TCursor r{c.B, p - 6, c.End};
-        try {
-            const uint32_t length = r.Number(2);
-            const size_t s = r.Pos;  // p - 4
-            r.Number(4);
-            uint32_t size = r.Number(4);
-            bool restart = false;
-            while (size != kParagraphMark) {
-                const uint32_t flag = r.Number(1);
-                r.Number(4);
-                if (size < kPieceOverhead) {
-                    restart = true;
-                    break;
-                }
-                std::string piece = r.Bytes(size - kPieceOverhead);
-                if (flag == 0)
-                    text += piece;
-                if (r.Number(4) != size) {
-                    text.clear();
-                    restart = true;
-                    break;
-                }
-                size = r.Number(4);
-            }
-            if (restart)
-                continue;
+        const size_t s = p - 4;
+        const size_t reach = s + (static_cast<uint8_t>(c.B[p - 6]) | static_cast<size_t>(static_cast<uint8_t>(c.B[p - 5])) << 8);
+        // the paragraph's rest is read up to its length: one running over its block is none
+        if (reach > c.End)
+            continue;
+        const std::optional<size_t> closing = walks.Close(p, reach);
+        if (!closing)
+            continue;
+        std::string text;
+        TCursor r{c.B, p, *closing};
+        while (r.Pos < *closing) {
+            const uint32_t size = r.Number(4);
             const uint32_t flag = r.Number(1);
             r.Number(4);
-            const size_t used = r.Pos - s;
-            if (used > length)
-                continue;
-            std::string rest = r.Bytes(length - used);
             if (flag == 0)
-                text += rest;
-            c.Pos = r.Pos;
-            return text;
-        } catch (const TDamaged &) {
-            // a paragraph running over its block is not one
-            continue;
+                text.append(c.B, r.Pos, size - kPieceOverhead);
+            r.Pos += size - kPieceOverhead + 4;
         }
+        if (c.B[*closing + 4] == 0)
+            text.append(c.B, *closing + 9, reach - (*closing + 9));
+        c.Pos = reach;
+        return text;
     }
 }
 
@@ -234,28 +310,50 @@ struct TOldBlock {
     bool UnknownKind = false;
 };
 
-// One block read; c stands behind it afterwards.
-TOldBlock ReadBlock(TCursor &c)
+// What the texts read so far cost against the limits; every block counts, each of its
+// paragraphs too (an empty one is still a paragraph of the store's RTF and of the document
+// that makes it).
+struct TBudget {
+    size_t Texts = 0, Bytes = 0, Paragraphs = 0;
+    void Add(size_t texts, size_t bytes, size_t paragraphs)
+    {
+        Texts += texts;
+        Bytes += bytes;
+        Paragraphs += paragraphs;
+        if (Texts > kMaxTexts || Bytes > kMaxTextBytes || Paragraphs > kMaxParagraphs)
+            throw TTooLarge();
+    }
+};
+
+// One block read, its texts counted against the budget as copies texts (a block without a
+// category keeps no paragraphs); c stands behind it afterwards.
+TOldBlock ReadBlock(TCursor &c, size_t copies, TBudget &budget, TPieceWalks &walks)
 {
     const std::string kind = c.Short();
     const uint32_t size = c.Number(4);
     TOldBlock block;
+    auto add = [&](std::string paragraph) {
+        budget.Add(0, copies * (paragraph.size() + kParagraphBytes), copies == 0 ? 0 : 1);
+        if (copies > 0)
+            block.Paragraphs.push_back(std::move(paragraph));
+    };
     if (kind == "String_data") {
         const uint32_t length = c.Number(2);
-        block.Paragraphs.push_back(c.Bytes(length));
+        add(c.Bytes(length));
         return block;
     }
     c.Need(size);
     TCursor data{c.B, c.Pos, c.Pos + size};
     c.Pos += size;
+    walks.StartBlock();
     if (kind == "Rich_string_data") {
-        block.Paragraphs.push_back(ReadOldParagraphText(data).value_or(std::string()));
+        add(ReadOldParagraphText(data, walks).value_or(std::string()));
     } else if (kind == "Rich_text_data") {
         while (data.Pos < data.End)
-            if (std::optional<std::string> par = ReadOldParagraphText(data))
-                block.Paragraphs.push_back(*par);
+            if (std::optional<std::string> par = ReadOldParagraphText(data, walks))
+                add(std::move(*par));
         // every paragraph was followed by a break
-        block.Paragraphs.emplace_back();
+        add(std::string());
     } else {
         block.UnknownKind = true;
     }
@@ -289,7 +387,8 @@ TOldTextStoreRead ParseOldTextStore(const std::string &bytes, std::vector<TOldTe
         // body (or into each other, or into itself) would make a few kilobytes into
         // hundreds of thousands of texts. So the texts stay bounded by the file's size.
         std::vector<std::pair<size_t, size_t>> used{{0, c.Pos}};
-        size_t textCount = 0, textBytes = 0;
+        TBudget budget;
+        TPieceWalks walks(bytes);
         for (const auto &[section, offset] : directory) {
             const std::vector<uint16_t> categories = CategoriesOf(section);
             TCursor body{bytes, offset, bytes.size()};
@@ -299,17 +398,11 @@ TOldTextStoreRead ParseOldTextStore(const std::string &bytes, std::vector<TOldTe
                 const std::string name = body.Short();
                 const uint32_t blockCount = body.Number(2);
                 for (uint32_t b = 0; b < blockCount; ++b) {
-                    TOldBlock block = ReadBlock(body);
-                    // a block of an unknown kind is reported once, whatever its rows
-                    const size_t copies = categories.size() + (block.UnknownKind && categories.empty() ? 1 : 0);
-                    size_t length = 0;
-                    for (const std::string &par : block.Paragraphs)
-                        length += par.size();
-                    textCount += copies;
-                    textBytes += copies * length;
-                    if (textCount > kMaxTexts || textBytes > kMaxTextBytes)
-                        throw TTooLarge();
-                    if (copies == 0)
+                    TOldBlock block = ReadBlock(body, categories.size(), budget, walks);
+                    // a block of an unknown kind is reported, whatever its rows
+                    const bool kept = !categories.empty() || block.UnknownKind;
+                    budget.Add(std::max<size_t>(categories.size(), 1), 0, 0);
+                    if (!kept)
                         continue;
                     block.Name = name;
                     block.Categories = categories;
@@ -367,7 +460,8 @@ void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir)
     if (read == TOldTextStoreRead::TooLarge) {
         QXMessageBox(TQXString("Soubor se zásobníkem textů je příliš velký (nejvýše "_cz) +
                          FormatInt(static_cast<int64_t>(kMaxFileBytes >> 20)) + " MB, "_cz +
-                         FormatInt(static_cast<int64_t>(kMaxTexts)) + " textů a "_cz +
+                         FormatInt(static_cast<int64_t>(kMaxTexts)) + " textů, "_cz +
+                         FormatInt(static_cast<int64_t>(kMaxParagraphs)) + " odstavců a "_cz +
                          FormatInt(static_cast<int64_t>(kMaxTextBytes >> 20)) +
                          " MB textu). Žádný text z něj nebyl převeden."_cz,
                      "Chyba", MB_OK | MB_ICONERROR);
@@ -377,9 +471,10 @@ void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir)
         QXMessageBox("Soubor se zásobníkem textů je poškozen"_cz, "Chyba", MB_OK | MB_ICONERROR);
         return;
     }
+    // one message for all blocks of unknown kinds: a box each would keep the user clicking
+    if (std::any_of(texts.begin(), texts.end(), [](const TOldText &t) { return t.UnknownKind; }))
+        QXMessageBox("Nalezen neznámý formát"_cz, "Chyba", MB_OK | MB_ICONERROR);
     for (const TOldText &t : texts) {
-        if (t.UnknownKind)
-            QXMessageBox("Nalezen neznámý formát"_cz, "Chyba", MB_OK | MB_ICONERROR);
         if (t.Category == kNoCategory)
             continue;
         TZasobnikTextuItem item;

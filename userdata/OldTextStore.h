@@ -16,12 +16,14 @@
 // bytes after a 0 or 1; then pieces (u32 size, flag, u32, size-13 bytes of text, u32 check
 // equal to the size) until a size 0xFFFFFFFF, then a flag, a u32 and the rest of the
 // paragraph's length. Text of pieces flagged non-zero is left out; a paragraph whose pieces
-// do not check is searched for again behind its start; no search leaves its block.
+// do not check or do not fit its length gives no text and is searched for again behind its
+// start; no search leaves its block, and the block is read in one pass.
 // The whole file is read before anything is added: a wrong header, a short string of 255
 // bytes, an atom name not shorter than its byte, a read past the end or a section body that
 // overlaps the directory or another section's body (one offset used twice) refuses the file
-// as damaged; a file over 64 MB, over 100 000 texts or over 64 MB of text (each copy in a
-// category counted) is refused as too large.
+// as damaged; a file over 64 MB, over 100 000 texts (every block counted), 250 000 paragraphs
+// or 64 MB of text (each copy in a category counted, a paragraph's mark too) is refused as
+// too large.
 #pragma once
 
 #include <cstdint>
@@ -52,5 +54,5 @@ TOldTextStoreRead ParseOldTextStore(const std::string &bytes, std::vector<TOldTe
 // file adds nothing and stays ("Soubor se zásobníkem textů je poškozen"), so does one too large
 // for a store ("Soubor se zásobníkem textů je příliš velký…"). After the answer
 // Yes the program's wait window (TQXDocument::BusyNotice) shows "Importuje se seznam textů
-// ..." until the import ends.
+// ..." until the import ends. Blocks of unknown kinds are told by one "Nalezen neznámý formát".
 void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir);

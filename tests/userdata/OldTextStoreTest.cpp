@@ -387,8 +387,8 @@ TEST(OldTextStoreTest, AFileBeyondWhatAStoreHoldsIsRefusedWhole)
         }
     }
 
-    const std::string tooLarge = "Chyba: Soubor se zásobníkem textů je příliš velký (nejvýše 64 MB, 100 000 textů a "
-                                 "64 MB textu). Žádný text z něj nebyl převeden."_cz;
+    const std::string tooLarge = "Chyba: Soubor se zásobníkem textů je příliš velký (nejvýše 64 MB, 100 000 textů, "
+                                 "250 000 odstavců a 64 MB textu). Žádný text z něj nebyl převeden."_cz;
     const struct {
         const char *Name;
         std::string Bytes;
@@ -415,6 +415,134 @@ TEST(OldTextStoreTest, AFileBeyondWhatAStoreHoldsIsRefusedWhole)
         EXPECT_EQ(head, f.Bytes) << f.Name;
         EXPECT_FALSE(os::IsRegularFile(import.User / "zasobnik.dat")) << f.Name;
     }
+}
+
+// Paragraph data made to mislead: marks without a paragraph, pieces that run beyond the
+// paragraph's length or the block, a broken paragraph before a good one. Only whole
+// paragraphs give text; what a broken one held does not leak into the next.
+TEST(OldTextStoreTest, OnlyWholeParagraphsGiveText)
+{
+    // a paragraph whose length is shorter than its pieces
+    std::string shortLength = Paragraph({{0, "Dlouhy"}}, "");
+    shortLength[2] = 5;
+    // pieces, then one below the smallest piece size: the paragraph breaks off
+    const std::string brokenOff = std::string("\x00\x01\x40\x00", 4) + kMark + Num(17, 4) + Num(0, 1) + Num(0, 4) +
+                                  "Zbyt" + Num(17, 4) + Num(5, 4) + std::string(40, 'z');
+    // a length that runs past the block's end
+    std::string pastTheEnd = Paragraph({{0, "Konec"}}, "");
+    pastTheEnd[3] = 0x7F;
+    // marks whose first piece claims the rest of the block, up to a check that fails there
+    const std::string last = Paragraph({{0, "Posledni"}}, "");
+    constexpr uint32_t kClaims = 2000;
+    const uint32_t end = kClaims * 12 + static_cast<uint32_t>(last.size());
+    std::string claims;
+    for (uint32_t i = 0; i < kClaims; ++i) {
+        const uint32_t length = end - (12 * i + 4);
+        claims += std::string("\x00\x00", 2) + Num(length, 2) + kMark + Num(length - 4, 4);
+    }
+    const struct {
+        const char *Name;
+        std::string Data;
+        const char *Text;
+    } cases[] = {
+        {"a length shorter than the pieces", shortLength + Paragraph({{0, "Dobry"}}, ""), "Dobry|"},
+        {"a piece below the smallest size", brokenOff + Paragraph({{0, "Dobry"}}, ""), "Dobry|"},
+        {"a length past the block", Paragraph({{0, "Prvni"}}, "") + pastTheEnd, "Prvni|"},
+        {"marks claiming the rest of the block", claims + last, "Posledni|"},
+        {"nothing but broken ones", brokenOff + shortLength, ""},
+    };
+    for (const auto &c : cases) {
+        std::vector<TOldText> texts;
+        ASSERT_EQ(ParseOldTextStore(GclFile({{"", 3, {{"U", {Block("Rich_text_data", c.Data)}}}}}), texts),
+                  TOldTextStoreRead::Texts)
+            << c.Name;
+        ASSERT_EQ(texts.size(), 1u) << c.Name;
+        EXPECT_EQ(Paragraphs(texts[0].Rtf), c.Text) << c.Name;
+    }
+}
+
+// Pieces that run into each other: a mark at the end of each piece's text starts a paragraph
+// whose pieces are the checks of the pieces around it. All these paragraphs close at one mark
+// a byte beyond their length but the last, which gives its text once; the outer paragraph
+// breaks off.
+TEST(OldTextStoreTest, ParagraphsSharingTheirPiecesGiveTheTextOfTheWholeOneOnce)
+{
+    constexpr uint32_t kSize = 32;
+    constexpr uint32_t kPieces = 50;
+    const std::string shared = "Spolecny text 19 zn";
+    ASSERT_EQ(shared.size(), kSize - 13);
+    const uint32_t first = 8;  // behind the outer paragraph's lead-in and mark
+    const uint32_t end = first + kPieces * kSize + 24 + 4 + 4 + 1 + 4;
+    std::string data = std::string("\x00\x00", 2) + Num(end - 4, 2) + kMark;
+    for (uint32_t i = 0; i < kPieces; ++i) {
+        const uint32_t mark = first + i * kSize + 24;
+        const uint32_t length = end - mark - (i + 1 < kPieces ? 1 : 0);
+        data += Num(kSize, 4) + Num(1, 1) + Num(0, 4) + std::string(11, 'a') + std::string("\x00\x00", 2) +
+                Num(length, 2) + kMark + Num(kSize, 4);
+    }
+    // a piece size 0 for the outer paragraph; for the inner ones the flag, the word and the
+    // text of the piece before their closing mark
+    data += Num(0, 4) + Num(0, 1) + shared + Num(kSize, 4) + kMark + Num(0, 1) + Num(0, 4);
+    ASSERT_EQ(data.size(), end);
+    std::vector<TOldText> texts;
+    ASSERT_EQ(ParseOldTextStore(GclFile({{"", 3, {{"U", {Block("Rich_text_data", data)}}}}}), texts),
+              TOldTextStoreRead::Texts);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(Paragraphs(texts[0].Rtf), shared + "|");
+}
+
+// Empty paragraphs are paragraphs of the store too: a file of nothing else is refused by
+// their number, and their marks count against the text bytes in every category's copy.
+TEST(OldTextStoreTest, EveryParagraphCountsAgainstTheLimits)
+{
+    auto paragraphs = [](size_t count, const std::string &text) {
+        const std::string one = Paragraph({{0, text}}, "");
+        std::string out;
+        out.reserve(one.size() * count);
+        for (size_t i = 0; i < count; ++i)
+            out += one;
+        return out;
+    };
+    const struct {
+        const char *Name;
+        std::string Atom;
+        uint16_t Number;
+        std::string Data;
+        TOldTextStoreRead Read;
+    } cases[] = {
+        {"250 000 empty paragraphs and the last break", "", 0, paragraphs(249999, ""), TOldTextStoreRead::Texts},
+        {"250 001 empty paragraphs", "", 0, paragraphs(250001, ""), TOldTextStoreRead::TooLarge},
+        {"40 000 short paragraphs in six categories", "HLAVNI_STAVBY178", 0, paragraphs(40000, std::string(20, 'x')),
+         TOldTextStoreRead::Texts},
+        {"240 000 short paragraphs in six categories", "HLAVNI_STAVBY178", 0,
+         paragraphs(240000, std::string(20, 'x')), TOldTextStoreRead::TooLarge},
+    };
+    for (const auto &c : cases) {
+        std::vector<TOldText> texts;
+        testsupport::THeapPeak heap;
+        EXPECT_EQ(ParseOldTextStore(GclFile({{c.Atom, c.Number, {{"U", {Block("Rich_text_data", c.Data)}}}}}), texts),
+                  c.Read)
+            << c.Name;
+        EXPECT_EQ(texts.empty(), c.Read != TOldTextStoreRead::Texts) << c.Name;
+        if (testsupport::THeapPeak::Supported() && c.Read != TOldTextStoreRead::Texts) {
+            EXPECT_LT(heap.Bytes(), 3 * c.Data.size() + (16u << 20)) << c.Name;
+        }
+    }
+}
+
+// Blocks of unknown kinds (pictures of the old editor, say) are told once, however many.
+TEST(OldTextStoreTest, UnknownBlocksAreToldByOneMessage)
+{
+    TImport f;
+    std::vector<std::string> blocks(500, Block("Obrazek", "xyz"));
+    blocks.push_back(StringBlock("Kopana"));
+    f.Run(GclFile({{"STUDNY178", 0, {{"Studna", blocks}}}, {"", 2, {{"Nic", {Block("Tabulka", "")}}}}}), IDYES);
+    EXPECT_EQ(f.Shown, (std::vector<std::string>{kQuestion, "Chyba: Nalezen neznámý formát"_cz}));
+    EXPECT_EQ(f.Notices, kWaitOverOneBox);
+    // the unknown blocks of a category still give their (empty) texts
+    ASSERT_EQ(f.Store.Count(), 501);
+    EXPECT_EQ(Paragraphs(f.Store.GetItem(500).Body), "Kopana");
+    EXPECT_FALSE(os::IsRegularFile(f.User / "val.gcl"));
 }
 
 }  // namespace
