@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +83,41 @@ TQXString NamePart(const TQXString &path)
     const std::string p(path.ToCharPtr(), path.Length());
     const size_t slash = p.find_last_of('/');
     return TQXString(slash == std::string::npos ? p.c_str() : p.substr(slash + 1).c_str());
+}
+
+// The folder of this run's plain copies of attachments for the desktop's mail program, which
+// reads them after the hand-over: removed when the program ends.
+class TCopyFolder {
+public:
+    ~TCopyFolder() { RemoveAttachmentFolder(FPath); }
+    const std::string &Path()
+    {
+        struct stat st {};
+        if (FPath.empty() || os::System().Stat(FPath, st, false) != 0 || !S_ISDIR(st.st_mode))
+            FPath = MakeAttachmentFolder();
+        return FPath;
+    }
+
+private:
+    std::string FPath;
+};
+
+// A copy of the file under a plain name in the copies' folder, its resolved path; empty when
+// it cannot be made or its folder's own path is not plain.
+std::string PlainCopy(const TQXString &source)
+{
+    static TCopyFolder folder;
+    const std::string &dir = folder.Path();
+    if (dir.empty())
+        return {};
+    const TQXString name = NamePart(source);
+    std::string path = AttachmentPath(dir, name);
+    for (int n = 2; os::System().Access(path, F_OK) == 0; ++n)
+        path = AttachmentPath(dir, TQXString(std::to_string(n).c_str()) + "_" + name);
+    if (!QXCopyFile(source, Utf8ToQX(path), false))
+        return {};
+    path = os::RealPath(path);
+    return mail::IsPlainAttachmentPath(path) ? path : std::string();
 }
 
 }  // namespace
@@ -258,12 +294,18 @@ int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &su
         uint64_t size = 0;
         if (!FileSize(a, size))
             return MAIL_ATTACHMENT_NOT_FOUND;
-        m.Attachments.push_back(U8(a));
+        // xdg-email resolves links before it hands the path on: the resolved path counts
+        std::string path = os::RealPath(U8(a));
+        if (!mail::IsPlainAttachmentPath(path))
+            path = PlainCopy(a);
+        if (path.empty())
+            return MAIL_ATTACHMENT_NOT_MADE;
+        m.Attachments.push_back(path);
     }
     std::vector<std::string> args;
     std::string bad;
     if (!mail::MailClientArguments(m, args, bad))
-        return MAIL_BAD_RECIPIENT;
+        return bad == "Příloha" ? MAIL_ATTACHMENT_NOT_MADE : MAIL_BAD_RECIPIENT;
     const int status = runner ? runner(args) : mail::RunProgram(args);
     if (status == 0)
         return MAIL_OK;
@@ -325,7 +367,7 @@ std::string MakeAttachmentFolder()
 
 std::string AttachmentPath(const std::string &folder, const TQXString &name)
 {
-    return folder + U8(SafeBaseName(name));
+    return folder + mail::PlainAttachmentName(U8(SafeBaseName(name)));
 }
 
 void RemoveAttachmentFolder(const std::string &folder)

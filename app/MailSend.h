@@ -23,6 +23,7 @@ enum : int {
     MAIL_CANCELLED = 1,
     MAIL_FAILURE = 2,
     MAIL_ATTACHMENT_NOT_FOUND = 11,
+    MAIL_ATTACHMENT_NOT_MADE = 13,
     MAIL_BAD_RECIPIENT = 25,
     // the desktop route: the hand-over program is not installed; no mail program took the message
     MAIL_NO_HANDOVER_PROGRAM = 101,
@@ -82,6 +83,10 @@ TMailOutcome MailOutcome(const mail::TSmtpResult &result);
 // whether the message was then sent), MAIL_BAD_RECIPIENT for an address that fails its check,
 // MAIL_NO_HANDOVER_PROGRAM when xdg-email could not be started, MAIL_NO_MAIL_PROGRAM when it
 // found no mail program on the desktop, MAIL_FAILURE when the hand-over failed otherwise.
+// An attachment whose path holds characters a mail program's arguments read (mail::
+// IsPlainAttachmentPath, links resolved) goes as a copy under a plain name in a private
+// folder that stays until the program ends (the mail program reads it later);
+// MAIL_ATTACHMENT_NOT_MADE when that copy cannot be made.
 using TMailProgramRunner = std::function<int(const std::vector<std::string> &arguments)>;
 int SendMailClient(const TQXString &to, const TQXString &cc, const TQXString &subject,
                    const std::vector<TQXString> &attachments, const TQXString &body,
@@ -113,7 +118,8 @@ int SendMail(const TQXString &to, const TQXString &cc, const TQXString &subject,
              const std::vector<TQXString> &attachments, const TQXString &body);
 
 // A private folder (mode 0700) in the program's temporary folder for attachments written
-// for one message, and the path of a file in it under the plain base name of name.
+// for one message, and the path of a file in it under the plain base name of name, reduced
+// further to what no mail program's arguments read (mail::PlainAttachmentName).
 std::string MakeAttachmentFolder();
 std::string AttachmentPath(const std::string &folder, const TQXString &name);
 // Removes the files of such a folder and the folder itself.

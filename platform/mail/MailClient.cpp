@@ -12,6 +12,52 @@ extern char **environ;
 namespace mail
 {
 
+namespace
+{
+
+bool PlainByte(unsigned char c)
+{
+    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+}
+
+} // namespace
+
+bool IsPlainAttachmentPath(const std::string &path)
+{
+    if (path.empty())
+        return false;
+    for (size_t i = 0; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c == ' ') {
+            // a blank only between two characters of one name
+            if (i == 0 || i + 1 == path.size() || path[i - 1] == ' ' || path[i - 1] == '/' || path[i + 1] == ' ' ||
+                path[i + 1] == '/')
+                return false;
+        } else if (c != '/' && !PlainByte(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string PlainAttachmentName(const std::string &name)
+{
+    std::string out;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == ' ' || c == '\t') {
+            if (!out.empty() && out.back() != ' ')
+                out += ' ';
+        } else {
+            out += PlainByte(c) ? ch : '-';
+        }
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out.empty() ? std::string("-") : out;
+}
+
 bool MailClientArguments(const TClientMessage &m, std::vector<std::string> &args, std::string &badField)
 {
     args = {"xdg-email", "--utf8"};
@@ -31,8 +77,13 @@ bool MailClientArguments(const TClientMessage &m, std::vector<std::string> &args
         args.insert(args.end(), {"--subject", m.Subject});
     if (!m.Body.empty())
         args.insert(args.end(), {"--body", m.Body});
-    for (const std::string &a : m.Attachments)
+    for (const std::string &a : m.Attachments) {
+        if (!IsPlainAttachmentPath(a)) {
+            badField = "Příloha";
+            return false;
+        }
         args.insert(args.end(), {"--attach", a});
+    }
     if (!to.empty())
         args.push_back(to);
     return true;

@@ -18,8 +18,20 @@ struct TClientMessage {
     std::vector<std::string> Attachments;
 };
 
+// Whether an attachment's path (UTF-8, as the file system resolves it) holds only what no
+// mail program's argument syntax reads: letters (also beyond ASCII), digits, ".", "_", "-",
+// "/" and single blanks inside a name. xdg-email hands the path on inside other programs'
+// syntax: Thunderbird's compose string reads "'", "," and "=" (a name could add a Bcc or
+// another file), the shell that decodes it splits blanks and expands "*", mailto: reads "&",
+// "?" and "#".
+bool IsPlainAttachmentPath(const std::string &path);
+// A file name (UTF-8, no folder) reduced to those characters: every other byte becomes "-",
+// blanks run together to one and leave the ends; "-" when nothing is left.
+std::string PlainAttachmentName(const std::string &name);
+
 // The argument list for xdg-email (program name first); false when an address fails its
-// check (one address each, no CR or LF, not starting with "-"). Empty To or Cc are left out.
+// check (one address each, no CR or LF, not starting with "-", badField the field's name) or
+// an attachment's path is not plain (badField "Příloha").
 bool MailClientArguments(const TClientMessage &message, std::vector<std::string> &arguments, std::string &badField);
 
 // Starts a program with an argument list (no shell) and waits for it; its exit status, or

@@ -214,14 +214,81 @@ TEST(MailSendTest, AttachmentsGoIntoAPrivateFolderUnderBaseNames)
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
     const struct {
         const char *Name, *Base;
-    } cases[] = {{"../../etc/passwd", "-.-etc-passwd"}, {"Pos_12/2026.pdf", "Pos_12-2026.pdf"},
-                 {"/abs/path.spz", "-abs-path.spz"}, {"...", "-"}};
+    } cases[] = {{"../../etc/passwd", "-.-etc-passwd"},
+                 {"Pos_12/2026.pdf", "Pos_12-2026.pdf"},
+                 {"/abs/path.spz", "-abs-path.spz"},
+                 {"...", "-"},
+                 {"Smlouva',bcc='spy@evil.example',x='.pdf", "Smlouva--bcc--spy-evil.example--x--.pdf"},
+                 {"Posudek č. 12 (kopie).pdf", "Posudek č. 12 -kopie-.pdf"}};
     for (const auto &c : cases) {
         const std::string path = AttachmentPath(folder, Utf8ToQX(c.Name));
         EXPECT_EQ(fs::path(path).parent_path().string() + "/", folder) << c.Name;
         EXPECT_EQ(fs::path(path).filename().string(), c.Base) << c.Name;
     }
     fs::remove_all(folder);
+}
+
+// Documents whose names the mail program would read as fields (a Bcc, another attachment):
+// what reaches xdg-email is a copy of the same bytes under a plain name; a plain path, also
+// a link whose target is plain, goes as it is, and a plain link to a hostile name goes as a
+// copy (xdg-email follows links).
+TEST(MailSendTest, AHostileAttachmentNameReachesTheMailProgramAsAPlainCopy)
+{
+    testsupport::TempDir dir;
+    const struct {
+        const char *Name;
+        const char *Sent;  // the name handed over; null: the path itself
+    } cases[] = {
+        {"Smlouva',bcc='spy@evil.example',x='.pdf", "Smlouva--bcc--spy-evil.example--x--.pdf"},
+        {"a,b=c.pdf", "a-b-c.pdf"},
+        {"a  b&attach=x.pdf", "a b-attach-x.pdf"},
+        {"posudek 7.pdf", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::string path = dir / c.Name;
+        std::ofstream(path) << "obsah " << c.Name;
+        std::vector<std::string> seen;
+        auto runner = [&](const std::vector<std::string> &args) {
+            seen = args;
+            return 0;
+        };
+        ASSERT_EQ(SendMailClient(TQXString("banka@example.cz"), TQXString(), "Posudek"_cz, {Utf8ToQX(path)},
+                                 TQXString(), runner),
+                  MAIL_OK)
+            << c.Name;
+        ASSERT_EQ(seen.size(), 7u) << c.Name;
+        ASSERT_EQ(seen[4], "--attach") << c.Name;
+        const std::string sent = seen[5];
+        for (const char ch : std::string("',=&?#%*$`\\"))
+            EXPECT_EQ(sent.find(ch), std::string::npos) << c.Name << " " << ch;
+        if (c.Sent == nullptr) {
+            EXPECT_EQ(sent, path);
+        } else {
+            EXPECT_EQ(fs::path(sent).filename().string(), c.Sent) << c.Name;
+            EXPECT_NE(fs::path(sent).parent_path(), fs::path(path).parent_path()) << c.Name;
+        }
+        EXPECT_EQ(testsupport::ReadFileBytes(sent), "obsah " + std::string(c.Name)) << c.Name;
+    }
+    // links: plain to plain goes as the target's path; plain to hostile goes as a copy
+    const std::string plainLink = dir / "odkaz.pdf", hostileLink = dir / "odkaz2.pdf";
+    fs::create_symlink(dir / "posudek 7.pdf", plainLink);
+    fs::create_symlink(dir / cases[0].Name, hostileLink);
+    for (const std::string &link : {plainLink, hostileLink}) {
+        std::vector<std::string> seen;
+        auto runner = [&](const std::vector<std::string> &args) {
+            seen = args;
+            return 0;
+        };
+        ASSERT_EQ(SendMailClient(TQXString("banka@example.cz"), TQXString(), TQXString(), {Utf8ToQX(link)},
+                                 TQXString(), runner),
+                  MAIL_OK);
+        ASSERT_EQ(seen.size(), 5u);
+        // a second copy of one name is numbered
+        const std::string sent = fs::path(seen[3]).filename().string();
+        const std::string wanted = link == plainLink ? "posudek 7.pdf" : cases[0].Sent;
+        EXPECT_EQ(sent.substr(sent.size() - std::min(sent.size(), wanted.size())), wanted) << link;
+        EXPECT_EQ(testsupport::ReadFileBytes(seen[3]), "obsah " + std::string(link == plainLink ? "posudek 7.pdf" : cases[0].Name));
+    }
 }
 
 } // namespace

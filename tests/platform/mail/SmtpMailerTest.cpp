@@ -229,6 +229,47 @@ TEST(MailClientTest, ArgumentListCarriesEachFieldAsOneArgument)
     EXPECT_EQ(bad, "Kopie");
 }
 
+// Attachment paths the mail programs read as syntax: Thunderbird's compose string ("'", ",",
+// "="), the shell that decodes it (blanks, "*", "$", "`", "\\"), mailto: ("&", "?", "#", "%",
+// "+"). The builder passes plain paths and refuses every other; the reduction of a name
+// leaves nothing of that syntax.
+TEST(MailClientTest, OnlyPlainAttachmentPathsReachTheArguments)
+{
+    const struct {
+        const char *Path;
+        bool Plain;
+        const char *Name;  // the name part reduced
+    } cases[] = {
+        {"/tmp/posta-Ab12/Posudek 12.pdf", true, "Posudek 12.pdf"},
+        {"/tmp/x/Stážová_kopie-2.pdf", true, "Stážová_kopie-2.pdf"},
+        {"/tmp/x/Smlouva',bcc='spy@evil.example',x='.pdf", false, "Smlouva--bcc--spy-evil.example--x--.pdf"},
+        {"/tmp/x/a,/home/u/.ssh/id_rsa", false, "id_rsa"},
+        {"/tmp/x/a  b.pdf", false, "a b.pdf"},
+        {"/tmp/x/ a.pdf", false, "a.pdf"},
+        {"/tmp/x/a.pdf ", false, "a.pdf"},
+        {"/tmp/x/a\tb.pdf", false, "a b.pdf"},
+        {"/tmp/x/a&attach=b?c#d%41+e.pdf", false, "a-attach-b-c-d-41-e.pdf"},
+        {"/tmp/x/*$(id)`id`\\x41.pdf", false, "---id--id--x41.pdf"},
+        {"/tmp/x/a\nbcc=b.pdf", false, "a-bcc-b.pdf"},
+        {"/tmp/x/\"<>;|~!", false, "-------"},
+        {"", false, "-"},
+    };
+    for (const auto &c : cases) {
+        const std::string path = c.Path;
+        EXPECT_EQ(mail::IsPlainAttachmentPath(path), c.Plain) << c.Path;
+        const std::string name = path.substr(path.find_last_of('/') + 1);
+        EXPECT_EQ(mail::PlainAttachmentName(name), c.Name) << c.Path;
+        EXPECT_TRUE(mail::IsPlainAttachmentPath("/tmp/" + mail::PlainAttachmentName(name))) << c.Path;
+        mail::TClientMessage m{"banka@example.cz", "", "Posudek", "", {path}};
+        std::vector<std::string> args;
+        std::string bad;
+        EXPECT_EQ(mail::MailClientArguments(m, args, bad), c.Plain) << c.Path;
+        if (!c.Plain) {
+            EXPECT_EQ(bad, "Příloha") << c.Path;
+        }
+    }
+}
+
 // A recipient the mail program would read as a mail link (fields that attach files, add
 // recipients or replace the text, plain or escaped) is refused before any program starts;
 // plain addresses, also with a name, go through as one bare argument.
