@@ -20,11 +20,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
 #include <cctype>
 #include <cerrno>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -282,11 +282,11 @@ void ImportBQIdentification(TQXReview &review, const TBQIdentification &identifi
         }
         // units on a building of their own sheet, the first of an id; looked up by a map of
         // the sheet's buildings, since 65 535 units against as many buildings compared pairwise
-        // took minutes
+        // took minutes. An ordered map: the ids come from the file, and ids made to share one
+        // hash value would make a hash table as slow as the pairs.
         TQXList *buildings = sheet.GetList("Stavby");
         TQXList *units = sheet.GetList("Jednotky");
-        std::unordered_map<std::string, uint32_t> buildingIndex;
-        buildingIndex.reserve(buildings->GetSize());
+        std::map<std::string, uint32_t, std::less<>> buildingIndex;
         for (uint16_t b = 0; b < buildings->GetSize(); ++b)
             if (auto *building = dynamic_cast<TQXDataObject *>(buildings->GetItem(b)))
                 buildingIndex.emplace(building->GetString("Id").ToCharPtr(), building->GetDword("Index"));

@@ -2,8 +2,11 @@
 // from memory and replacing a document's sheets by it, the lexicon and the K5 class asked
 // once per sheet (goal: under 100 ms). And a sheet at the limits, 65 535 buildings and as many
 // units, each unit on a building far from it in the list (goal: seconds; pairwise linking
-// took minutes).
+// took minutes); the same with building ids made to share one value of the library's string
+// hash (goal: as the plain ids; a hash table took 15 to 22 s).
 #include "BankReview.h"
+#include "Cp1250.h"
+#include "HashCollisions.h"
 #include "IdentificationImport.h"
 #include "Posudek.h"
 #include "Rules.h"
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,18 +57,21 @@ void BM_ImportIdentification(benchmark::State &state)
 }
 BENCHMARK(BM_ImportIdentification)->Unit(benchmark::kMillisecond);
 
-std::string SheetAtTheLimits()
+// A sheet of 65 535 buildings and as many units; ids gives the building ids (plain ones when
+// empty), each unit stands on the building at the other end of the list.
+std::string SheetAtTheLimits(const std::vector<std::string> &ids = {})
 {
     constexpr int kCount = 65535;
+    auto id = [&ids](int b) { return ids.empty() ? "B" + std::to_string(b) : QXToUtf8(TQXString(ids[b].c_str())); };
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><IdentifikaceNemovitosti><ListyVlastnictvi>"
                       "<ListVlastnictvi><CisloLV>1000</CisloLV><KodKU>727121</KodKU><Stavby>";
     for (int b = 0; b < kCount; ++b)
-        xml += "<Stavba><IdKN>B" + std::to_string(b) + "</IdKN><CP>" + std::to_string(b + 1) +
+        xml += "<Stavba><IdKN>" + id(b) + "</IdKN><CP>" + std::to_string(b + 1) +
                "</CP><TypStavbyCode>1</TypStavbyCode></Stavba>";
     xml += "</Stavby><Jednotky>";
     for (int u = 0; u < kCount; ++u)
-        xml += "<Jednotka><IdStavba>B" + std::to_string(kCount - 1 - u) + "</IdStavba><CisloJednotky>" +
-               std::to_string(u + 1) + "</CisloJednotky><Podil1>1</Podil1><Podil2>2</Podil2></Jednotka>";
+        xml += "<Jednotka><IdStavba>" + id(kCount - 1 - u) + "</IdStavba><CisloJednotky>" + std::to_string(u + 1) +
+               "</CisloJednotky><Podil1>1</Podil1><Podil2>2</Podil2></Jednotka>";
     return xml + "</Jednotky></ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>";
 }
 
@@ -75,5 +82,16 @@ void BM_ImportIdentificationAtTheLimits(benchmark::State &state)
     state.counters["MB"] = static_cast<double>(file.size()) / (1 << 20);
 }
 BENCHMARK(BM_ImportIdentificationAtTheLimits)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImportIdentificationOfCollidingIds(benchmark::State &state)
+{
+    const std::vector<std::string> ids = testsupport::CollidingTexts(65535, testsupport::XmlWindows1250Bytes());
+    if (ids.size() != 65535) {
+        state.SkipWithError("no colliding ids for this library's hash");
+        return;
+    }
+    ImportEachTime(state, SheetAtTheLimits(ids));
+}
+BENCHMARK(BM_ImportIdentificationOfCollidingIds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

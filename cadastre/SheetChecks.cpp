@@ -9,8 +9,8 @@
 #include "SheetValidation.h"
 
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -68,7 +68,7 @@ private:
 // The keys seen of one kind and the keys reported of all kinds: each duplicate once.
 class TDuplicates {
 public:
-    explicit TDuplicates(std::unordered_set<std::string> &reported) : FReported(reported) {}
+    explicit TDuplicates(std::set<std::string, std::less<>> &reported) : FReported(reported) {}
     // True when the key was seen before and is reported now for the first time.
     bool ReportFirst(const TKey &key)
     {
@@ -79,20 +79,22 @@ public:
     void Forget() { FSeen.clear(); }
 
 private:
-    std::unordered_set<std::string> FSeen;
-    std::unordered_set<std::string> &FReported;
+    std::set<std::string, std::less<>> FSeen;
+    std::set<std::string, std::less<>> &FReported;
 };
 
 // The lookups of the check over the scanned sheets, made once after the validation: the
-// cadastre ids, the first parcel and building with each id.
+// cadastre ids, the first parcel and building with each id. Ordered maps: the ids come from
+// the identification file, and ids made to share one hash value would make a hash table
+// compare them pairwise.
 struct TSheetIndex {
     struct TIdCount {
         int Count = 0;
         TQXString Message;
     };
-    std::unordered_map<std::string, TIdCount> Ids;
-    std::unordered_map<std::string, TQXDataObject *> Parcels;
-    std::unordered_map<std::string, TQXDataObject *> Buildings;
+    std::map<std::string, TIdCount> Ids;
+    std::map<std::string, TQXDataObject *> Parcels;
+    std::map<std::string, TQXDataObject *> Buildings;
 
     explicit TSheetIndex(TQXReview *review)
     {
@@ -319,10 +321,10 @@ bool CheckOwnershipSheets(TQXReview *review, std::vector<TQXString> &problems)
     const bool unitMode = group == 4 || group == 5;
     const std::vector<TQXDataObject *> sheets = ScannedSheets(review);
 
-    std::unordered_set<std::string> reported;
+    std::set<std::string, std::less<>> reported;
     int count = 0;
     {
-        std::unordered_map<std::string, int> numbers;
+        std::map<std::string, int> numbers;
         auto numberKey = [](TQXDataObject *sheet) {
             return TKey().Add("Název"_cz, sheet->GetString("Název"_cz)).Add("KU", Decimal(sheet->GetDword("KU"))).Text();
         };
@@ -440,11 +442,11 @@ bool CheckOwnershipSheets(TQXReview *review, std::vector<TQXString> &problems)
                     SetParcelBuildingLink(&document, b->GetDword("Index"), parcel->second->GetDword("Index"));
             }
         // the buildings that stand on a parcel of the scanned sheets, from the links once
-        std::unordered_set<uint32_t> scannedParcels;
+        std::set<uint32_t> scannedParcels;
         for (TQXDataObject *sheet : sheets)
             for (TQXDataObject *p : Entries(sheet, "Pozemky"))
                 scannedParcels.insert(p->GetDword("Index"));
-        std::unordered_set<uint32_t> standing;
+        std::set<uint32_t> standing;
         for (TQXDataObject *link : Entries(&document, "Vazby"))
             if (scannedParcels.count(link->GetDword("IdxParcela")))
                 standing.insert(link->GetDword("IdxStavba"));

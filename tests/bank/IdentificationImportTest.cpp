@@ -4,6 +4,7 @@
 
 #include "BankReview.h"
 #include "Cp1250.h"
+#include "HashCollisions.h"
 #include "HeapPeak.h"
 #include "HookGuard.h"
 #include "KatastrData.h"
@@ -312,6 +313,34 @@ TEST_F(BankIdentificationImportTest, HostileFilesLeaveTheDocumentAsItWas)
                     .IsEmpty());
     EXPECT_THROW(ImportBQIdentification(*review, broken), EQXException);
     EXPECT_EQ(DataBytes(), before);
+}
+
+// Building ids made to share one value of the library's string hash, as a hostile file can
+// send them: every unit still finds its own building (the figure at the limits is the
+// identification benchmark's).
+TEST_F(BankIdentificationImportTest, UnitsFindTheirBuildingsAmongIdsOfOneHashValue)
+{
+    constexpr size_t kIds = 3000;
+    const std::vector<std::string> ids = testsupport::CollidingTexts(kIds, testsupport::XmlWindows1250Bytes());
+    ASSERT_EQ(ids.size(), kIds);
+    std::string buildings = "<Stavby>", units = "<Jednotky>";
+    for (size_t i = 0; i < kIds; ++i) {
+        buildings += "<Stavba><IdKN>" + QXToUtf8(TQXString(ids[i].c_str())) + "</IdKN><CP>" + std::to_string(i + 1) +
+                     "</CP></Stavba>";
+        // the units in the opposite order, so that no unit's building stands at its place
+        units += "<Jednotka><IdStavba>" + QXToUtf8(TQXString(ids[kIds - 1 - i].c_str())) +
+                 "</IdStavba><CisloJednotky>" + std::to_string(i + 1) + "</CisloJednotky></Jednotka>";
+    }
+    Import(File(Sheet("1", "727121", buildings + "</Stavby>" + units + "</Jednotky>")));
+    TQXList *built = SheetAt(0)->GetList("Stavby");
+    TQXList *linked = SheetAt(0)->GetList("Jednotky");
+    ASSERT_EQ(built->GetSize(), kIds);
+    ASSERT_EQ(linked->GetSize(), kIds);
+    for (uint16_t u = 0; u < kIds; ++u) {
+        TQXDataObject *building = At(built, static_cast<uint16_t>(kIds - 1 - u));
+        ASSERT_EQ(Str(building, "Id"), ids[kIds - 1 - u]) << u;
+        EXPECT_EQ(At(linked, u)->GetDword("StavbaIdx"), building->GetDword("Index")) << u;
+    }
 }
 
 TEST_F(BankIdentificationImportTest, DeclaredWindows1250IsConverted)
