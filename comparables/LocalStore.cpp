@@ -218,6 +218,8 @@ TProvDB::~TProvDB()
         QXMessageBox(Utf8ToQX("Databázi porovnatelných nemovitostí se nepodařilo uložit: " + FSaveError),
                      kCaption, MB_OK | MB_ICONWARNING);
     CloseListFile();
+    while (!FReserved.empty())
+        ReleaseReservation(FReserved.begin()->first);
     for (uint16_t i = 0; i < FItems->GetSize(); ++i)
         if (TQXDataObject *r = Record(*FItems, i)) {
             delete r->GetDataObject("Detail");
@@ -259,13 +261,13 @@ void TProvDB::Load()
         if (fd >= 0 && os::TryLockFile(fd) == os::TFileLockResult::Locked) {
             FListFd = fd;
             ReadPendingIds(Join(FFolder, kPendingName), FPending);
-            RemoveEmptyPendingFiles();
         } else {
             // another program made it meanwhile and holds it
             if (fd >= 0)
                 sys.Close(fd);
             FListUnavailable = true;
         }
+        RemoveUnheldReservations();
         return;
     }
 
@@ -275,13 +277,14 @@ void TProvDB::Load()
         if (fd >= 0)
             sys.Close(fd);
         FListUnavailable = true;
+        RemoveUnheldReservations();
         RebuildList();
         return;
     }
     FListFd = fd;
     // only the program that holds the list writes or reads the pending identifiers
     ReadPendingIds(Join(FFolder, kPendingName), FPending);
-    RemoveEmptyPendingFiles();
+    RemoveUnheldReservations();
     const std::string sharing = Join(FFolder, kSharingName);
     if (Exists(sharing)) {
         RebuildList();
@@ -367,16 +370,51 @@ bool TProvDB::AddItemFile(const std::string &path, uint32_t id)
     return true;
 }
 
-// Only the holder of the list tells identifiers pending, and it is gone: an empty item file
-// of one is a save's reservation that never got its record.
-void TProvDB::RemoveEmptyPendingFiles()
+// An empty item file is a reservation; one whose lock nobody holds belongs to a program that
+// ended before it wrote the record. The lock is taken before the file is looked at again, and
+// the file goes only while it is still the one locked (a record written meanwhile replaced it).
+void TProvDB::RemoveUnheldReservations()
 {
-    for (const uint32_t id : FPending) {
+    os::ISystem &sys = os::System();
+    const std::string data = Join(FFolder, "DATA");
+    std::vector<std::string> names;
+    if (sys.ListFolder(data, names, false) != 0)
+        return;
+    for (const std::string &name : names) {
+        if (!IsItemFileName(name))
+            continue;
+        const std::string path = Join(data, name);
         struct stat st {};
-        const std::string path = ItemPath(id);
-        if (os::System().Stat(path, st, false) == 0 && S_ISREG(st.st_mode) && st.st_size < 4)
-            os::System().Remove(path);
+        if (sys.Stat(path, st, false) != 0 || !S_ISREG(st.st_mode) || st.st_size >= 4)
+            continue;
+        os::FileHandle file(sys.Open(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0));
+        if (!file || os::TryLockFile(file.Get()) != os::TFileLockResult::Locked)
+            continue;
+        struct stat locked {};
+        if (sys.FileStat(file.Get(), locked) == 0 && locked.st_size < 4 && sys.Stat(path, st, false) == 0 &&
+            st.st_ino == locked.st_ino && st.st_dev == locked.st_dev)
+            sys.Remove(path);
     }
+}
+
+bool TProvDB::HoldReservation(uint32_t id, int fd)
+{
+    os::FileHandle file(fd);
+    struct stat held {}, named {};
+    if (os::TryLockFile(file.Get()) != os::TFileLockResult::Locked || os::System().FileStat(file.Get(), held) != 0 ||
+        os::System().Stat(ItemPath(id), named, false) != 0 || held.st_ino != named.st_ino || held.st_dev != named.st_dev)
+        return false;
+    FReserved[id] = file.Release();
+    return true;
+}
+
+void TProvDB::ReleaseReservation(uint32_t id)
+{
+    const auto held = FReserved.find(id);
+    if (held == FReserved.end())
+        return;
+    os::System().Close(held->second);
+    FReserved.erase(held);
 }
 
 void TProvDB::ApplyPending()
@@ -464,6 +502,7 @@ void TProvDB::Delete(TQXDataObject *record)
             MarkPending({id});
         if (Exists(path))
             RemoveFile(Utf8ToQX(path));
+        ReleaseReservation(id);
     }
 }
 
@@ -502,12 +541,11 @@ bool TProvDB::ReserveIds(uint32_t after, size_t count, std::vector<uint32_t> &id
         for (const uint32_t id : wanted) {
             next = id;
             const int fd = os::System().Open(ItemPath(id), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd >= 0) {
-                os::System().Close(fd);
+            if (fd >= 0 && HoldReservation(id, fd)) {
                 ids.push_back(id);
                 continue;
             }
-            if (errno != EEXIST)
+            if (fd < 0 && errno != EEXIST)
                 return false;
             // another program took it meanwhile: its file is not ours to take back at a load
             const auto pending = std::find(FPending.begin(), FPending.end(), id);
@@ -534,6 +572,7 @@ bool TProvDB::WriteItemFile(TQXDataObject &record, TQXDataObject &detail)
         FSaveError = error;
         return false;
     }
+    ReleaseReservation(id);
     return true;
 }
 

@@ -20,8 +20,11 @@
 //                        load finds it only after a run died between the two: each of these
 //                        records is taken from its item file again, or dropped without one.
 //                        A new record's identifier is in it before its item file is made
-//                        (empty, to take the identifier): the load removes such files left
-//                        empty, so a killed save leaves no file nobody lists.
+//                        (empty, to take the identifier).
+// An empty item file is an identifier taken for a record not written yet. The program that
+// took it holds an open-file lock on it until the record is written, so a load (of any
+// program) removes the empty item files that nobody holds: those of a program killed before
+// it wrote them.
 //
 // The list file stays open and locked (an open-file lock through the platform seam) from the
 // load until the program ends, so a second running program finds it held, rebuilds its list
@@ -42,6 +45,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,8 +112,12 @@ private:
     bool MarkPending(const std::vector<uint32_t> &ids);
     bool WriteItemFile(TQXDataObject &record, TQXDataObject &detail);
     bool ReserveIds(uint32_t after, size_t count, std::vector<uint32_t> &ids);
-    // Removes the item files of pending identifiers that a killed save left empty.
-    void RemoveEmptyPendingFiles();
+    // Holds the lock on the item file just made for id (fd open on it); false when a load
+    // of another program removed it meanwhile (the identifier is then not taken).
+    bool HoldReservation(uint32_t id, int fd);
+    void ReleaseReservation(uint32_t id);
+    // Removes the empty item files that no running program holds.
+    void RemoveUnheldReservations();
     void MarkShared();
     bool IsIdUsed(uint32_t id) const;
     void CloseListFile();
@@ -121,6 +129,7 @@ private:
     std::unique_ptr<TQXList> FItems;
     std::string FSaveError;
     std::vector<uint32_t> FPending;  // what "PorovDB.pending" holds
+    std::map<uint32_t, int> FReserved;  // taken identifiers not written yet: the locked descriptor
 };
 
 // The store of this program, made on first use in the default folder (null outside local-store

@@ -283,6 +283,81 @@ TEST_F(LocalStoreTest, AnIdentifierTakenWhileTheSaveRunsIsLeftToItsTaker)
     EXPECT_EQ(fs::file_size(At("DATA/2.dpi")), 0u);
 }
 
+// A second program (the first holds the list) takes identifiers for its new records as empty
+// item files and holds them until it writes the records. Killed before that, it leaves files
+// nobody holds: the next load of any program removes them and the identifiers are free again.
+// A running program's identifiers stay, whatever loads run meanwhile.
+TEST_F(LocalStoreTest, EmptyItemFilesOfAKilledProgramGoAtTheNextLoad)
+{
+    auto first = std::make_unique<TProvDB>(Folder);
+    first->Add(*NewItem("prvni"));
+    ASSERT_TRUE(first->Save());
+    {
+        // its records cannot be written: it ends holding only the identifiers
+        testsupport::FaultySystem faults;
+        faults.FailRenameTo = ".dpi";
+        auto second = std::make_unique<TProvDB>(Folder);
+        second->EnsureLoaded();
+        ASSERT_TRUE(second->ListFileUnavailable());
+        second->Add(*NewItem("druha"));
+        second->Add(*NewItem("treti"));
+        EXPECT_FALSE(second->Save());
+        ASSERT_EQ(fs::file_size(At("DATA/2.dpi")), 0u);
+        ASSERT_EQ(fs::file_size(At("DATA/3.dpi")), 0u);
+        {
+            TProvDB meanwhile(Folder);
+            meanwhile.EnsureLoaded();
+        }
+        EXPECT_TRUE(fs::exists(At("DATA/2.dpi")));
+        EXPECT_TRUE(fs::exists(At("DATA/3.dpi")));
+        // its end lets the locks go, as a kill does; its last save fails as well
+        second.reset();
+    }
+    EXPECT_TRUE(fs::exists(At("DATA/3.dpi")));
+    {
+        TProvDB next(Folder);
+        next.EnsureLoaded();
+        EXPECT_EQ(Names(next), std::vector<std::string>{"prvni"});
+    }
+    EXPECT_FALSE(fs::exists(At("DATA/2.dpi")));
+    EXPECT_FALSE(fs::exists(At("DATA/3.dpi")));
+    first->Add(*NewItem("nova"));
+    ASSERT_TRUE(first->Save());
+    EXPECT_EQ(Find(*first, "nova")->GetDword("NemovitostId"), 2u);
+}
+
+// A load of another program that runs between the making of an identifier's file and its lock
+// takes the file away: the identifier is not the saving program's, which goes on above it, so
+// no two records ever share an item file.
+TEST_F(LocalStoreTest, AnIdentifierLostToALoadBeforeItsLockIsNotUsed)
+{
+    auto first = std::make_unique<TProvDB>(Folder);
+    first->Add(*NewItem("prvni"));
+    ASSERT_TRUE(first->Save());
+    TProvDB second(Folder);
+    second.EnsureLoaded();
+    second.Add(*NewItem("druha"));
+    second.Add(*NewItem("treti"));
+    {
+        testsupport::FaultySystem faults;
+        bool loaded = false;
+        faults.AfterCreate = [&](const std::string &path) {
+            if (loaded || path != At("DATA/2.dpi"))
+                return;
+            loaded = true;
+            TProvDB other(Folder);
+            other.EnsureLoaded();
+        };
+        ASSERT_TRUE(second.Save());
+        EXPECT_TRUE(loaded);
+    }
+    EXPECT_EQ(Find(second, "druha")->GetDword("NemovitostId"), 3u);
+    EXPECT_EQ(Find(second, "treti")->GetDword("NemovitostId"), 4u);
+    EXPECT_FALSE(fs::exists(At("DATA/2.dpi")));
+    EXPECT_EQ(QXToUtf8(ReadDpnItem(ReadFileBytes(At("DATA/3.dpi")))->GetString("Nazev")), "druha");
+    EXPECT_EQ(QXToUtf8(ReadDpnItem(ReadFileBytes(At("DATA/4.dpi")))->GetString("Nazev")), "treti");
+}
+
 TEST_F(LocalStoreTest, NewerListIsRefusedAndNeverReplaced)
 {
     fs::create_directories(At("DATA"));
