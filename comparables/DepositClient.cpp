@@ -411,6 +411,35 @@ std::vector<TQXString> TDepositClient::GetSharingUserGuids(const TQXString &user
     return guids;
 }
 
+std::vector<TDepositShare> TDepositClient::GetShares(const TQXString &userGuid, const TQXString &message, size_t &found)
+{
+    TWait wait(*this, message);
+    const size_t limit = size_t(std::max(FSettings.MaxShares, 0));
+    std::vector<TDepositShare> shares;
+    found = 0;
+    for (const bool approved : {true, false}) {
+        if (FStop)
+            break;
+        for (TQXString &guid : GetSharingUserGuids(userGuid, approved)) {
+            ++found;
+            if (shares.size() < limit)
+                shares.push_back({std::move(guid), TQXString(), approved});
+        }
+    }
+    // the service names one user per call: a box listed twice is asked for once
+    std::map<std::string, TQXString> names;
+    for (TDepositShare &share : shares) {
+        if (FStop)
+            break;
+        const std::string key(share.Guid.ToCharPtr(), share.Guid.Length());
+        auto known = names.find(key);
+        if (known == names.end())
+            known = names.emplace(key, GetUserFullName(share.Guid)).first;
+        share.FullName = known->second;
+    }
+    return shares;
+}
+
 void TDepositClient::InviteUserToShare(const TQXString &invitedGuid, bool activate)
 {
     const std::string operation = "PrizviUzivateleProSdileniMojichNemovitosti";

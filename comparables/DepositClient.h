@@ -41,6 +41,9 @@ constexpr uint64_t kDepositMaxTextAnswerBytes = 16ull << 20;
 // A search shows at most this many rows (each costs the calls for its thumbnail and box);
 // more found are told in a note.
 constexpr int kDepositMaxRows = 200;
+// The shared boxes listed at most: a user shares with some colleagues, and each box costs a
+// call for its owner's name (the service names one user per call). More are told in a note.
+constexpr int kDepositMaxShares = 200;
 
 // Where the service is and who logs in.
 struct TDepositSettings {
@@ -61,6 +64,7 @@ struct TDepositSettings {
     uint64_t MaxAnswerBytes = kDepositMaxAnswerBytes;
     uint64_t MaxTextAnswerBytes = kDepositMaxTextAnswerBytes;
     int MaxRows = kDepositMaxRows;
+    int MaxShares = kDepositMaxShares;
 };
 
 // The registry key of the service's settings ("ServiceUrl", "Namespace", "CaFile"; the
@@ -109,6 +113,13 @@ public:
 struct TUserInfo {
     TQXString Name;
     int32_t Numbers[4] = {0, 0, 0, 0};
+};
+
+// A box shared with the user's box.
+struct TDepositShare {
+    TQXString Guid;
+    TQXString FullName;
+    bool Approved = false;
 };
 
 // What a search asks for.
@@ -164,6 +175,11 @@ public:
     // The GUIDs read before a failure stay in the list.
     std::vector<TQXString> GetSharingUserGuids(const TQXString &userGuid, bool approved);
     void InviteUserToShare(const TQXString &invitedGuid, bool activate);
+    // The boxes shared with the user's box, approved ones first, behind the wait window with
+    // message and "Přerušit": the two lists, then each distinct box's name once. At most
+    // MaxShares are given; found tells how many the lists held. After "Přerušit" no further
+    // call is made: the boxes listed so far come without the names not yet asked.
+    std::vector<TDepositShare> GetShares(const TQXString &userGuid, const TQXString &message, size_t &found);
 
     // The shared stock; true also when nothing was found. Rows are appended.
     bool SearchDeposit(const TDepositQuery &query, std::vector<TDepositRow> &rows);

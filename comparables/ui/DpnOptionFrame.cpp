@@ -204,7 +204,10 @@ void TFDPNOptionFrame::LoginDPNButtonClick()
     Reload(QXStringEdit4);
     d->SetString("Fullname", PageClient(*d).GetUserFullName(guid));
     Reload(QXStringEdit3);
-    RefreshShares();
+    // the list of shares takes a call per box: the deposit's wait window, which offers
+    // "Přerušit", tells the same in place of the page's
+    wait.Close();
+    RefreshShares("Probíhá ověřování přihlašovacích údajů ..."_cz);
     ShareDPNButton->setEnabled(true);
     RequestDPNButton->setEnabled(true);
     QXStringEdit5->setEnabled(true);
@@ -212,25 +215,34 @@ void TFDPNOptionFrame::LoginDPNButtonClick()
 
 void TFDPNOptionFrame::RefreshShares()
 {
+    RefreshShares("Probíhá aktualizace sdílení ..."_cz);
+}
+
+void TFDPNOptionFrame::RefreshShares(const char *message)
+{
     TQXDataObject *d = GetData();
     TQXList *shares = d ? d->GetList("Share") : nullptr;
     if (!shares)
         return;
     const TQXString guid = d->GetString("GUID");
     shares->Clear(true);
-    TDepositClient &client = PageClient(*d);
-    for (const bool approved : {true, false})
-        for (const TQXString &g : client.GetSharingUserGuids(guid, approved)) {
-            auto *share = TQXDataClassObject::CreateDCO(d->GetListClass("Share"));
-            share->SetString("GUID", g);
-            share->SetString("Fullname", client.GetUserFullName(g));
-            share->SetByte("Status", approved ? 3 : 1);
-            share->SetString("StatusTXT", approved ? "Aktivní"_cz : "Čeká na autorizaci"_cz);
-            shares->Insert(share);
-        }
+    size_t found = 0;
+    const std::vector<TDepositShare> got = PageClient(*d).GetShares(guid, message, found);
+    for (const TDepositShare &g : got) {
+        auto *share = TQXDataClassObject::CreateDCO(d->GetListClass("Share"));
+        share->SetString("GUID", g.Guid);
+        share->SetString("Fullname", g.FullName);
+        share->SetByte("Status", g.Approved ? 3 : 1);
+        share->SetString("StatusTXT", g.Approved ? "Aktivní"_cz : "Čeká na autorizaci"_cz);
+        shares->Insert(share);
+    }
     QXSheet1->RecreateSheet();
     QXSheet1->GetData();
     QXSheet1->update();
+    if (found > got.size())
+        QXMessageBox(TQXString("Služba DPN vrátila "_cz) + TQXString(std::to_string(found)) +
+                         " sdílených schránek, zobrazuje se prvních "_cz + TQXString(std::to_string(got.size())) + ".",
+                     "Upozornění", MB_OK | MB_ICONWARNING);
 }
 
 void TFDPNOptionFrame::ShareDPNButtonClick()
@@ -241,6 +253,7 @@ void TFDPNOptionFrame::ShareDPNButtonClick()
     TPageWait wait("Probíhá aktualizace sdílení ..."_cz);
     EnsureDataModuleDPN();
     PageClient(*d).InviteUserToShare(d->GetString("ExternalGUID"), true);
+    wait.Close();
     RefreshShares();
     d->SetString("ExternalGUID", TQXString());
     Reload(QXStringEdit5);

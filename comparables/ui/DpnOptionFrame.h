@@ -26,8 +26,11 @@ public:
     void LoginDPNButtonClick();
     void ShareDPNButtonClick();
     void RequestDPNButtonClick();
-    // "Share" anew from the deposit: the active boxes, then those waiting for authorisation.
+    // "Share" anew from the deposit: the active boxes, then those waiting for authorisation,
+    // at most the client's bound (a note tells of more), behind the deposit's wait window
+    // with "Přerušit" (message: its text).
     void RefreshShares();
+    void RefreshShares(const char *message);
 
     TQXSelection *QXSelection1 = nullptr;
     TQXCheckBox *PrintPassportCheck = nullptr;

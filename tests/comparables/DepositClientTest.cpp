@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -203,6 +205,87 @@ TEST_F(DepositClientTest, SharingUsersAreListedInOrder)
     AnswerAllWith("<output><errors><logItem>Nic</logItem></errors></output>");
     EXPECT_TRUE(Client->GetSharingUserGuids("me", false).empty());
     EXPECT_EQ(Client->ErrorText(), "Nic");
+}
+
+// The shared boxes: the two lists, then a name call per distinct box, bounded, behind the wait
+// window with "Přerušit", which stops them within a second (the name calls after the stop
+// drip). Each case counts the service's name calls.
+TEST_F(DepositClientTest, SharedBoxesAreBoundedAskedOnceEachAndStoppable)
+{
+    const struct {
+        const char *Name;
+        int Approved, Waiting;  // GUIDs in each list: "A<n>", "W<n>"
+        bool Repeat;            // the waiting list repeats the approved GUIDs
+        int MaxShares;
+        int StopAfterNames;     // "Přerušit" during the name call after this many; -1: none
+        size_t Shares, Found;
+        int NameCalls;
+        bool LastApproved;
+    } cases[] = {
+        {"a few boxes", 2, 1, false, 200, -1, 3, 3, 3, false},
+        {"a box in both lists", 2, 0, true, 200, -1, 4, 4, 2, false},
+        {"100 000 boxes", 60000, 40000, false, 50, -1, 50, 100000, 50, true},
+        {"stopped during the names", 50, 0, false, 200, 3, 50, 50, 4, true},
+    };
+    for (const auto &c : cases) {
+        auto names = std::make_shared<std::atomic<int>>(0);
+        Server.SetHandler([&c, names](const THttpsRequest &request) {
+            auto list = [](const char *prefix, int count) {
+                std::string doc = "<output><id>";
+                for (int i = 0; i < count; ++i)
+                    doc += std::string("<logItem>") + prefix + std::to_string(i) + "</logItem>";
+                return doc + "</id></output>";
+            };
+            const std::string operation = deposittest::ActionOf(request);
+            THttpsAnswer answer;
+            std::string doc = "<output><id><logItem>Jméno|1|2|3|4</logItem></id></output>";
+            if (operation == "VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitosti") {
+                doc = list("A", c.Approved);
+            } else if (operation == "VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitostiNeodsouhlaseni") {
+                doc = c.Repeat ? list("A", c.Approved) : list("W", c.Waiting);
+            } else if (++*names > c.StopAfterNames && c.StopAfterNames >= 0) {
+                answer.Drip = std::chrono::seconds(1);
+            }
+            answer.Body = deposittest::SoapAnswer(operation, doc);
+            return answer;
+        });
+        TDepositSettings settings = Client->Settings();
+        settings.MaxShares = c.MaxShares;
+        Client->SetSettings(settings);
+        Host.Stop = nullptr;
+        std::chrono::steady_clock::time_point stopped{};
+        Host.OnWaiting = [&] {
+            if (c.StopAfterNames >= 0 && names->load() > c.StopAfterNames && Host.Stop &&
+                stopped == std::chrono::steady_clock::time_point{}) {
+                stopped = std::chrono::steady_clock::now();
+                Host.Stop();
+            }
+        };
+        Host.Events.clear();
+        size_t found = 0;
+        const std::vector<TDepositShare> shares = Client->GetShares("me", "Probíhá aktualizace sdílení ..."_cz, found);
+        Host.OnWaiting = nullptr;
+        EXPECT_EQ(shares.size(), c.Shares) << c.Name;
+        EXPECT_EQ(found, c.Found) << c.Name;
+        EXPECT_EQ(names->load(), c.NameCalls) << c.Name;
+        ASSERT_FALSE(shares.empty()) << c.Name;
+        EXPECT_EQ(QXToUtf8(shares[0].Guid), "A0") << c.Name;
+        EXPECT_EQ(QXToUtf8(shares[0].FullName), "Jméno") << c.Name;
+        EXPECT_TRUE(shares[0].Approved) << c.Name;
+        EXPECT_EQ(shares.back().Approved, c.LastApproved) << c.Name;
+        // the window with the percentage, gone at the end
+        ASSERT_FALSE(Host.Events.empty()) << c.Name;
+        EXPECT_EQ(Host.Events.front(), "show Probíhá aktualizace sdílení ... %") << c.Name;
+        EXPECT_EQ(Host.Events.back(), "hide") << c.Name;
+        if (c.StopAfterNames >= 0) {
+            ASSERT_NE(stopped, std::chrono::steady_clock::time_point{}) << c.Name;
+            EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(1500)) << c.Name;
+            EXPECT_TRUE(shares.back().FullName.IsEmpty()) << c.Name;
+        }
+    }
+    // a stop ends nothing after its operation
+    AnswerAllWith(kIdAnswer);
+    EXPECT_EQ(QXToUtf8(Client->GetUserGuid("jan", "x")), "GUID-1");
 }
 
 // ---- search -----------------------------------------------------------------------------
