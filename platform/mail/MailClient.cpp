@@ -17,8 +17,9 @@ namespace
 
 bool PlainByte(unsigned char c)
 {
+    // "@" stays: the bank's document names carry it, and no mail program's syntax reads it in a value
     return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '-';
+           c == '_' || c == '-' || c == '@';
 }
 
 } // namespace

@@ -20,7 +20,7 @@ struct TClientMessage {
 
 // Whether an attachment's path (UTF-8, as the file system resolves it) holds only what no
 // mail program's argument syntax reads: letters (also beyond ASCII), digits, ".", "_", "-",
-// "/" and single blanks inside a name. xdg-email hands the path on inside other programs'
+// "@", "/" and single blanks inside a name. xdg-email hands the path on inside other programs'
 // syntax: Thunderbird's compose string reads "'", "," and "=" (a name could add a Bcc or
 // another file), the shell that decodes it splits blanks and expands "*", mailto: reads "&",
 // "?" and "#".

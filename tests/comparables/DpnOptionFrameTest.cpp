@@ -209,6 +209,38 @@ TEST_F(DpnOptionFrameTest, TheShareTextsAreEditableUntilTheNextReload)
                                                   "G-W1 Jméno G-W1 1 Čeká na autorizaci"}));
 }
 
+// A deposit that lists more shared boxes than the page shows: the first ones, each box's name
+// asked once, and a note of how many the deposit gave.
+TEST_F(DpnOptionFrameTest, AListLongerThanTheBoundShowsItsStartAndANote)
+{
+    Deposit.AnswerWith([](const std::string &operation, const THttpsRequest &) -> std::string {
+        if (operation == "VratGUIDPodleJmenaAHesla")
+            return "<output><id><logItem>G-ME</logItem></id></output>";
+        if (operation == "VratSeznamGUIDUzivateluSdilejicichSeMnouNemovitosti") {
+            std::string doc = "<output><id>";
+            for (int i = 0; i < 250; ++i)
+                doc += "<logItem>G-SAME</logItem>";
+            return doc + "</id></output>";
+        }
+        if (operation == "VratDataPrihlasenehoUzivatele")
+            return "<output><id><logItem>Jméno|1|2|3|4</logItem></id></output>";
+        return "<output><id></id></output>";
+    });
+    Page->LoginDPNButton->click();
+    SettlePage();
+    EXPECT_EQ(Shares().size(), static_cast<size_t>(kDepositMaxShares));
+    EXPECT_EQ(Shares().front(), "G-SAME Jméno 3 Aktivní");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, "Služba DPN vrátila 250 sdílených schránek, zobrazuje se prvních 200.");
+    EXPECT_EQ(Messages[0].Caption, "Upozornění");
+    size_t names = 0;
+    for (const THttpsRequest &r : Deposit.Server.Requests())
+        names += r.Header("SOAPAction").find("VratDataPrihlasenehoUzivatele") != std::string::npos;
+    // the user's own name and the one box's
+    EXPECT_EQ(names, 2u);
+    EXPECT_EQ(Windows.Alive, 0);
+}
+
 TEST_F(DpnOptionFrameTest, SharingWithABoxEmptiesItsFieldWhateverTheOutcome)
 {
     Page->LoginDPNButton->click();

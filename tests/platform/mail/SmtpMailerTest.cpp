@@ -242,7 +242,7 @@ TEST(MailClientTest, OnlyPlainAttachmentPathsReachTheArguments)
     } cases[] = {
         {"/tmp/posta-Ab12/Posudek 12.pdf", true, "Posudek 12.pdf"},
         {"/tmp/x/Stážová_kopie-2.pdf", true, "Stážová_kopie-2.pdf"},
-        {"/tmp/x/Smlouva',bcc='spy@evil.example',x='.pdf", false, "Smlouva--bcc--spy-evil.example--x--.pdf"},
+        {"/tmp/x/Smlouva',bcc='spy@evil.example',x='.pdf", false, "Smlouva--bcc--spy@evil.example--x--.pdf"},
         {"/tmp/x/a,/home/u/.ssh/id_rsa", false, "id_rsa"},
         {"/tmp/x/a  b.pdf", false, "a b.pdf"},
         {"/tmp/x/ a.pdf", false, "a.pdf"},
