@@ -1,7 +1,8 @@
 // The user's own data: a text store of 5 000 texts (about 20 MB) read and saved with one
 // changed text, the equipment drop-down over 10 000 entries, a diary of 10 000 entries read
-// and filtered; the older program's text store of 8 MB of paragraph data made to mislead
-// (goal: about a second each; read afresh at every mark it took hours).
+// and filtered; the older program's text store of 8 MB of paragraph marks whose pieces claim
+// the rest of the block (goal: about a second; taking each piece's text before its check, it
+// took hours).
 #include "Diary.h"
 #include "EquipmentCatalogue.h"
 #include "OldTextStore.h"
@@ -162,28 +163,9 @@ std::string ClaimingMarks(size_t bytes)
     return data;
 }
 
-// Pieces whose texts end with a paragraph's mark, so that every mark's pieces run on the checks
-// of the pieces around it to one closing mark a byte beyond their length; 2 000 pieces a
-// group, groups side by side.
-std::string SharedPieces(size_t bytes)
-{
-    constexpr uint32_t kSize = 32, kPieces = 2000;
-    std::string data;
-    while (data.size() < bytes) {
-        const uint32_t end = 8 + kPieces * kSize + 24 + 4 + 4 + 1 + 4;
-        std::string group = std::string("\x00\x00", 2) + Le(end - 4, 2) + kMark;
-        for (uint32_t i = 0; i < kPieces; ++i)
-            group += Le(kSize, 4) + Le(1, 1) + Le(0, 4) + std::string(11, 'a') + std::string("\x00\x00", 2) +
-                     Le(end - (8 + i * kSize + 24) - 1, 2) + kMark + Le(kSize, 4);
-        group += Le(0, 4) + Le(0, 1) + std::string(19, 't') + Le(kSize, 4) + kMark + Le(0, 1) + Le(0, 4);
-        data += group;
-    }
-    return data;
-}
-
 void BM_OldTextStoreOfMisleadingParagraphs(benchmark::State &state)
 {
-    const std::string file = OldStoreOf(state.range(0) == 0 ? ClaimingMarks(8u << 20) : SharedPieces(8u << 20));
+    const std::string file = OldStoreOf(ClaimingMarks(8u << 20));
     for (auto _ : state) {
         std::vector<TOldText> texts;
         if (ParseOldTextStore(file, texts) != TOldTextStoreRead::Texts)
@@ -192,6 +174,6 @@ void BM_OldTextStoreOfMisleadingParagraphs(benchmark::State &state)
     }
     state.counters["MB"] = static_cast<double>(file.size()) / (1 << 20);
 }
-BENCHMARK(BM_OldTextStoreOfMisleadingParagraphs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OldTextStoreOfMisleadingParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "WPRtfWriter.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -140,104 +139,25 @@ std::vector<uint16_t> CategoriesOf(const TSection &section)
     return out;
 }
 
-// What following the pieces from a position showed: where the paragraph's closing mark
-// stands, a piece that does not check, or nothing yet beyond a position (the try's reach
-// ended there).
-struct TPieceWalk {
-    enum TKind : uint8_t { Unknown, Broken, Closed, Open };
-    size_t Key = SIZE_MAX;
-    size_t At = 0;
-    uint32_t Block = 0;
-    TKind Kind = Unknown;
-};
-
-// The pieces from a position are the same whichever try reaches them, so what one try learns
-// is kept for the later ones: a block full of paragraph marks whose pieces run into each
-// other is read in one pass instead of once per mark (quadratic: 8 MB took minutes).
-// A paragraph ends within its 16-bit length, so every try's positions lie within 64 KiB
-// after its mark; a ring of that many slots holds all a later try can still use.
-class TPieceWalks {
-public:
-    explicit TPieceWalks(const std::string &bytes) : FBytes(bytes) {}
-    void StartBlock() { ++FBlock; }
-    // Follows the pieces from x up to reach; the closing mark's position, or none.
-    std::optional<size_t> Close(size_t x, size_t reach)
-    {
-        if (FSlots.empty())
-            FSlots.resize(kSlots);
-        FVisited.clear();
-        TPieceWalk result;
-        while (true) {
-            if (x + 9 > reach) {
-                result = {SIZE_MAX, x, FBlock, TPieceWalk::Open};
-                break;
-            }
-            const TPieceWalk &known = FSlots[x & (kSlots - 1)];
-            if (known.Key == x && known.Block == FBlock) {
-                FVisited.push_back(x);
-                if (known.Kind == TPieceWalk::Open && known.At > x) {
-                    x = known.At;
-                    continue;
-                }
-                result = known;
-                break;
-            }
-            const uint32_t size = Number(x);
-            if (size == kParagraphMark) {
-                result = {SIZE_MAX, x, FBlock, TPieceWalk::Closed};
-                break;
-            }
-            if (size >= kPieceOverhead && x + size > reach) {
-                // beyond this try's reach: a later try may read further
-                result = {SIZE_MAX, x, FBlock, TPieceWalk::Open};
-                break;
-            }
-            if (size < kPieceOverhead || Number(x + size - 4) != size) {
-                result = {SIZE_MAX, x, FBlock, TPieceWalk::Broken};
-                break;
-            }
-            FVisited.push_back(x);
-            x += size;
-        }
-        for (const size_t v : FVisited) {
-            TPieceWalk &slot = FSlots[v & (kSlots - 1)];
-            slot = result;
-            slot.Key = v;
-        }
-        if (result.Kind == TPieceWalk::Closed && result.At + 9 <= reach)
-            return result.At;
-        return std::nullopt;
-    }
-
-private:
-    static constexpr size_t kSlots = size_t(1) << 16;
-    uint32_t Number(size_t at) const
-    {
-        uint32_t v = 0;
-        for (size_t i = 0; i < 4; ++i)
-            v |= static_cast<uint32_t>(static_cast<uint8_t>(FBytes[at + i])) << (8 * i);
-        return v;
-    }
-    const std::string &FBytes;
-    std::vector<TPieceWalk> FSlots;
-    std::vector<size_t> FVisited;
-    uint32_t FBlock = 0;
-};
-
 // The plain text of the next well-formed paragraph in [c.Pos, c.End); none when the block
 // holds no further one. Afterwards c.Pos is behind the paragraph (or at the block's end).
-// Only a paragraph whose pieces check and fit its length gives text: a broken one gives none.
-std::optional<std::string> ReadOldParagraphText(TCursor &c, TPieceWalks &walks)
+// A piece's check is read before its text is taken, so a try whose first piece claims the
+// rest of the block costs nothing (taking the text first made 8 MB of such marks take
+// minutes). Pieces of two tries never join: the check before a piece's end names where that
+// piece starts, and a try's first piece follows four 0xFF bytes, which no piece's check is.
+// So every piece is read at most once and the block in one pass.
+std::optional<std::string> ReadOldParagraphText(TCursor &c)
 {
     const std::string_view mark("\xFF\xFF\xFF\xFF", 4);
     const std::string_view block = std::string_view(c.B).substr(0, c.End);
-    const size_t blockStart = c.Pos;
+    std::string text;
     size_t from = c.Pos;
+    const size_t blockStart = c.Pos;
     while (true) {
         const size_t found = block.find(mark, from);
         if (found == std::string_view::npos) {
             c.Pos = c.End;
-            return std::nullopt;
+            return text.empty() ? std::nullopt : std::optional<std::string>(text);
         }
         const size_t p = found + 4;
         from = p;
@@ -247,28 +167,49 @@ std::optional<std::string> ReadOldParagraphText(TCursor &c, TPieceWalks &walks)
         const uint8_t second = static_cast<uint8_t>(c.B[p - 7]);
         if (second != 0 && second != 1)
             continue;
-        const size_t s = p - 4;
-        const size_t reach = s + (static_cast<uint8_t>(c.B[p - 6]) | static_cast<size_t>(static_cast<uint8_t>(c.B[p - 5])) << 8);
-        // the paragraph's rest is read up to its length: one running over its block is none
-        if (reach > c.End)
-            continue;
-        const std::optional<size_t> closing = walks.Close(p, reach);
-        if (!closing)
-            continue;
-        std::string text;
-        TCursor r{c.B, p, *closing};
-        while (r.Pos < *closing) {
-            const uint32_t size = r.Number(4);
+        TCursor r{c.B, p - 6, c.End};
+        try {
+            const uint32_t length = r.Number(2);
+            const size_t s = r.Pos;  // p - 4
+            r.Number(4);
+            uint32_t size = r.Number(4);
+            bool restart = false;
+            while (size != kParagraphMark) {
+                const uint32_t flag = r.Number(1);
+                r.Number(4);
+                if (size < kPieceOverhead) {
+                    restart = true;
+                    break;
+                }
+                r.Need(size - kPieceOverhead + 4);
+                const size_t at = r.Pos;
+                r.Pos += size - kPieceOverhead;
+                if (r.Number(4) != size) {
+                    text.clear();
+                    restart = true;
+                    break;
+                }
+                if (flag == 0)
+                    text.append(c.B, at, size - kPieceOverhead);
+                size = r.Number(4);
+            }
+            if (restart)
+                continue;
             const uint32_t flag = r.Number(1);
             r.Number(4);
+            const size_t used = r.Pos - s;
+            if (used > length)
+                continue;
+            r.Need(length - used);
             if (flag == 0)
-                text.append(c.B, r.Pos, size - kPieceOverhead);
-            r.Pos += size - kPieceOverhead + 4;
+                text.append(c.B, r.Pos, length - used);
+            r.Pos += length - used;
+            c.Pos = r.Pos;
+            return text;
+        } catch (const TDamaged &) {
+            // a paragraph running over its block is not one
+            continue;
         }
-        if (c.B[*closing + 4] == 0)
-            text.append(c.B, *closing + 9, reach - (*closing + 9));
-        c.Pos = reach;
-        return text;
     }
 }
 
@@ -327,7 +268,7 @@ struct TBudget {
 
 // One block read, its texts counted against the budget as copies texts (a block without a
 // category keeps no paragraphs); c stands behind it afterwards.
-TOldBlock ReadBlock(TCursor &c, size_t copies, TBudget &budget, TPieceWalks &walks)
+TOldBlock ReadBlock(TCursor &c, size_t copies, TBudget &budget)
 {
     const std::string kind = c.Short();
     const uint32_t size = c.Number(4);
@@ -345,12 +286,11 @@ TOldBlock ReadBlock(TCursor &c, size_t copies, TBudget &budget, TPieceWalks &wal
     c.Need(size);
     TCursor data{c.B, c.Pos, c.Pos + size};
     c.Pos += size;
-    walks.StartBlock();
     if (kind == "Rich_string_data") {
-        add(ReadOldParagraphText(data, walks).value_or(std::string()));
+        add(ReadOldParagraphText(data).value_or(std::string()));
     } else if (kind == "Rich_text_data") {
         while (data.Pos < data.End)
-            if (std::optional<std::string> par = ReadOldParagraphText(data, walks))
+            if (std::optional<std::string> par = ReadOldParagraphText(data))
                 add(std::move(*par));
         // every paragraph was followed by a break
         add(std::string());
@@ -388,7 +328,6 @@ TOldTextStoreRead ParseOldTextStore(const std::string &bytes, std::vector<TOldTe
         // hundreds of thousands of texts. So the texts stay bounded by the file's size.
         std::vector<std::pair<size_t, size_t>> used{{0, c.Pos}};
         TBudget budget;
-        TPieceWalks walks(bytes);
         for (const auto &[section, offset] : directory) {
             const std::vector<uint16_t> categories = CategoriesOf(section);
             TCursor body{bytes, offset, bytes.size()};
@@ -398,7 +337,7 @@ TOldTextStoreRead ParseOldTextStore(const std::string &bytes, std::vector<TOldTe
                 const std::string name = body.Short();
                 const uint32_t blockCount = body.Number(2);
                 for (uint32_t b = 0; b < blockCount; ++b) {
-                    TOldBlock block = ReadBlock(body, categories.size(), budget, walks);
+                    TOldBlock block = ReadBlock(body, categories.size(), budget);
                     // a block of an unknown kind is reported, whatever its rows
                     const bool kept = !categories.empty() || block.UnknownKind;
                     budget.Add(std::max<size_t>(categories.size(), 1), 0, 0);

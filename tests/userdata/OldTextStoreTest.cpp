@@ -417,10 +417,11 @@ TEST(OldTextStoreTest, AFileBeyondWhatAStoreHoldsIsRefusedWhole)
     }
 }
 
-// Paragraph data made to mislead: marks without a paragraph, pieces that run beyond the
-// paragraph's length or the block, a broken paragraph before a good one. Only whole
-// paragraphs give text; what a broken one held does not leak into the next.
-TEST(OldTextStoreTest, OnlyWholeParagraphsGiveText)
+// Paragraph data made to mislead, read by the old editor's rules: a paragraph that breaks off
+// or overruns its length leaves its text to the next one, a piece that does not check drops
+// what was collected. Among them marks whose first piece claims the rest of the block: each
+// is read once up to its check (the benchmark holds 8 MB of them).
+TEST(OldTextStoreTest, MisleadingParagraphDataIsReadByTheRules)
 {
     // a paragraph whose length is shorter than its pieces
     std::string shortLength = Paragraph({{0, "Dlouhy"}}, "");
@@ -445,11 +446,11 @@ TEST(OldTextStoreTest, OnlyWholeParagraphsGiveText)
         std::string Data;
         const char *Text;
     } cases[] = {
-        {"a length shorter than the pieces", shortLength + Paragraph({{0, "Dobry"}}, ""), "Dobry|"},
-        {"a piece below the smallest size", brokenOff + Paragraph({{0, "Dobry"}}, ""), "Dobry|"},
-        {"a length past the block", Paragraph({{0, "Prvni"}}, "") + pastTheEnd, "Prvni|"},
+        {"a length shorter than the pieces", shortLength + Paragraph({{0, "Dobry"}}, ""), "DlouhyDobry|"},
+        {"a piece below the smallest size", brokenOff + Paragraph({{0, "Dobry"}}, ""), "ZbytDobry|"},
+        {"a length past the block", Paragraph({{0, "Prvni"}}, "") + pastTheEnd, "Prvni|Konec|"},
         {"marks claiming the rest of the block", claims + last, "Posledni|"},
-        {"nothing but broken ones", brokenOff + shortLength, ""},
+        {"nothing but broken ones", brokenOff + shortLength, "ZbytDlouhy|"},
     };
     for (const auto &c : cases) {
         std::vector<TOldText> texts;
@@ -459,36 +460,6 @@ TEST(OldTextStoreTest, OnlyWholeParagraphsGiveText)
         ASSERT_EQ(texts.size(), 1u) << c.Name;
         EXPECT_EQ(Paragraphs(texts[0].Rtf), c.Text) << c.Name;
     }
-}
-
-// Pieces that run into each other: a mark at the end of each piece's text starts a paragraph
-// whose pieces are the checks of the pieces around it. All these paragraphs close at one mark
-// a byte beyond their length but the last, which gives its text once; the outer paragraph
-// breaks off.
-TEST(OldTextStoreTest, ParagraphsSharingTheirPiecesGiveTheTextOfTheWholeOneOnce)
-{
-    constexpr uint32_t kSize = 32;
-    constexpr uint32_t kPieces = 50;
-    const std::string shared = "Spolecny text 19 zn";
-    ASSERT_EQ(shared.size(), kSize - 13);
-    const uint32_t first = 8;  // behind the outer paragraph's lead-in and mark
-    const uint32_t end = first + kPieces * kSize + 24 + 4 + 4 + 1 + 4;
-    std::string data = std::string("\x00\x00", 2) + Num(end - 4, 2) + kMark;
-    for (uint32_t i = 0; i < kPieces; ++i) {
-        const uint32_t mark = first + i * kSize + 24;
-        const uint32_t length = end - mark - (i + 1 < kPieces ? 1 : 0);
-        data += Num(kSize, 4) + Num(1, 1) + Num(0, 4) + std::string(11, 'a') + std::string("\x00\x00", 2) +
-                Num(length, 2) + kMark + Num(kSize, 4);
-    }
-    // a piece size 0 for the outer paragraph; for the inner ones the flag, the word and the
-    // text of the piece before their closing mark
-    data += Num(0, 4) + Num(0, 1) + shared + Num(kSize, 4) + kMark + Num(0, 1) + Num(0, 4);
-    ASSERT_EQ(data.size(), end);
-    std::vector<TOldText> texts;
-    ASSERT_EQ(ParseOldTextStore(GclFile({{"", 3, {{"U", {Block("Rich_text_data", data)}}}}}), texts),
-              TOldTextStoreRead::Texts);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(Paragraphs(texts[0].Rtf), shared + "|");
 }
 
 // Empty paragraphs are paragraphs of the store too: a file of nothing else is refused by
