@@ -242,7 +242,7 @@ void TFDPNOptionFrame::RefreshShares(const char *message)
     if (found > got.size())
         QXMessageBox(TQXString("Služba DPN vrátila "_cz) + TQXString(std::to_string(found)) +
                          " sdílených schránek, zobrazuje se prvních "_cz + TQXString(std::to_string(got.size())) + ".",
-                     "Upozornění", MB_OK | MB_ICONWARNING);
+                     "Upozornění"_cz, MB_OK | MB_ICONWARNING);
 }
 
 void TFDPNOptionFrame::ShareDPNButtonClick()

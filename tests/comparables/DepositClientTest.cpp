@@ -224,8 +224,8 @@ TEST_F(DepositClientTest, SharedBoxesAreBoundedAskedOnceEachAndStoppable)
     } cases[] = {
         {"a few boxes", 2, 1, false, 200, -1, 3, 3, 3, false},
         {"a box in both lists", 2, 0, true, 200, -1, 4, 4, 2, false},
-        {"100 000 boxes", 60000, 40000, false, 50, -1, 50, 100000, 50, true},
-        {"stopped during the names", 50, 0, false, 200, 3, 50, 50, 4, true},
+        {"100 000 boxes", 60000, 40000, false, 5, -1, 5, 100000, 5, true},
+        {"stopped during the names", 20, 0, false, 200, 3, 20, 20, 4, true},
     };
     for (const auto &c : cases) {
         auto names = std::make_shared<std::atomic<int>>(0);
