@@ -30,7 +30,7 @@ inline TQXDataClass &CostKindReviewClass()
         {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
         {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Typ stavby", QX_DWORD, {}, 0, 0, true, nullptr},
         {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {},
     };
@@ -41,7 +41,7 @@ inline TQXDataClass &CostKindReviewClass()
         o->SetDword("Kód obce"_cz, 710500);
         o->SetDouble("Korekce KP", 0);
         o->SetDouble("Koeficient K5", 1.2);
-        o->SetByte("Typ stavby", 0);
+        o->SetDword("Typ stavby", 0);
         o->SetDouble("Cena SPoz", 1000);
     });
     return *cls;
