@@ -401,7 +401,7 @@ double WriteBankFigures(TQXMethod *method, TQXDataObject *out, double unitPrice,
     result.SetDouble(wearShare, wear);
     result.SetDouble(costCompleted, RoundToThousands(RC * kc));
     result.SetDouble(valueCompleted, RoundToThousands(VH * kc));
-    const bool future = method->Review && method->Review->Data.GetDword("Typ stavby") == 2;
+    const bool future = DocumentNumber(method, "Typ stavby") == 2;
     result.SetDouble(cost, future ? RoundToThousands(RC * kc) : RC);
     result.SetDouble(value, future ? RoundToThousands(VH * kc) : VH);
     return price;

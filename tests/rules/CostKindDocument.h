@@ -9,6 +9,7 @@
 #include "Posudek.h"
 #include "QuickValues.h"
 #include "Rules.h"
+#include "RulesTestSupport.h"
 #include "TestMethodology.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,17 @@ struct TCostKindMethodology {
     TQXMReview *Review = nullptr;
     std::map<int, TQXMethodDesc *> Descriptors;
 };
+
+// An unfinished construction of the simple mode built to 70 % (one construction of 60 % share
+// built to half).
+inline void MakeUnfinished(TQXMethod *m)
+{
+    m->Data.SetBool("Nedostavba.Is nedostavba", true);
+    TQXDataObject *row = AddRow(m->Data, "Nedostavba.Konstrukce", TQXDataClass::FindDataClass("DC_NEDOKONCENA_ITEM"));
+    row->SetString("Jmeno konstrukce", "K");
+    row->SetDouble("Obj podil konstrukce", 60);
+    row->SetDouble("Rozestavenost konstrukce", 50);
+}
 
 // Call once per methodology (keep the result in a function static): registers the rules, then
 // the methodology whose variants `variants` makes after that.
