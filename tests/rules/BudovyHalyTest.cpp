@@ -380,8 +380,9 @@ TEST_F(BudovyHalyTest, ShapeCoefficientsByEditionAndKind)
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("K3"), c.K3) << tag;
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("K3K"), c.K3K) << tag;
         EXPECT_FALSE(std::isnan(price)) << tag;
-        if (c.K3 == 0)
+        if (c.K3 == 0) {
             EXPECT_DOUBLE_EQ(price, 0) << tag;
+        }
         EXPECT_LT(m->Data.GetByte("Konstrukce"), 8) << tag;
     }
 }
@@ -611,11 +612,12 @@ TEST_F(BudovyHalyTest, FlatsInMultiFlatBuildingsArePricedZeroFromEditionEight)
         EXPECT_EQ(price == 0, c.zero) << tag;
         EXPECT_EQ(q.CC == 0, c.zero) << tag;
         EXPECT_EQ(m->Result.GetDouble("Zakladni cena") == 0, c.zero) << tag;
-        if (c.zero)
+        if (c.zero) {
             EXPECT_DOUBLE_EQ(q.NakladovaBezUprav + q.CenaBezUprav + q.CenaBezOpotrebeni + q.CenaPoPamatce +
                                  q.NakladovaCena + q.NakladovaBezOpotrebeni,
                              0)
                 << tag;
+        }
     }
 }
 

@@ -200,8 +200,9 @@ TEST_F(IngStavbaTest, BankFiguresFollowTheDocumentsBuildingState)
         const double full = m->Result.GetDouble("M cena"), completed = m->Result.GetDouble("BQ_RCS");
         EXPECT_DOUBLE_EQ(completed, RoundToCents(full * 0.7)) << state;
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_RCB"), state == 2 ? completed : full) << state;
-        if (state == 2)
+        if (state == 2) {
             EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHB"), price);
+        }
     }
 }
 

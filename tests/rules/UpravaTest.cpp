@@ -207,8 +207,9 @@ TEST_F(UpravaTest, BankFiguresFollowTheDocumentsBuildingState)
         const double full = m->Result.GetDouble("MCena"), completed = m->Result.GetDouble("BQ_RCS");
         EXPECT_DOUBLE_EQ(completed, RoundToThousands(full * 0.7)) << state;
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_RCB"), state == 2 ? completed : full) << state;
-        if (state == 2)
+        if (state == 2) {
             EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHB"), price);
+        }
     }
 }
 
