@@ -116,6 +116,25 @@ class CostKindTest : public ::testing::Test
         values = {};
         return m->Calc(values);
     }
+    // The bank's figures of the current and a fully described future state take the completed
+    // cost rounded (round), by the document's building state, a dword in the bank's document;
+    // make gives a new method of the kind, full names its result item of the whole cost.
+    template <class Make>
+    void ExpectBankFiguresByBuildingState(Make make, const char *full, double (*round)(double))
+    {
+        for (uint32_t state : {0u, 2u}) {
+            review->Data.SetDword("Typ stavby", state);
+            TQXMethod *m = make();
+            MakeUnfinished(m);
+            const double price = Compute(m);
+            const double whole = m->Result.GetDouble(full), completed = m->Result.GetDouble("BQ_RCS");
+            EXPECT_DOUBLE_EQ(completed, round(whole * 0.7)) << state;
+            EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_RCB"), state == 2 ? completed : whole) << state;
+            if (state == 2) {
+                EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHB"), price);
+            }
+        }
+    }
     std::string Text(TQXMethod *m, const char *item) { return QXToUtf8(m->Result.GetString(item)); }
     // The texts of the check's messages, in order.
     static std::vector<std::string> Messages(TQXMethod *m)

@@ -188,22 +188,9 @@ TEST_F(IngStavbaTest, MovableStructureAndMissingChoices)
     EXPECT_DOUBLE_EQ(empty->Result.GetDouble("BQ_JCena"), 0);
 }
 
-// The bank's figures of the current and a fully described future state take the completed cost
-// rounded, by the document's building state (a dword in the bank's document).
 TEST_F(IngStavbaTest, BankFiguresFollowTheDocumentsBuildingState)
 {
-    for (uint32_t state : {0u, 2u}) {
-        review->Data.SetDword("Typ stavby", state);
-        TQXMethod *m = Structure(13, 1, "10", 1000);
-        rulestest::MakeUnfinished(m);
-        const double price = Compute(m);
-        const double full = m->Result.GetDouble("M cena"), completed = m->Result.GetDouble("BQ_RCS");
-        EXPECT_DOUBLE_EQ(completed, RoundToCents(full * 0.7)) << state;
-        EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_RCB"), state == 2 ? completed : full) << state;
-        if (state == 2) {
-            EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHB"), price);
-        }
-    }
+    ExpectBankFiguresByBuildingState([&] { return Structure(13, 1, "10", 1000); }, "M cena", &RoundToCents);
 }
 
 TEST_F(IngStavbaTest, ChecksNameEachFault)

@@ -195,22 +195,9 @@ TEST_F(UpravaTest, MovableStructureLosesTenPercentFirst)
     EXPECT_LE(price, m->Result.GetDouble("MCena"));
 }
 
-// The bank's figures of the current and a fully described future state take the completed cost
-// rounded to thousands, by the document's building state (a dword in the bank's document).
 TEST_F(UpravaTest, BankFiguresFollowTheDocumentsBuildingState)
 {
-    for (uint32_t state : {0u, 2u}) {
-        review->Data.SetDword("Typ stavby", state);
-        TQXMethod *m = Work(13, 1, "12.5", 340);
-        rulestest::MakeUnfinished(m);
-        const double price = Compute(m);
-        const double full = m->Result.GetDouble("MCena"), completed = m->Result.GetDouble("BQ_RCS");
-        EXPECT_DOUBLE_EQ(completed, RoundToThousands(full * 0.7)) << state;
-        EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_RCB"), state == 2 ? completed : full) << state;
-        if (state == 2) {
-            EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHB"), price);
-        }
-    }
+    ExpectBankFiguresByBuildingState([&] { return Work(13, 1, "12.5", 340); }, "MCena", &RoundToThousands);
 }
 
 TEST_F(UpravaTest, PercentageOfTheBuildingsOfThePart)
