@@ -11,6 +11,19 @@ bool IsDividedReview(const TQXMethod *method)
            const_cast<TQXReview *>(method->Review)->Data.GetByte("Druh casti") == 2;
 }
 
+uint32_t DocumentNumber(const TQXMethod *method, const char *item)
+{
+    if (method == nullptr || method->Review == nullptr)
+        return 0;
+    TQXDataObject &data = const_cast<TQXReview *>(method->Review)->Data;
+    switch (data.TestData(item)) {
+    case QX_BYTE: return data.GetByte(item);
+    case QX_WORD: return data.GetWord(item);
+    case QX_DWORD: return data.GetDword(item);
+    default: return 0;
+    }
+}
+
 TQXDataObject *ObjectPartData(const TQXMethod *method)
 {
     if (!IsDividedReview(method) || method->Object == nullptr)

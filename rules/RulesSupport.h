@@ -19,6 +19,9 @@ inline uint8_t EditionIn(uint8_t D, uint8_t lo, uint8_t hi, uint8_t fallback)
 
 // True when the method's document is divided into parts ("Druh casti" 2).
 bool IsDividedReview(const TQXMethod *method);
+// A whole-number item of the method's document data, whatever width its methodology declares
+// ("Typ stavby" is a dword in the bank's document); 0 without document or item.
+uint32_t DocumentNumber(const TQXMethod *method, const char *item);
 // The data of the part the method's object names in a divided document; null when the
 // document is not divided, for "Part index" -1 and for an index that names no part (both
 // mean "no part").

@@ -63,8 +63,9 @@ TQXDataClass &DCBudovaAHala()
         Stored("Opotrebeni", QX_DATAOBJECT, GetOpotrebeniAnalytClass()),
         Stored("Radon", QX_DATAOBJECT, Find("DC_RADON")),
         Stored("VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL")),
-        Stored("AdditionalBQ", QX_DATAOBJECT, Find("DC_ADDITIONAL")),
+        // Items are read back by name, so records saved in the other order still read.
         Stored("Vynos", QX_DATAOBJECT, Find("DC_VYNOSOVA_ADMIN")),
+        Stored("AdditionalBQ", QX_DATAOBJECT, Find("DC_ADDITIONAL")),
         Temp("Keep next", QX_BOOL),
         Temp("Is nebyt", QX_BOOL),
         Temp("Some description", QX_BOOL),
@@ -306,7 +307,8 @@ TFloors WalkFloors(TQXDataObject &in)
         const TQXItemView floor(*row);
         TQXExpression &area = row->GetExpression("Plocha");
         const double a = OrZero(RoundToHundredths(RoundToHundredths(area.Evaluate())));
-        const double h = OrZero(RoundToHundredths(floor.Double(floorItems::Vyska)));
+        // A blank height leaves the price without a value rather than a made-up one.
+        const double h = RoundToHundredths(floor.Double(floorItems::Vyska));
         const double ah = RoundToHundredths(a * h);
         floor.SetDouble(floorItems::Soucin, ah);
         f.SumA += a;
@@ -500,8 +502,9 @@ double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject
 
     TCostChain chain;
     double p = ApplyChainToRadon(method, v, 0, NEDOSTAVBA_EQUIPMENT, c.KP, Pm, q, chain);
-    p = ApplyIncomeStep(in, v, p, q, chain);
+    // The cost price stays the cost figure: the income add-on changes only the stage prices.
     q.NakladovaCena = WithoutKp(p, c.KP);
+    p = ApplyIncomeStep(in, v, p, q, chain);
     p = ShareStep(in, v, p, q, chain);
 
     if (out) {
@@ -545,7 +548,9 @@ double ComputeUnit(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject 
     const uint32_t typ = input.Dword(inputs::Typ);
     const uint8_t construction = Construction(in);
 
-    const TUnitAreas areas = SumUnitAreas(in, IsVyhlaskaAtLeast(v, 4), IsVyhlaskaAtLeast(v, 13), false);
+    // An area that is no number leaves the unit without a price, as a blank floor height does
+    // a building.
+    const TUnitAreas areas = SumUnitAreas(in, IsVyhlaskaAtLeast(v, 4), IsVyhlaskaAtLeast(v, 13), false, false);
     const double ZC = hall             ? GetHallUnitPrice(v, typ)
                       : nonResidential ? GetNebytUnitPrice(v, typ)
                                        : GetFlatUnitPrice(v, typ);
@@ -570,9 +575,9 @@ double ComputeUnit(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject 
 
     TCostChain chain;
     double p = ApplyChainToRadon(method, v, 0, NEDOSTAVBA_EQUIPMENT, c.KP, price, q, chain);
+    q.NakladovaCena = WithoutKp(p, c.KP);
     if (!IsVyhlaskaAtLeast(v, 5))
         p = ApplyIncomeStep(in, v, p, q, chain);
-    q.NakladovaCena = WithoutKp(p, c.KP);
 
     // The accessories; a unit in a hall has none.
     TAccessoryTotals acc;
@@ -898,11 +903,11 @@ void RegisterBudovaKinds()
          &CheckBytBudovaHala, &ComputeBytHala, &OnHalaVariantChange},
     };
     // The frames come with the cost editors, which install their creators in the variants.
-    // Owned: the registry frees the variants at shut-down.
+    // Not owned by the registry: Variants keeps pointing at them after it is emptied.
     for (int i = 0; i < 8; ++i) {
         const TDef &d = defs[i];
         Variants[i] = new TQXMVariant(d.Id, d.Kind, d.Image, d.Name, nullptr, d.Template, d.Number, &DCBudovaAHala(),
-                                      &DCBudovaAHalaV(), d.Check, nullptr, d.Compute, true, d.Changed);
+                                      &DCBudovaAHalaV(), d.Check, nullptr, d.Compute, false, d.Changed);
     }
     MakeAccessoryDescriptors();
 }

@@ -75,8 +75,9 @@ TQXDataClass &DCDomky()
         Stored("Opotrebeni", QX_DATAOBJECT, GetOpotrebeniAnalytClass()),
         Stored("Radon", QX_DATAOBJECT, Find("DC_RADON")),
         Stored("VPodil", QX_DATAOBJECT, Find("DC_VLASTNICKY_PODIL")),
-        Stored("AdditionalBQ", QX_DATAOBJECT, Find("DC_ADDITIONAL")),
+        // Items are read back by name, so records saved in the other order still read.
         Stored("Vynos", QX_DATAOBJECT, Find("DC_VYNOSOVA_ADMIN")),
+        Stored("AdditionalBQ", QX_DATAOBJECT, Find("DC_ADDITIONAL")),
         Temp("Keep next", QX_BOOL),
         Temp("Is nebyt", QX_BOOL),
         Temp("Some description", QX_BOOL),
@@ -992,36 +993,38 @@ void RegisterDomkyKinds()
     struct TDef {
         const char *Id;
         uint16_t Kind, Image;
-        const char *Name;
+        const char *Name, *Template;
         uint8_t Number;
         TValidateProc Check;
         TCalculateProc Compute;
     };
     static const std::string names[] = {"Rodinný a rekreační dům, rekreační chalupa"_cz,
                                         "Rekreační a zahrádkářská chata"_cz, "Garáž"_cz,
-                                        "Vedlejší stavba"_cz};
-    static const std::string garage = "Garáž"_cz, garageBqk = "Garáž BQK"_cz;
+                                        "Vedlejší stavba"_cz, "Byt v rodinném domě"_cz,
+                                        "Nebytová jednotka v rodinném domě"_cz};
+    static const std::string garage = "Garáž"_cz, garageBqk = "Garáž BQK"_cz, cost = "BQ Věcná hodnota KOM"_cz;
+    const char *const unit = "Byt domek";
     const TDef defs[] = {
-        {"Domek", DOMKY_KIND_DOMEK, 5, names[0].c_str(), 0, &CheckDomek, &ComputeDomek},
-        {"Domek BQK", DOMKY_KIND_DOMEK, 5, names[0].c_str(), 1, &CheckDomek, &ComputeDomek},
-        {"Chata", DOMKY_KIND_CHATA, 8, names[1].c_str(), 0, &CheckChata, &ComputeChata},
-        {"Chata BQK", DOMKY_KIND_CHATA, 8, names[1].c_str(), 1, &CheckChata, &ComputeChata},
-        {garage.c_str(), DOMKY_KIND_GARAZ, 9, names[2].c_str(), 0, &CheckDomek, &ComputeGaraz},
-        {garageBqk.c_str(), DOMKY_KIND_GARAZ, 9, names[2].c_str(), 1, &CheckDomek, &ComputeGaraz},
-        {"Vedlejsi stavba", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), 0, &CheckVedlejsiStavba,
+        {"Domek", DOMKY_KIND_DOMEK, 5, names[0].c_str(), cost.c_str(), 0, &CheckDomek, &ComputeDomek},
+        {"Domek BQK", DOMKY_KIND_DOMEK, 5, names[0].c_str(), cost.c_str(), 1, &CheckDomek, &ComputeDomek},
+        {"Chata", DOMKY_KIND_CHATA, 8, names[1].c_str(), cost.c_str(), 0, &CheckChata, &ComputeChata},
+        {"Chata BQK", DOMKY_KIND_CHATA, 8, names[1].c_str(), cost.c_str(), 1, &CheckChata, &ComputeChata},
+        {garage.c_str(), DOMKY_KIND_GARAZ, 9, names[2].c_str(), cost.c_str(), 0, &CheckDomek, &ComputeGaraz},
+        {garageBqk.c_str(), DOMKY_KIND_GARAZ, 9, names[2].c_str(), cost.c_str(), 1, &CheckDomek, &ComputeGaraz},
+        {"Vedlejsi stavba", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), cost.c_str(), 0, &CheckVedlejsiStavba,
          &ComputeVedlejsiStavba},
-        {"Vedlejsi stavba BQK", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), 1, &CheckVedlejsiStavba,
+        {"Vedlejsi stavba BQK", DOMKY_KIND_VEDLEJSI, 14, names[3].c_str(), cost.c_str(), 1, &CheckVedlejsiStavba,
          &ComputeVedlejsiStavba},
+        {unit, DOMKY_KIND_BYT, 6, names[4].c_str(), unit, 0, &CheckBytDomek, &ComputeBytDomek},
+        {"Nebyt domek", DOMKY_KIND_NEBYT, 7, names[5].c_str(), unit, 0, &CheckBytDomek, &ComputeBytDomek},
     };
-    static const std::string flat = "Byt v rodinném domě"_cz,
-                             nonFlat = "Nebytová jednotka v rodinném domě"_cz;
-    new TQXMVariant("Byt domek", DOMKY_KIND_BYT, 6, flat.c_str(), nullptr, "Byt domek", 0, &DCDomky(),
-                    &DCDomekV(), &CheckBytDomek, nullptr, &ComputeBytDomek, true, nullptr);
-    new TQXMVariant("Nebyt domek", DOMKY_KIND_NEBYT, 7, nonFlat.c_str(), nullptr, "Byt domek", 0, &DCDomky(),
-                    &DCDomekV(), &CheckBytDomek, nullptr, &ComputeBytDomek, true, nullptr);
     // The frames come with the cost editors, which install their creators in the variants.
-    // Owned: the registry frees the variants at shut-down.
-    for (const TDef &d : defs)
-        new TQXMVariant(d.Id, d.Kind, d.Image, d.Name, nullptr, "BQ Věcná hodnota KOM"_cz, d.Number,
-                        &DCDomky(), &DCDomekV(), d.Check, nullptr, d.Compute, true, nullptr);
+    // Not owned by the registry, which may be emptied while this unit still points at them.
+    static std::array<TQXMVariant *, 10> variants{};
+    static_assert(std::size(defs) == 10);
+    for (std::size_t i = 0; i < std::size(defs); ++i) {
+        const TDef &d = defs[i];
+        variants[i] = new TQXMVariant(d.Id, d.Kind, d.Image, d.Name, nullptr, d.Template, d.Number, &DCDomky(),
+                                      &DCDomekV(), d.Check, nullptr, d.Compute, false, nullptr);
+    }
 }

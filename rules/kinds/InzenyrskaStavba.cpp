@@ -287,8 +287,7 @@ double ComputeIngStavba(TQXMethod *method, TQuickValues &values, TQXDataObject *
         result->SetDouble("BQ_Opotrebeni", w);
         result->SetDouble("BQ_RCS", RoundToCents(Product(p6, c)));
         result->SetDouble("BQ_VHS", p);
-        const bool kind2 =
-            method->Review && const_cast<TQXReview *>(method->Review)->Data.GetByte("Typ stavby") == 2;
+        const bool kind2 = DocumentNumber(method, "Typ stavby") == 2;
         if (kind2) {
             result->SetDouble("BQ_RCB", RoundToCents(Product(p6, c)));
             result->SetDouble("BQ_VHB", p);

@@ -411,7 +411,7 @@ double ComputeStudna(TQXMethod *method, TQuickValues &values, TQXDataObject *res
         const double rcs = RoundToThousands(Product(price, nk2));
         result->SetDouble("BQ_RCS", rcs);
         result->SetDouble("BQ_VHS", static_cast<double>((100 - Ext(w)) * price * 0.01L));
-        const bool kind2 = method->Review && const_cast<TQXReview *>(method->Review)->Data.GetByte("Typ stavby") == 2;
+        const bool kind2 = DocumentNumber(method, "Typ stavby") == 2;
         result->SetDouble("BQ_RCB", kind2 ? rcs : price);
         result->SetDouble("BQ_VHB", static_cast<double>((100 - Ext(w)) * price * 0.01L));
     }

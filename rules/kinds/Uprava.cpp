@@ -442,8 +442,7 @@ double ComputeUprava(TQXMethod *method, TQuickValues &values, TQXDataObject *res
         result->SetWord("BQ_Dalsi zivotnost", data.GetWord("Opotrebeni.Dalsi zivotnost"));
         result->SetDouble("BQ_Opotrebeni", w);
         result->SetDouble("BQ_RCS", RoundToThousands(Product(m, nk2)));
-        const bool kind2 =
-            method->Review && const_cast<TQXReview *>(method->Review)->Data.GetByte("Typ stavby") == 2;
+        const bool kind2 = DocumentNumber(method, "Typ stavby") == 2;
         if (kind2) {
             result->SetDouble("BQ_RCB", RoundToThousands(Product(m, nk2)));
             result->SetDouble("BQ_VHB", price);

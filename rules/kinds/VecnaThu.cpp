@@ -378,20 +378,6 @@ const TThuObjectType *FindType(uint32_t code)
 
 // ---- computation helpers ----
 
-// A whole-number item of the document data, whatever width the methodology declares.
-uint32_t DocumentNumber(TQXMethod *method, const char *item)
-{
-    if (method->Review == nullptr)
-        return 0;
-    TQXDataObject &data = method->Review->Data;
-    switch (data.TestData(item)) {
-    case QX_BYTE: return data.GetByte(item);
-    case QX_WORD: return data.GetWord(item);
-    case QX_DWORD: return data.GetDword(item);
-    default: return 0;
-    }
-}
-
 // Flats and units (the bank's property-type group of flats).
 bool IsFlatPropertyType(uint32_t t)
 {

@@ -203,6 +203,14 @@ double ArtTotal(TQXDataObject *object)
     return sum;
 }
 
+// Restoration costs of a national monument; none entered deducts nothing (the record's check
+// does not ask for them, so a blank must not leave the price without a value).
+double RestorationCosts(TQXDataObject *object)
+{
+    const double costs = object->GetDouble("Pamatka.Naklady na obnoveni");
+    return HasValue(costs) ? costs : 0;
+}
+
 // H((100 - completion) x share x 0.01) of one construction of the simple mode.
 double UnbuiltPart(TQXDataObject *e)
 {
@@ -267,8 +275,7 @@ double ApplyPamatka(TQXDataObject *object, uint8_t D, double price, bool &isMonu
         if (IsVyhlaskaEqual(D, 1)) {
             const double age = object->GetWord("Opotrebeni.Stari");
             if (object->GetByte("Pamatka.Kategorie pamatky") != 0) {
-                price = RoundToCents(price * 5 * R4(age * 0.0005 + 1.5)) -
-                        object->GetDouble("Pamatka.Naklady na obnoveni");
+                price = RoundToCents(price * 5 * R4(age * 0.0005 + 1.5)) - RestorationCosts(object);
                 depreciationAllowed = false;
             } else {
                 price = RoundToCents(price * 2 * R4(age * 0.0005 + 1.2));
@@ -309,9 +316,8 @@ TQXDataObject *MakePamatkaOutput(TQXDataObject *object, uint8_t D)
             out->SetBool("IS NARODNI", true);
             k7 = R4(age * 0.0005 + 1.5);
             m1 = RoundToCents(V * 5 * k7);
-            const double costs = object->GetDouble("Pamatka.Naklady na obnoveni");
-            out->SetBool("IS NAKLADY", HasValue(costs));
-            m2 = m1 - costs;
+            out->SetBool("IS NAKLADY", HasValue(object->GetDouble("Pamatka.Naklady na obnoveni")));
+            m2 = m1 - RestorationCosts(object);
             k6 = 5;
         } else {
             k7 = R4(age * 0.0005 + 1.2);

@@ -242,7 +242,7 @@ void CheckBuildingAddOns(TQXDataObject &in, TQXConsistList &list, uint8_t v)
 
 // Sum of the area rows, each rounded to hundredths; rows that are no number count as 0 (the
 // check reports them), so a price is never NaN. Sets the formula flag.
-double SumAreaRows(TQXDataObject &in, const char *list, bool &formula)
+double SumAreaRows(TQXDataObject &in, const char *list, bool &formula, bool skipInvalid)
 {
     double sum = 0;
     TQXList *rows = in.GetList(list);
@@ -252,7 +252,7 @@ double SumAreaRows(TQXDataObject &in, const char *list, bool &formula)
             if (area.IsTrueExpression())
                 formula = true;
             const double x = RoundToHundredths(area.Evaluate());
-            if (HasValue(x))
+            if (HasValue(x) || !skipInvalid)
                 sum += x;
         }
     return sum;
@@ -332,16 +332,16 @@ double AccessoryShare(TQXDataObject &in, double amount)
     return RoundToHundredths(amount * unit.Dword(numeratorItem) / denominator);
 }
 
-TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFromEveryList)
+TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFromEveryList, bool skipInvalid)
 {
     TUnitAreas a;
-    a.A = SumAreaRows(in, "Plocha", a.Formula);
+    a.A = SumAreaRows(in, "Plocha", a.Formula, skipInvalid);
     if (withBT) {
-        a.B = SumAreaRows(in, "Plocha B", a.Formula);
-        a.T = SumAreaRows(in, "Plocha T", a.Formula);
+        a.B = SumAreaRows(in, "Plocha B", a.Formula, skipInvalid);
+        a.T = SumAreaRows(in, "Plocha T", a.Formula, skipInvalid);
     }
     if (withG)
-        a.G = SumAreaRows(in, "Plocha G", a.Formula);
+        a.G = SumAreaRows(in, "Plocha G", a.Formula, skipInvalid);
     const uint16_t bt = RowCount(in.GetList("Plocha B")) + RowCount(in.GetList("Plocha T"));
     const uint16_t g = RowCount(in.GetList("Plocha G"));
     a.Extra = ((withBT || extraFromEveryList) && bt > 0) || ((withG || extraFromEveryList) && g > 0);
@@ -401,7 +401,7 @@ double WriteBankFigures(TQXMethod *method, TQXDataObject *out, double unitPrice,
     result.SetDouble(wearShare, wear);
     result.SetDouble(costCompleted, RoundToThousands(RC * kc));
     result.SetDouble(valueCompleted, RoundToThousands(VH * kc));
-    const bool future = method->Review && method->Review->Data.GetByte("Typ stavby") == 2;
+    const bool future = DocumentNumber(method, "Typ stavby") == 2;
     result.SetDouble(cost, future ? RoundToThousands(RC * kc) : RC);
     result.SetDouble(value, future ? RoundToThousands(VH * kc) : VH);
     return price;

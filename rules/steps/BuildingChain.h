@@ -73,17 +73,19 @@ void AddAccessoryWarnings(TQXDataObject &in, TQXConsistList &list);
 // R2(amount x "SPodil 1" / "SPodil 2"), a denominator of 0 read as 1.
 double AccessoryShare(TQXDataObject &in, double amount);
 
-// Sum of the area rows of the list, each rounded to hundredths; rows that are no number count
-// as 0 (the check reports them), so a price is never NaN. Sets formula.
-double SumAreaRows(TQXDataObject &in, const char *list, bool &formula);
+// Sum of the area rows of the list, each rounded to hundredths. With skipInvalid rows that are
+// no number count as 0 (the check reports them), otherwise they leave the sum without a value.
+// Sets formula.
+double SumAreaRows(TQXDataObject &in, const char *list, bool &formula, bool skipInvalid = true);
 // The floor areas of a unit and the counted area C = A + 0.17 B + 0.1 T + 0.8 G.
 struct TUnitAreas {
     double A = 0, B = 0, T = 0, G = 0, BU = 0, TU = 0, GU = 0, C = 0;
     bool Extra = false, Formula = false;
 };
 // withBT / withG: whether those lists count; extraFromEveryList: a row of a list that does not
-// count still sets Extra.
-TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFromEveryList);
+// count still sets Extra; skipInvalid as for SumAreaRows.
+TUnitAreas SumUnitAreas(TQXDataObject &in, bool withBT, bool withG, bool extraFromEveryList,
+                        bool skipInvalid = true);
 // "PP" ... "PP C", "Is plochy ex", "Is plocha G", "Text B", "Text T".
 void WriteUnitAreas(TQXDataObject *out, const TUnitAreas &a, TQXDataObject &in, uint8_t D);
 

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <map>
 
@@ -198,6 +199,8 @@ TEST_F(BudovyHalyTest, EightVariantsWithTheirKindsRecordsAndCallbacks)
         EXPECT_EQ(v->Calculate, computes[i]) << c.id;
         EXPECT_EQ(v->OnVariantChange, c.changed) << c.id;
         EXPECT_TRUE(v->Approach.IsEmpty()) << c.id;
+        // The kind keeps pointing at it after the registry is emptied.
+        EXPECT_FALSE(v->Owned) << c.id;
     }
     EXPECT_EQ(GetBudovaVariant(8), nullptr);
     RegisterRules(); // a second call registers nothing twice
@@ -377,8 +380,9 @@ TEST_F(BudovyHalyTest, ShapeCoefficientsByEditionAndKind)
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("K3"), c.K3) << tag;
         EXPECT_DOUBLE_EQ(m->Result.GetDouble("K3K"), c.K3K) << tag;
         EXPECT_FALSE(std::isnan(price)) << tag;
-        if (c.K3 == 0)
+        if (c.K3 == 0) {
             EXPECT_DOUBLE_EQ(price, 0) << tag;
+        }
         EXPECT_LT(m->Data.GetByte("Konstrukce"), 8) << tag;
     }
 }
@@ -407,33 +411,48 @@ TEST_F(BudovyHalyTest, MovableStructureByEdition)
     }
 }
 
-// The income add-on of the second edition: the stage prices become the mean of each and the
-// income value, and KP is left out.
+// The income add-on of the second edition on the worked examples (2 121 414.96 and 439 632.40
+// above): a rent of 50 000 at 14 % is worth 357 143, the price becomes the mean of the two in
+// whole crowns, and so do the stage prices (to hundredths); KP is left out, and the cost
+// price stays the price before the add-on.
 TEST_F(BudovyHalyTest, IncomeAddOnTakesTheMeanOfPriceAndIncomeValue)
 {
-    TQXMethod *m = Add("Budova", 2, {"870"}, {{0, "100", 3.0}, {0, "50", 2.5}, {1, "150", 2.8}});
-    TQuickValues before;
-    m->Calc(before);
-    EXPECT_FALSE(m->Result.GetBool("USED VYNOS"));
-    m->Data.SetBool("Vynos.Is vynos", true);
-    m->Data.SetDouble("Vynos.Rocni najemne", 50000);
-    TQuickValues q;
-    m->Calc(q);
-    EXPECT_TRUE(m->Result.GetBool("USED VYNOS"));
-    std::unique_ptr<TQXDataObject> out(MakeVynosOutput(&m->Data, 2));
-    const double income = out->GetDouble("Cena V");
-    EXPECT_GT(income, 0);
-    EXPECT_DOUBLE_EQ(q.CenaBezOpotrebeni, RoundToHundredths((before.CenaBezOpotrebeni + income) * 0.5));
-    EXPECT_FALSE(m->Result.GetBool("Is KP"));
+    struct Case {
+        const char *variant;
+        double costPrice, price;
+    } cases[] = {{"Budova", 2121414.96, 1239279}, {"Nebytová jednotka v budově", 439632.4, 398388}};
+    for (const Case &c : cases) {
+        TQXMethod *m = Add(c.variant, 2, {"870"}, {{0, "100", 3.0}, {0, "50", 2.5}, {1, "150", 2.8}});
+        AddArea(m, "Plocha", "50");
+        TQuickValues before;
+        m->Calc(before);
+        EXPECT_FALSE(m->Result.GetBool("USED VYNOS")) << c.variant;
+        EXPECT_DOUBLE_EQ(before.NakladovaCena, c.costPrice) << c.variant;
+        m->Data.SetBool("Vynos.Is vynos", true);
+        m->Data.SetDouble("Vynos.Rocni najemne", 50000);
+        m->Data.SetDouble("Vynos.Kapitalizace", 14);
+        TQuickValues q;
+        m->Calc(q);
+        EXPECT_DOUBLE_EQ(q.CC, c.price) << c.variant; // the decree price, not the bank's figure
+        EXPECT_TRUE(m->Result.GetBool("USED VYNOS")) << c.variant;
+        std::unique_ptr<TQXDataObject> out(MakeVynosOutput(&m->Data, 2));
+        const double income = out->GetDouble("Cena V");
+        EXPECT_DOUBLE_EQ(income, 357143) << c.variant;
+        for (auto stage : {&TQuickValues::CenaBezOpotrebeni, &TQuickValues::CenaBezUprav, &TQuickValues::CenaPoPamatce})
+            EXPECT_DOUBLE_EQ(q.*stage, RoundToHundredths((before.*stage + income) * 0.5)) << c.variant;
+        EXPECT_DOUBLE_EQ(q.NakladovaCena, c.costPrice) << c.variant;
+        EXPECT_DOUBLE_EQ(q.NakladovaBezOpotrebeni, before.NakladovaBezOpotrebeni) << c.variant;
+        EXPECT_FALSE(m->Result.GetBool("Is KP")) << c.variant;
 
-    // Its check runs with the building's.
-    m->Data.SetDouble("Vynos.Rocni najemne", 0);
-    TQXConsistList list;
-    m->Variant->Validate(m, list);
-    bool rentMessage = false;
-    for (unsigned long i = 0; i < list.Count(); ++i)
-        rentMessage |= QXToUtf8(list.GetItem(i).Text) == "Musí být vyplněna položka roční nájemné.";
-    EXPECT_TRUE(rentMessage);
+        // Its check runs with the building's.
+        m->Data.SetDouble("Vynos.Rocni najemne", 0);
+        TQXConsistList list;
+        m->Variant->Validate(m, list);
+        bool rentMessage = false;
+        for (unsigned long i = 0; i < list.Count(); ++i)
+            rentMessage |= QXToUtf8(list.GetItem(i).Text) == "Musí být vyplněna položka roční nájemné.";
+        EXPECT_TRUE(rentMessage) << c.variant;
+    }
 }
 
 TEST_F(BudovyHalyTest, KpIsLeftOutUnderIncomeDescriptors)
@@ -522,13 +541,16 @@ TEST_F(BudovyHalyTest, UnitWorkedExample)
     // No bank figures for a unit.
     EXPECT_DOUBLE_EQ(r.GetDouble("BQ_JCena"), 0);
 
-    // An invalid area counts as none: no NaN price, and the check reports it.
-    dynamic_cast<TQXDataObject *>(m->Data.GetList("Plocha")->GetItem(0))
-        ->SetExpression("Plocha", TQXExpression("8x"));
-    const double price = m->Calc(q);
-    EXPECT_FALSE(std::isnan(price));
-    EXPECT_DOUBLE_EQ(m->Result.GetDouble("PP"), 20);
-    EXPECT_EQ(Messages(m, ciError), std::vector<std::string>{"Musí být vyplněna podlahová plocha."});
+    // An invalid or empty area leaves the unit without a price (not one of the other rows
+    // only), and the check reports it.
+    for (const char *area : {"8x", ""}) {
+        dynamic_cast<TQXDataObject *>(m->Data.GetList("Plocha")->GetItem(0))
+            ->SetExpression("Plocha", TQXExpression(area));
+        EXPECT_TRUE(std::isnan(m->Calc(q))) << area;
+        EXPECT_TRUE(std::isnan(q.CC)) << area;
+        EXPECT_TRUE(std::isnan(m->Result.GetDouble("PP"))) << area;
+        EXPECT_EQ(Messages(m, ciError), std::vector<std::string>{"Musí být vyplněna podlahová plocha."}) << area;
+    }
 }
 
 TEST_F(BudovyHalyTest, UnitAreasByEdition)
@@ -590,11 +612,12 @@ TEST_F(BudovyHalyTest, FlatsInMultiFlatBuildingsArePricedZeroFromEditionEight)
         EXPECT_EQ(price == 0, c.zero) << tag;
         EXPECT_EQ(q.CC == 0, c.zero) << tag;
         EXPECT_EQ(m->Result.GetDouble("Zakladni cena") == 0, c.zero) << tag;
-        if (c.zero)
+        if (c.zero) {
             EXPECT_DOUBLE_EQ(q.NakladovaBezUprav + q.CenaBezUprav + q.CenaBezOpotrebeni + q.CenaPoPamatce +
                                  q.NakladovaCena + q.NakladovaBezOpotrebeni,
                              0)
                 << tag;
+        }
     }
 }
 
@@ -738,6 +761,73 @@ TEST_F(BudovyHalyTest, VariantChangeRemapsTheType)
     // Switching variants through the method: the remap runs with the previous variant.
     m->SetVariant(Variant("Budova BQK"));
     EXPECT_EQ(m->Data.GetDword("Typ"), 10u);
+}
+
+// A floor without a height gives no price at all, not one made up from a height of 0; the
+// check names the missing height.
+TEST_F(BudovyHalyTest, BlankFloorHeightLeavesThePriceWithoutValue)
+{
+    for (const char *variant : {"Budova", "Hala"}) {
+        TQXMethod *m = Add(variant, 16, {"1000"}, {{0, "200", std::nan("")}});
+        TQuickValues q;
+        EXPECT_TRUE(std::isnan(m->Calc(q))) << variant;
+        EXPECT_TRUE(std::isnan(q.CC)) << variant;
+        EXPECT_TRUE(std::isnan(m->Result.GetDouble("K3"))) << variant;
+        const std::vector<std::string> errors = Messages(m, ciError);
+        EXPECT_NE(std::find(errors.begin(), errors.end(), "Musí být vyplněna výška podlaží."), errors.end())
+            << variant;
+    }
+}
+
+// A saved building or small building stores the income add-on's record before the bank's
+// building record; a record saved with the two the other way round (older files) reads to the
+// same data.
+TEST_F(BudovyHalyTest, IncomeRecordIsStoredBeforeTheBankRecordAndEitherOrderReads)
+{
+    for (TQXDataClass *cls : {GetBudovaAHalaClass(), GetDomkyClass()}) {
+        const std::string tag = cls->GetDataClassId();
+        TQXDataClassObject building(cls);
+        building.SetBool("Vynos.Is vynos", true);
+        building.SetDouble("Vynos.Rocni najemne", 50000);
+        building.SetDword("AdditionalBQ.ZpusobProvedeni", 2);
+        building.SetDouble("AdditionalBQ.Zastavena plocha", 150);
+        TMemoryStream stream;
+        building.Write(stream);
+        const std::string bytes = testsupport::StreamBytes(stream);
+
+        // An item's bytes: its name, type and flag, then the nested record.
+        struct Block {
+            std::size_t at, size;
+        };
+        auto block = [&](const char *name) {
+            TMemoryStream nested;
+            building.GetDataObject(name)->Write(nested);
+            const uint32_t length = static_cast<uint32_t>(std::strlen(name));
+            const std::string head =
+                std::string(reinterpret_cast<const char *>(&length), 4) + name + char(QX_DATAOBJECT);
+            const std::size_t at = bytes.find(head);
+            const std::string record = testsupport::StreamBytes(nested);
+            EXPECT_NE(at, std::string::npos) << tag << " " << name;
+            EXPECT_EQ(bytes.compare(at + head.size() + 1, record.size(), record), 0) << tag << " " << name;
+            return Block{at, head.size() + 1 + record.size()};
+        };
+        const Block income = block("Vynos"), bank = block("AdditionalBQ");
+        ASSERT_EQ(income.at + income.size, bank.at) << tag;
+
+        const std::string older = bytes.substr(0, income.at) + bytes.substr(bank.at, bank.size) +
+                                  bytes.substr(income.at, income.size) + bytes.substr(bank.at + bank.size);
+        for (const std::string &image : {bytes, older}) {
+            TMemoryStream in;
+            testsupport::FillStream(in, image);
+            TQXDataClassObject read(cls);
+            read.Read(in);
+            EXPECT_EQ(in.Position(), static_cast<int64_t>(image.size())) << tag;
+            EXPECT_TRUE(read.GetBool("Vynos.Is vynos")) << tag;
+            EXPECT_DOUBLE_EQ(read.GetDouble("Vynos.Rocni najemne"), 50000) << tag;
+            EXPECT_EQ(read.GetDword("AdditionalBQ.ZpusobProvedeni"), 2u) << tag;
+            EXPECT_DOUBLE_EQ(read.GetDouble("AdditionalBQ.Zastavena plocha"), 150) << tag;
+        }
+    }
 }
 
 // One object of each building, hall and unit method and of the small buildings written to a

@@ -235,6 +235,13 @@ TEST_F(CostChainTest, MonumentUnderTheFirstEditions)
     EXPECT_TRUE(monument);
     EXPECT_FALSE(wear);
     EXPECT_DOUBLE_EQ(object->GetDouble("Pamatka.Vychozi cena"), 1000000);
+    // No restoration costs entered (the check does not ask for them): nothing is deducted.
+    object->SetDouble("Pamatka.Naklady na obnoveni", std::nan(""));
+    EXPECT_DOUBLE_EQ(ApplyPamatka(object.get(), 1, 1000000, monument, wear), 7600000);
+    std::unique_ptr<TQXDataObject> national(MakePamatkaOutput(object.get(), 1));
+    EXPECT_FALSE(national->GetBool("IS NAKLADY"));
+    EXPECT_DOUBLE_EQ(national->GetDouble("MCENA2"), 7600000);
+    EXPECT_DOUBLE_EQ(national->GetDouble("NOVA CENA"), 7600000);
 
     object->SetByte("Pamatka.Kategorie pamatky", 0);
     object->SetWord("Opotrebeni.Stari", 100);

@@ -9,6 +9,7 @@
 #include "Posudek.h"
 #include "QuickValues.h"
 #include "Rules.h"
+#include "RulesTestSupport.h"
 #include "TestMethodology.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ inline TQXDataClass &CostKindReviewClass()
         {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
         {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
-        {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+        {"Typ stavby", QX_DWORD, {}, 0, 0, true, nullptr},
         {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {},
     };
@@ -41,7 +42,7 @@ inline TQXDataClass &CostKindReviewClass()
         o->SetDword("Kód obce"_cz, 710500);
         o->SetDouble("Korekce KP", 0);
         o->SetDouble("Koeficient K5", 1.2);
-        o->SetByte("Typ stavby", 0);
+        o->SetDword("Typ stavby", 0);
         o->SetDouble("Cena SPoz", 1000);
     });
     return *cls;
@@ -51,6 +52,17 @@ struct TCostKindMethodology {
     TQXMReview *Review = nullptr;
     std::map<int, TQXMethodDesc *> Descriptors;
 };
+
+// An unfinished construction of the simple mode built to 70 % (one construction of 60 % share
+// built to half).
+inline void MakeUnfinished(TQXMethod *m)
+{
+    m->Data.SetBool("Nedostavba.Is nedostavba", true);
+    TQXDataObject *row = AddRow(m->Data, "Nedostavba.Konstrukce", TQXDataClass::FindDataClass("DC_NEDOKONCENA_ITEM"));
+    row->SetString("Jmeno konstrukce", "K");
+    row->SetDouble("Obj podil konstrukce", 60);
+    row->SetDouble("Rozestavenost konstrukce", 50);
+}
 
 // Call once per methodology (keep the result in a function static): registers the rules, then
 // the methodology whose variants `variants` makes after that.
@@ -103,6 +115,25 @@ class CostKindTest : public ::testing::Test
     {
         values = {};
         return m->Calc(values);
+    }
+    // The bank's figures of the current and a fully described future state take the completed
+    // cost rounded (round), by the document's building state, a dword in the bank's document;
+    // make gives a new method of the kind, full names its result item of the whole cost.
+    template <class Make>
+    void ExpectBankFiguresByBuildingState(Make make, const char *full, double (*round)(double))
+    {
+        for (uint32_t state : {0u, 2u}) {
+            review->Data.SetDword("Typ stavby", state);
+            TQXMethod *m = make();
+            MakeUnfinished(m);
+            const double price = Compute(m);
+            const double whole = m->Result.GetDouble(full), completed = m->Result.GetDouble("BQ_RCS");
+            EXPECT_DOUBLE_EQ(completed, round(whole * 0.7)) << state;
+            EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_RCB"), state == 2 ? completed : whole) << state;
+            if (state == 2) {
+                EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHB"), price);
+            }
+        }
     }
     std::string Text(TQXMethod *m, const char *item) { return QXToUtf8(m->Result.GetString(item)); }
     // The texts of the check's messages, in order.

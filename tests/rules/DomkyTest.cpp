@@ -181,7 +181,8 @@ TEST_F(DomkyTest, EightVariantsWithTheirKindsAndRecords)
         EXPECT_EQ(v->ResultClass, GetDomekResultClass()) << c.id;
         EXPECT_TRUE(v->Validate && v->Calculate) << c.id;
         EXPECT_EQ(v->OnVariantChange, nullptr) << c.id;
-        EXPECT_TRUE(v->Owned) << c.id;
+        // The kind keeps pointing at it after the registry is emptied.
+        EXPECT_FALSE(v->Owned) << c.id;
     }
     RegisterRules(); // a second call registers nothing twice
     EXPECT_EQ(TQXRegReviewHierarchy::FindVariant("Domek"), TQXRegReviewHierarchy::FindVariant("Domek"));
@@ -336,7 +337,7 @@ TEST_F(DomkyTest, HouseWorkedExampleUnderTheSecondEdition)
     EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_JCena"), 2290);
 
     // Current and future state: the bank values by state rounded to thousands.
-    review->Data.SetByte("Typ stavby", 2);
+    review->Data.SetDword("Typ stavby", 2);
     AddRow(m->Data, "OP", TQXDataClass::FindDataClass("DC_OP"))->SetExpression("OP", TQXExpression("550"));
     m->Calc(q);
     EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_RCB"), 1483000);

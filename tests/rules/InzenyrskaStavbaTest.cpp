@@ -188,6 +188,11 @@ TEST_F(IngStavbaTest, MovableStructureAndMissingChoices)
     EXPECT_DOUBLE_EQ(empty->Result.GetDouble("BQ_JCena"), 0);
 }
 
+TEST_F(IngStavbaTest, BankFiguresFollowTheDocumentsBuildingState)
+{
+    ExpectBankFiguresByBuildingState([&] { return Structure(13, 1, "10", 1000); }, "M cena", &RoundToCents);
+}
+
 TEST_F(IngStavbaTest, ChecksNameEachFault)
 {
     struct Case {

@@ -68,7 +68,8 @@ inline TQXDataClass &CostReviewClass()
             {"Kód obce"_cz, QX_DWORD, {}, 0, 0, true, nullptr},
             {"Korekce KP", QX_DOUBLE, {}, 0, 0, true, nullptr},
             {"Koeficient K5", QX_DOUBLE, {}, 0, 0, true, nullptr},
-            {"Typ stavby", QX_BYTE, {}, 0, 0, true, nullptr},
+            // a dword, as in the bank's document
+            {"Typ stavby", QX_DWORD, {}, 0, 0, true, nullptr},
             {"Typ nemovitosti", QX_DWORD, {}, 0, 0, true, nullptr},
             {"Rozestavenost", QX_DOUBLE, {}, 0, 0, true, nullptr},
             {},
@@ -78,7 +79,7 @@ inline TQXDataClass &CostReviewClass()
             o->SetDword("Kód obce"_cz, 710500);
             o->SetDouble("Korekce KP", 0);
             o->SetDouble("Koeficient K5", 1.2);
-            o->SetByte("Typ stavby", 0);
+            o->SetDword("Typ stavby", 0);
             o->SetDword("Typ nemovitosti", 1);
         });
         TQXDataClass::RegisterDataClass(c);

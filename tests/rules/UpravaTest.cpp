@@ -195,6 +195,11 @@ TEST_F(UpravaTest, MovableStructureLosesTenPercentFirst)
     EXPECT_LE(price, m->Result.GetDouble("MCena"));
 }
 
+TEST_F(UpravaTest, BankFiguresFollowTheDocumentsBuildingState)
+{
+    ExpectBankFiguresByBuildingState([&] { return Work(13, 1, "12.5", 340); }, "MCena", &RoundToThousands);
+}
+
 TEST_F(UpravaTest, PercentageOfTheBuildingsOfThePart)
 {
     Building(0, 1000000, "Dům");
