@@ -235,6 +235,9 @@ void TRtfReader::CloseGroup()
         sink.PnTextTo = sink.Text.size();
         sink.PnTextDepth = -1;
     }
+    // a last paragraph the file ends without \par takes the properties it was written with
+    if (Depth == 1 && Sinks.size() == 1)
+        FlushSink(Sinks[0]);
     Stack.pop_back();
     --Depth;
     if (endPn) {
@@ -484,6 +487,10 @@ inline void TRtfReader::Unicode(int32_t param)
     }
     const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
     HighSurrogate = false;
+    if (cp == 0xFEFF || cp == 0x2060) {
+        SkipChars = s.Uc; // invisible: neither it nor its fallback is text
+        return;
+    }
     if (cp >= 0xF020 && cp <= 0xF0FF && s.Dest == TDest::LevelText && !ListLevels.empty())
         ListLevels.back().SymbolFont = true; // a symbol font's byte, whatever font the level names
 
