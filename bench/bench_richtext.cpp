@@ -1,17 +1,28 @@
 // Loading a 200-page document into the rich-text control and storing it back: each must
-// stay under 300 ms.
+// stay under 300 ms. A text document at the bounds of what a file may hold opens in the
+// control (read, shown and laid out, as the text window does) in under 5 s.
+// bench_richtext --open file: that opening of a file, for /usr/bin/time.
 #include "QXRichText.h"
 
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "RPFrame.h"
+#include "Streams.h"
+#include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -120,4 +131,86 @@ void BM_RichTextStore200Pages(benchmark::State &state)
 }
 BENCHMARK(BM_RichTextStore200Pages)->Unit(benchmark::kMillisecond);
 
+// A file opened as the text window opens it: read (refused past the bounds), put into the
+// control and laid out whole. False when the file was refused.
+bool OpenInControl(const std::string &path, std::string &refusal)
+{
+    App();
+    RegisterQXDataObject();
+    RegisterWPRichText();
+    TQXDataClass::RegisterDataClass(&DC_B_POPIS);
+    std::unique_ptr<TQXDataObject> object(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
+    try {
+        TFileStream file(path, fmOpenRead);
+        LoadDocument(file, dynamic_cast<TWPRtfStorage *>(object->GetRichText("Popis"))->Document());
+    } catch (const std::exception &e) {
+        refusal = e.what();
+        return false;
+    }
+    TQXFrame frame(nullptr);
+    frame.Data = object.get();
+    frame.resize(800, 600);
+    auto *rich = new TQXRichText(&frame, "Popis");
+    rich->setGeometry(0, 0, 800, 600);
+    rich->GetData();
+    benchmark::DoNotOptimize(rich->document()->documentLayout()->documentSize());
+    benchmark::DoNotOptimize(rich->grab());
+    return true;
+}
+
+// Plain text of the given size in lines of some 130 characters, and RTF of as much text.
+const std::string &TextFile(size_t bytes, bool rtf)
+{
+    static std::map<std::pair<size_t, bool>, std::string> files;
+    std::string &path = files[{bytes, rtf}];
+    if (!path.empty())
+        return path;
+    path = (std::filesystem::temp_directory_path() / ("bench_richtext_" + std::to_string(bytes) + (rtf ? ".rtf" : ".txt")))
+               .string();
+    const std::string line = "Oce\xF2ovan\xE1 nemovitost se nach\xE1z\xED v klidn\xE9 \xE8\xE1sti obce, p\xF8\xEDstup je po "
+                             "zpevn\xEBn\xE9 komunikaci, parc. \xE8. 1234/5.";
+    std::string text;
+    text.reserve(bytes + 256);
+    if (rtf)
+        text = "{\\rtf1\\ansi\\ansicpg1250 ";
+    while (text.size() < bytes) {
+        text += line;
+        text += rtf ? "\\par\n" : "\r\n";
+    }
+    if (rtf)
+        text += "}";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// The figure the bounds were set for: a file at them opens in under 5 s.
+void BM_OpenTextAtTheBound(benchmark::State &state)
+{
+    const bool rtf = state.range(0) != 0;
+    const std::string &path = TextFile(WPMaxTextBytes - 1024, rtf);
+    std::string refusal;
+    for (auto _ : state)
+        if (!OpenInControl(path, refusal))
+            state.SkipWithError(refusal.c_str());
+}
+BENCHMARK(BM_OpenTextAtTheBound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) {
+        std::string refusal;
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = OpenInControl(argv[2], refusal);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s in %.2f s\n", opened ? "opened" : refusal.c_str(), s);
+        return opened ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

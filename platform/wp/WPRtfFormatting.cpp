@@ -55,6 +55,8 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
     if (++ParagraphsRead > MaxParagraphs)
         RefuseParagraphs();
+    if ((TextRead += s.Text.size()) > MaxText)
+        RefuseText();
     auto done = std::make_unique_for_overwrite<TWPParagraph>(); // its members initialise it
     TWPParagraph &p = *done;
     // old-style numbering becomes the paragraph's attribute (also where the paragraph is in a

@@ -570,6 +570,12 @@ void RefuseParagraphs()
     throw EQXException("Dokument má více než 500 000 odstavců."_cz);
 }
 
+void RefuseText()
+{
+    static_assert(WPMaxTextBytes == 16u << 20, "the message names the bound");
+    throw EQXException("Dokument je větší než 16 MB."_cz);
+}
+
 }  // namespace wprtf
 
 using wprtf::TRtfReader;
@@ -609,9 +615,12 @@ void LoadDocument(const char *data, size_t size, TWPDocument &doc)
     if (IsRtf(data, size)) {
         TRtfReader reader(data, size, doc);
         reader.MaxParagraphs = WPMaxParagraphs;
+        reader.MaxText = WPMaxTextBytes;
         reader.Run();
         return;
     }
+    if (size > WPMaxTextBytes)
+        wprtf::RefuseText(); // plain text is all text
     // counted first, so that a refused file leaves the document as it was
     size_t breaks = 0;
     for (size_t i = 0; i < size; ++i)

@@ -26,6 +26,10 @@ inline constexpr size_t WPMaxPictureBytes = 32u << 20;
 // A file is held in memory whole while it is read, its pictures kept; a text document of an
 // appraisal is a few megabytes with its photographs.
 inline constexpr size_t WPMaxDocumentBytes = 256u << 20;
+// The text is what costs in the text window (some 60 bytes and a tenth of a millisecond a
+// character to show and lay out): a document of more text than this would not open in a few
+// seconds. A 2 500-page report holds about 9 MB.
+inline constexpr size_t WPMaxTextBytes = 16u << 20;
 // A paragraph holds some 300 bytes besides its text (properties, cell, runs), so a file of empty
 // lines or bare \par's must not make millions of them; a 2 500-page report has about 110 000.
 inline constexpr size_t WPMaxParagraphs = 500000;
@@ -38,8 +42,9 @@ void ReadRtf(const char *data, size_t size, TWPDocument &doc);
 void ReadRtf(const std::string &rtf, TWPDocument &doc);
 
 // RTF, or else plain Windows-1250 text (CR LF, LF or CR end a paragraph). A file above
-// WPMaxDocumentBytes or of more than WPMaxParagraphs paragraphs raises EQXException: plain
-// text before the document is touched, RTF when the paragraph past the bound is read.
+// WPMaxDocumentBytes, of more text than WPMaxTextBytes or of more than WPMaxParagraphs
+// paragraphs raises EQXException: plain text before the document is touched, RTF when the
+// paragraph past the bound is read.
 void LoadDocument(const char *data, size_t size, TWPDocument &doc);
 // The rest of the stream, as LoadDocument.
 void LoadDocument(TStream &stream, TWPDocument &doc);

@@ -253,11 +253,12 @@ std::string Texts(const TWPDocument &doc)
     return out;
 }
 
-// A file past the bounds of size and paragraphs is refused with the reason, plain text before the
-// document is touched; a file at the bound is read. Reports composed in memory have no bound.
+// A file past the bounds of size, text and paragraphs is refused with the reason, plain text
+// before the document is touched; a file at the bound is read. Reports composed in memory have no bound.
 TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
 {
     const std::string tooMany = "Dokument má více než 500 000 odstavců.";
+    const std::string tooLarge = "Dokument je větší než 16 MB.";
     auto repeat = [](const char *part, size_t n) {
         std::string s;
         for (size_t i = 0; i < n; ++i)
@@ -276,6 +277,15 @@ TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
         {"one line end fewer", std::string(WPMaxParagraphs - 1, '\n'), "", WPMaxParagraphs},
         {"bare \\par of RTF", "{\\rtf1 " + repeat("\\par", WPMaxParagraphs + 1) + "}", tooMany, 0},
         {"RTF at the bound", "{\\rtf1 " + repeat("\\par", WPMaxParagraphs) + "}", "", WPMaxParagraphs},
+        {"plain text past the text bound", std::string(WPMaxTextBytes + 1, 'a'), tooLarge, 0},
+        {"plain text at the text bound", std::string(WPMaxTextBytes, 'a'), "", 1},
+        {"RTF of more text than the bound, in two paragraphs",
+         "{\\rtf1 " + std::string(WPMaxTextBytes / 2, 'a') + "\\par " + std::string(WPMaxTextBytes / 2 + 1, 'b') + "}",
+         tooLarge, 0},
+        {"RTF of text at the bound, its markup and a header beside it",
+         "{\\rtf1{\\header " + std::string(WPMaxTextBytes / 2, 'h') + "}{\\b " + std::string(WPMaxTextBytes / 2, 'a') +
+             "}}",
+         "", 1},
     };
     for (const auto &c : cases) {
         TWPDocument doc = Read("{\\rtf1\\ansi\\ansicpg1250 P\\'f8edt\\'edm\\par}");
