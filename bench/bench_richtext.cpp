@@ -1,7 +1,8 @@
 // Loading a 200-page document into the rich-text control and storing it back: each must
 // stay under 300 ms. A text document at the bounds of what a file may hold opens in the
-// control (read, shown and laid out, as the text window does) in under 5 s.
+// control (read, shown and laid out, as the text window does) in under 5 s of processor time.
 // bench_richtext --open file: that opening of a file, for /usr/bin/time.
+#include "BenchMain.h"
 #include "QXRichText.h"
 
 #include "QXDataClass.h"
@@ -80,13 +81,23 @@ TWPDocument LongDocument()
     return d;
 }
 
-struct TSetup {
-    TSetup()
-    {
+// The application and the classes, once for all benchmarks.
+void Register()
+{
+    static const bool done = [] {
         App();
         RegisterQXDataObject();
         RegisterWPRichText();
         TQXDataClass::RegisterDataClass(&DC_B_POPIS);
+        return true;
+    }();
+    (void)done;
+}
+
+struct TSetup {
+    TSetup()
+    {
+        Register();
         Object.reset(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
         dynamic_cast<TWPRtfStorage *>(Object->GetRichText("Popis"))->Document() = LongDocument();
         Frame = std::make_unique<TQXFrame>(nullptr);
@@ -135,10 +146,7 @@ BENCHMARK(BM_RichTextStore200Pages)->Unit(benchmark::kMillisecond);
 // control and laid out whole. False when the file was refused.
 bool OpenInControl(const std::string &path, std::string &refusal)
 {
-    App();
-    RegisterQXDataObject();
-    RegisterWPRichText();
-    TQXDataClass::RegisterDataClass(&DC_B_POPIS);
+    Register();
     std::unique_ptr<TQXDataObject> object(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
     try {
         TFileStream file(path, fmOpenRead);
@@ -158,42 +166,44 @@ bool OpenInControl(const std::string &path, std::string &refusal)
     return true;
 }
 
-// Plain text of the given size in lines of some 130 characters, and RTF of as much text.
-const std::string &TextFile(size_t bytes, bool rtf)
+// Files at the bounds: 0 plain text of as much text as a file may hold, in lines of 104
+// characters; 1 the same text as RTF; 2 as many empty lines as a file may have; 3 as much text
+// in as many lines.
+const std::string &BoundFile(int kind)
 {
-    static std::map<std::pair<size_t, bool>, std::string> files;
-    std::string &path = files[{bytes, rtf}];
+    static std::map<int, std::string> files;
+    std::string &path = files[kind];
     if (!path.empty())
         return path;
-    path = (std::filesystem::temp_directory_path() / ("bench_richtext_" + std::to_string(bytes) + (rtf ? ".rtf" : ".txt")))
+    path = (std::filesystem::temp_directory_path() / ("bench_richtext_bound" + std::to_string(kind) + (kind == 1 ? ".rtf" : ".txt")))
                .string();
-    const std::string line = "Oce\xF2ovan\xE1 nemovitost se nach\xE1z\xED v klidn\xE9 \xE8\xE1sti obce, p\xF8\xEDstup je po "
-                             "zpevn\xEBn\xE9 komunikaci, parc. \xE8. 1234/5.";
-    std::string text;
-    text.reserve(bytes + 256);
-    if (rtf)
-        text = "{\\rtf1\\ansi\\ansicpg1250 ";
-    while (text.size() < bytes) {
-        text += line;
-        text += rtf ? "\\par\n" : "\r\n";
-    }
-    if (rtf)
+    std::string line = "Oce\xF2ovan\xE1 nemovitost se nach\xE1z\xED v klidn\xE9 \xE8\xE1sti obce, p\xF8\xEDstup je po "
+                       "zpevn\xEBn\xE9 komunikaci, parc. \xE8. 1234/5.";
+    const size_t lines = kind >= 2 ? WPMaxParagraphs - 1 : WPMaxTextBytes / (line.size() + 2) - 1;
+    if (kind == 2)
+        line.clear();
+    else if (kind == 3)
+        line = std::string(WPMaxTextBytes / lines - 2, 'a');
+    std::string text = kind == 1 ? "{\\rtf1\\ansi\\ansicpg1250 " : "";
+    text.reserve(lines * (line.size() + 6) + 64);
+    for (size_t i = 0; i < lines; ++i)
+        text += line + (kind == 1 ? "\\par\n" : "\r\n");
+    if (kind == 1)
         text += "}";
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
 
-// The figure the bounds were set for: a file at them opens in under 5 s.
+// The figure the bounds were set for: a file at them opens in under 5 s of processor time.
 void BM_OpenTextAtTheBound(benchmark::State &state)
 {
-    const bool rtf = state.range(0) != 0;
-    const std::string &path = TextFile(WPMaxTextBytes - 1024, rtf);
+    const std::string &path = BoundFile(static_cast<int>(state.range(0)));
     std::string refusal;
     for (auto _ : state)
         if (!OpenInControl(path, refusal))
             state.SkipWithError(refusal.c_str());
 }
-BENCHMARK(BM_OpenTextAtTheBound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenTextAtTheBound)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
@@ -207,10 +217,5 @@ int main(int argc, char **argv)
         std::printf("%s in %.2f s\n", opened ? "opened" : refusal.c_str(), s);
         return opened ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -566,14 +566,14 @@ void TRtfReader::SkipDestination(int32_t, bool, int32_t)
 
 void RefuseParagraphs()
 {
-    static_assert(WPMaxParagraphs == 500000, "the message names the bound");
-    throw EQXException("Dokument má více než 500 000 odstavců."_cz);
+    static_assert(WPMaxParagraphs == 100000, "the message names the bound");
+    throw EQXException("Dokument má více než 100 000 odstavců."_cz);
 }
 
 void RefuseText()
 {
-    static_assert(WPMaxTextBytes == 16u << 20, "the message names the bound");
-    throw EQXException("Dokument je větší než 16 MB."_cz);
+    static_assert(WPMaxTextBytes == 8u << 20, "the message names the bound");
+    throw EQXException("Dokument je větší než 8 MB."_cz);
 }
 
 }  // namespace wprtf

@@ -1,6 +1,7 @@
 // Page rendering to PDF, the font stand-ins and the QTextDocument bridge.
 #include "Cp1250.h"
 #include "HeapPeak.h"
+#include "JpegClaim.h"
 #include "TestSupport.h"
 #include "WPFontMap.h"
 #include "WPPageRenderer.h"
@@ -808,29 +809,7 @@ TEST(WPPageRendererTest, PictureWithoutGoalSizeTakesItsOwnSize)
 
 namespace {
 
-// A JPEG of 16 × 16 pixels whose frame header claims width × height (a picture bomb: some
-// hundred bytes that decode to as much as the header claims); progressive, so that the
-// decoder keeps the coefficients of the whole claimed picture.
-std::string JpegClaiming(int width, int height)
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(qRgb(10, 120, 40));
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "JPEG");
-    writer.setProgressiveScanWrite(true);
-    writer.write(image);
-    std::string bytes(buffer.data().constData(), static_cast<size_t>(buffer.data().size()));
-    for (size_t i = 2; i + 9 < bytes.size(); ++i)
-        if (uint8_t(bytes[i]) == 0xFF && (uint8_t(bytes[i + 1]) == 0xC0 || uint8_t(bytes[i + 1]) == 0xC2)) {
-            bytes[i + 5] = char(height >> 8);
-            bytes[i + 6] = char(height & 0xFF);
-            bytes[i + 7] = char(width >> 8);
-            bytes[i + 8] = char(width & 0xFF);
-            break;
-        }
-    return bytes;
-}
+using testsupport::JpegClaiming;
 
 std::string Hex(const std::string &bytes)
 {

@@ -257,8 +257,8 @@ std::string Texts(const TWPDocument &doc)
 // before the document is touched; a file at the bound is read. Reports composed in memory have no bound.
 TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
 {
-    const std::string tooMany = "Dokument má více než 500 000 odstavců.";
-    const std::string tooLarge = "Dokument je větší než 16 MB.";
+    const std::string tooMany = "Dokument má více než 100 000 odstavců.";
+    const std::string tooLarge = "Dokument je větší než 8 MB.";
     auto repeat = [](const char *part, size_t n) {
         std::string s;
         for (size_t i = 0; i < n; ++i)
