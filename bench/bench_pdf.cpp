@@ -7,6 +7,7 @@
 // soffice starts with a profile as a user's LibreOffice has it (LibreOfficePeer.h).
 // The report is a generated valuation text: headings kept with the next paragraph,
 // justified paragraphs, exact and double line spacing, tab stops and bordered tables.
+#include "BenchMain.h"
 #include "LibreOfficePeer.h"
 #include "WPPageRenderer.h"
 #include "WPRtfReader.h"
@@ -187,10 +188,5 @@ int main(int argc, char **argv)
         ReadRtf(rtf.str(), doc);
         return WPWritePdf(doc, argv[3]) > 0 ? 0 : 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,17 +1,29 @@
 // Loading a 200-page document into the rich-text control and storing it back: each must
-// stay under 300 ms.
+// stay under 300 ms. A text document at the bounds of what a file may hold opens in the
+// control (read, shown and laid out, as the text window does) in under 5 s of processor time.
+// bench_richtext --open file: that opening of a file, for /usr/bin/time.
+#include "BenchMain.h"
 #include "QXRichText.h"
 
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "RPFrame.h"
+#include "Streams.h"
+#include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 
 namespace {
@@ -69,13 +81,23 @@ TWPDocument LongDocument()
     return d;
 }
 
-struct TSetup {
-    TSetup()
-    {
+// The application and the classes, once for all benchmarks.
+void Register()
+{
+    static const bool done = [] {
         App();
         RegisterQXDataObject();
         RegisterWPRichText();
         TQXDataClass::RegisterDataClass(&DC_B_POPIS);
+        return true;
+    }();
+    (void)done;
+}
+
+struct TSetup {
+    TSetup()
+    {
+        Register();
         Object.reset(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
         dynamic_cast<TWPRtfStorage *>(Object->GetRichText("Popis"))->Document() = LongDocument();
         Frame = std::make_unique<TQXFrame>(nullptr);
@@ -120,4 +142,80 @@ void BM_RichTextStore200Pages(benchmark::State &state)
 }
 BENCHMARK(BM_RichTextStore200Pages)->Unit(benchmark::kMillisecond);
 
+// A file opened as the text window opens it: read (refused past the bounds), put into the
+// control and laid out whole. False when the file was refused.
+bool OpenInControl(const std::string &path, std::string &refusal)
+{
+    Register();
+    std::unique_ptr<TQXDataObject> object(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
+    try {
+        TFileStream file(path, fmOpenRead);
+        LoadDocument(file, dynamic_cast<TWPRtfStorage *>(object->GetRichText("Popis"))->Document());
+    } catch (const std::exception &e) {
+        refusal = e.what();
+        return false;
+    }
+    TQXFrame frame(nullptr);
+    frame.Data = object.get();
+    frame.resize(800, 600);
+    auto *rich = new TQXRichText(&frame, "Popis");
+    rich->setGeometry(0, 0, 800, 600);
+    rich->GetData();
+    benchmark::DoNotOptimize(rich->document()->documentLayout()->documentSize());
+    benchmark::DoNotOptimize(rich->grab());
+    return true;
+}
+
+// Files at the bounds: 0 plain text of as much text as a file may hold, in lines of 104
+// characters; 1 the same text as RTF; 2 as many empty lines as a file may have; 3 as much text
+// in as many lines.
+const std::string &BoundFile(int kind)
+{
+    static std::map<int, std::string> files;
+    std::string &path = files[kind];
+    if (!path.empty())
+        return path;
+    path = (std::filesystem::temp_directory_path() / ("bench_richtext_bound" + std::to_string(kind) + (kind == 1 ? ".rtf" : ".txt")))
+               .string();
+    std::string line = "Oce\xF2ovan\xE1 nemovitost se nach\xE1z\xED v klidn\xE9 \xE8\xE1sti obce, p\xF8\xEDstup je po "
+                       "zpevn\xEBn\xE9 komunikaci, parc. \xE8. 1234/5.";
+    const size_t lines = kind >= 2 ? WPMaxParagraphs - 1 : WPMaxTextBytes / (line.size() + 2) - 1;
+    if (kind == 2)
+        line.clear();
+    else if (kind == 3)
+        line = std::string(WPMaxTextBytes / lines - 2, 'a');
+    std::string text = kind == 1 ? "{\\rtf1\\ansi\\ansicpg1250 " : "";
+    text.reserve(lines * (line.size() + 6) + 64);
+    for (size_t i = 0; i < lines; ++i)
+        text += line + (kind == 1 ? "\\par\n" : "\r\n");
+    if (kind == 1)
+        text += "}";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// The figure the bounds were set for: a file at them opens in under 5 s of processor time.
+void BM_OpenTextAtTheBound(benchmark::State &state)
+{
+    const std::string &path = BoundFile(static_cast<int>(state.range(0)));
+    std::string refusal;
+    for (auto _ : state)
+        if (!OpenInControl(path, refusal))
+            state.SkipWithError(refusal.c_str());
+}
+BENCHMARK(BM_OpenTextAtTheBound)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) {
+        std::string refusal;
+        const auto start = std::chrono::steady_clock::now();
+        const bool opened = OpenInControl(argv[2], refusal);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s in %.2f s\n", opened ? "opened" : refusal.c_str(), s);
+        return opened ? 0 : 1;
+    }
+    return RunBenchmarks(argc, argv);
+}

@@ -3,6 +3,7 @@
 // which formats a stored picture may have, the nodes a table gives, and the ten colour groups.
 #pragma once
 
+#include "PictureLimits.h"
 #include "QXString.h"
 
 #include <cstdint>
@@ -33,18 +34,6 @@ int32_t PictureFrameCount(int32_t width, int32_t height);
 enum ePictureFormat : uint8_t { pfUnknown, pfJpeg, pfPng, pfTiff, pfBmp, pfGif };
 // The format a stored name's extension asks for (compared in lower case); pfUnknown is refused.
 ePictureFormat PictureFormatOfName(const TQXString &name);
-// Pictures read from documents and files are bounded: larger ones are refused before decoding.
-constexpr int64_t MaxPictureFileBytes = 64ll * 1024 * 1024;  // the largest photo a camera writes
-constexpr int32_t MaxPictureSide = 20000;                      // 400 megapixels at most
-// What a decoded picture may take at 32 bits a pixel (64 megapixels): a header that claims
-// more is refused before anything is decoded, whoever decodes it.
-constexpr int64_t MaxPictureDecodedBytes = 256ll * 1024 * 1024;
-// Whether a picture of this size is within the limits above.
-constexpr bool PictureWithinLimits(int64_t width, int64_t height)
-{
-    return width > 0 && height > 0 && width <= MaxPictureSide && height <= MaxPictureSide &&
-           width * height * 4 <= MaxPictureDecodedBytes;
-}
 // The temporary file name of a stored picture: the base name of the stored name only, so a
 // name from a document never reaches another folder.
 TQXString PictureTempName(const TQXString &storedName, uint32_t instance);

@@ -289,19 +289,32 @@ bool FieldText(const void *value, uint8_t type, const TBookMarkItem &c, const TR
     }
 }
 
+namespace {
+
+// The count a suffix's word goes by, rounded down: only 0 to 5 and below 0 choose a word, so
+// a count beyond them is held there (the largest values have no integer of their own).
+int64_t SuffixCount(double d)
+{
+    if (is_NaN(d))
+        return 0;
+    d = std::floor(d);
+    return d < 0 ? -1 : d > 5 ? 5 : static_cast<int64_t>(d);
+}
+
+}  // namespace
+
 const char *SuffixWord(const void *value, uint8_t type, const TBookMarkItem &c)
 {
     int64_t n = 0;
     if (value) {
         const TIntValue iv = IntegerOf(value, type);
         if (iv.Known)
-            n = iv.Signed ? std::llabs(iv.S) : static_cast<int64_t>(iv.U);
+            n = iv.Signed ? (iv.S == INT64_MIN ? INT64_MAX : std::llabs(iv.S)) : static_cast<int64_t>(std::min<uint64_t>(iv.U, 5));
         else if (type == QX_DOUBLE)
-            n = is_NaN(As<double>(value)) ? 0 : static_cast<int64_t>(std::floor(As<double>(value)));
-        else if (type == QX_EXPRESSION) {
-            const double d = ExpressionValue(value);
-            n = is_NaN(d) ? 0 : static_cast<int64_t>(std::floor(d));
-        } else if (type == QX_LIST || type == QX_BUNDLE)
+            n = SuffixCount(As<double>(value));
+        else if (type == QX_EXPRESSION)
+            n = SuffixCount(ExpressionValue(value));
+        else if (type == QX_LIST || type == QX_BUNDLE)
             n = ListSize(value);
     }
     const char *many = c.Arg3 ? c.Arg3Str() : c.Arg2Str();

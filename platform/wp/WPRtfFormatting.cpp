@@ -16,7 +16,7 @@ inline TWPList TRtfReader::PnList(const TPn &pn)
     l.Indent = pn.Indent;
     if (pn.Kind == TPn::Bullet) {
         auto f = FontMap.find(pn.FontRtf);
-        const bool symbol = f != FontMap.end() && f->second < Doc.Fonts.size() && Doc.Fonts[f->second].Charset == 2;
+        const bool symbol = f != FontMap.end() && IsSymbolFontNr(f->second);
         l.Kind = TWPListKind::Bullet;
         if (!symbol && !pn.Before.empty() && static_cast<unsigned char>(pn.Before[0]) > ' ') {
             l.Bullet = pn.Before[0];
@@ -55,6 +55,8 @@ void TRtfReader::EndParagraph(TSink &s, bool cell)
 {
     if (++ParagraphsRead > MaxParagraphs)
         RefuseParagraphs();
+    if ((TextRead += s.Text.size()) > MaxText)
+        RefuseText();
     auto done = std::make_unique_for_overwrite<TWPParagraph>(); // its members initialise it
     TWPParagraph &p = *done;
     // old-style numbering becomes the paragraph's attribute (also where the paragraph is in a

@@ -235,6 +235,9 @@ void TRtfReader::CloseGroup()
         sink.PnTextTo = sink.Text.size();
         sink.PnTextDepth = -1;
     }
+    // a last paragraph the file ends without \par takes the properties it was written with
+    if (Depth == 1 && Sinks.size() == 1)
+        FlushSink(Sinks[0]);
     Stack.pop_back();
     --Depth;
     if (endPn) {
@@ -484,6 +487,10 @@ inline void TRtfReader::Unicode(int32_t param)
     }
     const bool second = cp >= 0xDC00 && cp <= 0xDFFF;
     HighSurrogate = false;
+    if (cp == 0xFEFF || cp == 0x2060) {
+        SkipChars = s.Uc; // invisible: neither it nor its fallback is text
+        return;
+    }
     if (cp >= 0xF020 && cp <= 0xF0FF && s.Dest == TDest::LevelText && !ListLevels.empty())
         ListLevels.back().SymbolFont = true; // a symbol font's byte, whatever font the level names
 
@@ -559,8 +566,14 @@ void TRtfReader::SkipDestination(int32_t, bool, int32_t)
 
 void RefuseParagraphs()
 {
-    static_assert(WPMaxParagraphs == 500000, "the message names the bound");
-    throw EQXException("Dokument má více než 500 000 odstavců."_cz);
+    static_assert(WPMaxParagraphs == 100000, "the message names the bound");
+    throw EQXException("Dokument má více než 100 000 odstavců."_cz);
+}
+
+void RefuseText()
+{
+    static_assert(WPMaxTextBytes == 8u << 20, "the message names the bound");
+    throw EQXException("Dokument je větší než 8 MB."_cz);
 }
 
 }  // namespace wprtf
@@ -602,9 +615,12 @@ void LoadDocument(const char *data, size_t size, TWPDocument &doc)
     if (IsRtf(data, size)) {
         TRtfReader reader(data, size, doc);
         reader.MaxParagraphs = WPMaxParagraphs;
+        reader.MaxText = WPMaxTextBytes;
         reader.Run();
         return;
     }
+    if (size > WPMaxTextBytes)
+        wprtf::RefuseText(); // plain text is all text
     // counted first, so that a refused file leaves the document as it was
     size_t breaks = 0;
     for (size_t i = 0; i < size; ++i)

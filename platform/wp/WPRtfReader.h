@@ -26,9 +26,15 @@ inline constexpr size_t WPMaxPictureBytes = 32u << 20;
 // A file is held in memory whole while it is read, its pictures kept; a text document of an
 // appraisal is a few megabytes with its photographs.
 inline constexpr size_t WPMaxDocumentBytes = 256u << 20;
-// A paragraph holds some 300 bytes besides its text (properties, cell, runs), so a file of empty
-// lines or bare \par's must not make millions of them; a 2 500-page report has about 110 000.
-inline constexpr size_t WPMaxParagraphs = 500000;
+// Text and paragraphs are what the text window pays for (some 25 bytes and half a microsecond a
+// character, 2 KB and 40 microseconds a paragraph, to show and lay out): a file at both bounds
+// opens in some five seconds and 250 MB, ten times a 200-page report's text, whose 1 700
+// paragraphs open in a third of a second.
+inline constexpr size_t WPMaxTextBytes = 8u << 20;
+// A paragraph holds some 300 bytes besides its text (properties, cell, runs) in the model, so a
+// file of empty lines or bare \par's must not make millions of them; a 1 000-page report has
+// about 45 000.
+inline constexpr size_t WPMaxParagraphs = 100000;
 
 // True when the bytes begin (after blanks) with "{\rtf".
 bool IsRtf(const char *data, size_t size);
@@ -38,8 +44,9 @@ void ReadRtf(const char *data, size_t size, TWPDocument &doc);
 void ReadRtf(const std::string &rtf, TWPDocument &doc);
 
 // RTF, or else plain Windows-1250 text (CR LF, LF or CR end a paragraph). A file above
-// WPMaxDocumentBytes or of more than WPMaxParagraphs paragraphs raises EQXException: plain
-// text before the document is touched, RTF when the paragraph past the bound is read.
+// WPMaxDocumentBytes, of more text than WPMaxTextBytes or of more than WPMaxParagraphs
+// paragraphs raises EQXException: plain text before the document is touched, RTF when the
+// paragraph past the bound is read.
 void LoadDocument(const char *data, size_t size, TWPDocument &doc);
 // The rest of the stream, as LoadDocument.
 void LoadDocument(TStream &stream, TWPDocument &doc);

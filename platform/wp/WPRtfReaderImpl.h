@@ -265,8 +265,9 @@ public:
     }
 
     void Run();
-    // Refused past it (a file's bound); a report composed in memory has none.
+    // Refused past them (a file's bounds); a report composed in memory has none.
     size_t MaxParagraphs = SIZE_MAX;
+    size_t MaxText = SIZE_MAX;
 
 private:
     void OpenGroup();
@@ -561,10 +562,13 @@ private:
     int PnDepth = -1;
     bool PnAfter = false; // its text group is \pntxta
     size_t ParagraphsRead = 0; // of every block, against MaxParagraphs
+    size_t TextRead = 0;       // characters of every block, against MaxText
 };
 
 // The refusal of a file of more paragraphs than WPMaxParagraphs.
 [[noreturn]] void RefuseParagraphs();
+// The refusal of a file of more text than WPMaxTextBytes.
+[[noreturn]] void RefuseText();
 
 // A list level's number format (\levelnfc, \pndec...) as the model's kind.
 inline TWPListKind KindOfNfc(int32_t nfc)

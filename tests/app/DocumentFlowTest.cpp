@@ -931,7 +931,7 @@ TEST_F(DocumentFlowTest, OpenTakesTheKindTheFileNameSays)
 TEST_F(DocumentFlowTest, TextFilesOfTooManyParagraphsAreRefused)
 {
     std::string rtf = "{\\rtf1 ";
-    for (int i = 0; i <= 500000; ++i)
+    for (int i = 0; i <= 100000; ++i)
         rtf += "\\par";
     const struct {
         const char *File;
@@ -950,7 +950,7 @@ TEST_F(DocumentFlowTest, TextFilesOfTooManyParagraphsAreRefused)
         EXPECT_EQ(Status().GetDocumentCount(), 0) << c.File;
         ASSERT_EQ(Boxes.size(), 1u) << c.File;
         EXPECT_EQ(Boxes[0].Text, "Soubor " + Docs() + c.File +
-                                     " je poškozený nebo neúplný (dokument má více než 500 000 odstavců).");
+                                     " je poškozený nebo neúplný (dokument má více než 100 000 odstavců).");
     }
 }
 

@@ -248,6 +248,24 @@ TEST(FieldValuesTest, SymbolsSuffixesChecksAndConditions)
     for (auto [v, word] : std::initializer_list<std::pair<uint32_t, const char *>>{{1, "rok"}, {3, "roky"}, {0, "let"}, {7, "let"}})
         EXPECT_STREQ(SuffixWord(&v, QX_DWORD, *suffix), word) << v;
     EXPECT_STREQ(SuffixWord(nullptr, 0, *suffix), "let");
+    // every type's count, the absolute value of the signed ones, the double rounded down;
+    // the largest values of each type choose a word as well
+    const int8_t minus1 = -1;
+    const int32_t minus3 = -3;
+    const int64_t least = INT64_MIN;
+    const uint64_t most = UINT64_MAX - 1;
+    const double values[] = {1.9, -0.5, 1e300, -1e300, 4.0};
+    const struct {
+        const void *Value;
+        uint8_t Type;
+        const char *Word;
+    } counts[] = {
+        {&minus1, QX_INT8, "rok"},     {&minus3, QX_INT32, "roky"},  {&least, QX_INT64, "let"},
+        {&most, QX_QWORD, "let"},      {&values[0], QX_DOUBLE, "rok"}, {&values[1], QX_DOUBLE, "let"},
+        {&values[2], QX_DOUBLE, "let"}, {&values[3], QX_DOUBLE, "let"}, {&values[4], QX_DOUBLE, "roky"},
+    };
+    for (const auto &c : counts)
+        EXPECT_STREQ(SuffixWord(c.Value, c.Type, *suffix), c.Word) << int(c.Type);
 
     TQXString c2("check(x, B2)"), r2("check(x, R2)");
     auto bit = DecodeCommand(c2, n);

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <zlib.h>
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -1100,26 +1102,46 @@ private:
         if (Around)
             for (const TBox &b : boxes)
                 lineTop += b.Height;
+        std::optional<QTextBoundaryFinder> breaks; // where a line may end, once a line beside a picture asks
         for (bool first = firstLine;; first = false) {
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            double x = pp.IndentLeft + (first ? pp.IndentFirst : 0);
-            double right = width - pp.IndentRight;
-            if (Around) {
-                const double guess = lastHeight > 0 ? lastHeight : layout.font().pixelSize() * 1.15;
-                for (const TExclusion &e : *Around)
-                    if (lineTop < e.Bottom && lineTop + guess > e.Top) {
-                        // the text goes on the side with more room
-                        if (width - e.Right >= e.Left)
-                            x = std::max(x, e.Right);
-                        else
-                            right = std::min(right, e.Left);
-                    }
-            }
             // the font's line gap belongs to the line, as in the other word processors
             line.setLeadingIncluded(true);
-            line.setLineWidth(std::max(144.0, right - x));
+            double x = 0, skip = 0; // skip: the line goes down below pictures beside which no word fits
+            for (;;) {
+                x = pp.IndentLeft + (first ? pp.IndentFirst : 0);
+                double right = width - pp.IndentRight;
+                double below = 0; // the lowest bottom of the pictures beside the line
+                if (Around) {
+                    const double guess = lastHeight > 0 ? lastHeight : layout.font().pixelSize() * 1.15;
+                    for (const TExclusion &e : *Around)
+                        if (lineTop + skip < e.Bottom && lineTop + skip + guess > e.Top) {
+                            // the text goes on the side with more room
+                            if (width - e.Right >= e.Left)
+                                x = std::max(x, e.Right);
+                            else
+                                right = std::min(right, e.Left);
+                            below = std::max(below, e.Bottom);
+                        }
+                }
+                if (below == 0) {
+                    line.setLineWidth(std::max(144.0, right - x));
+                    break;
+                }
+                if (right - x >= 1) {
+                    line.setLineWidth(right - x);
+                    const int end = line.textStart() + line.textLength();
+                    if (!breaks)
+                        breaks.emplace(QTextBoundaryFinder::Line, text);
+                    breaks->setPosition(end);
+                    // the gap holds a word when the line ends where a line may end
+                    if (end >= text.size() || breaks->isAtBoundary())
+                        break;
+                }
+                skip = below - lineTop;
+            }
             const double natural = line.height();
             double h = natural;
             double textTop = 0;
@@ -1133,8 +1155,10 @@ private:
                 textTop = h - natural;
             }
             line.setPosition(QPointF(x, 0));
-            lineTop += h;
             lastHeight = h;
+            h += skip;
+            textTop += skip;
+            lineTop += h;
             TBox b;
             b.Height = h;
             b.Item.Kind = TItem::Line;

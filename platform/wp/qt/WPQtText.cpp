@@ -1,11 +1,14 @@
 #include "WPQtText.h"
 
 #include "Cp1250.h"
+#include "PictureLimits.h"
 #include "WPFontMap.h"
+#include "WPPicture.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImageReader>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -216,22 +219,87 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
     flush();
 }
 
+namespace {
+
+// A refused picture keeps its place: a grey frame with the reason, in the picture's
+// proportions when the document gives them.
+QImage RefusedPicture(const TWPObject &o)
+{
+    const double aspect = o.Width > 0 && o.Height > 0 ? double(o.Height) / o.Width : 0.75;
+    QImage image(480, std::clamp(int(480 * aspect), 60, 960), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(96 / 0.0254));
+    image.setDotsPerMeterY(qRound(96 / 0.0254));
+    image.fill(QColor(235, 235, 235));
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(128, 128, 128), 2));
+    painter.drawRect(image.rect().adjusted(1, 1, -2, -2));
+    QFont font(QString::fromStdString(WPMapFontName("Arial")));
+    font.setPixelSize(18);
+    painter.setFont(font);
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawText(image.rect().adjusted(12, 6, -12, -6), Qt::AlignCenter | Qt::TextWordWrap, WPRefusedPictureText());
+    return image;
+}
+
+}  // namespace
+
+QString WPRefusedPictureText()
+{
+    return QStringLiteral("Obrázek je příliš velký a nelze jej zobrazit.");
+}
+
 QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality)
 {
     auto it = doc.Objects.find(ref);
     if (it == doc.Objects.end() || it->second.Data.empty())
         return {};
     const TWPObject &o = it->second;
-    QImage image = QImage::fromData(reinterpret_cast<const uchar *>(o.Data.data()), static_cast<int>(o.Data.size()));
-    if (image.isNull() || jpegQuality <= 0 || image.hasAlphaChannel())
+    QByteArray bytes = QByteArray::fromRawData(o.Data.data(), static_cast<qsizetype>(o.Data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize natural = reader.size();
+    if (!natural.isValid())
+        return {}; // damaged: no picture, as before
+    if (!PictureWithinLimits(natural.width(), natural.height()))
+        return RefusedPicture(o);
+    // A picture's natural size in twips comes from its header.
+    int32_t tw = o.Width > 0 && o.Height > 0 ? o.Width : o.ContentsWidth;
+    int32_t th = o.Width > 0 && o.Height > 0 ? o.Height : o.ContentsHeight;
+    if ((tw <= 0 || th <= 0) && !WPPictureSize(o.Type, o.Data, tw, th))
+        tw = th = 0;
+    QSize decoded = natural;
+    if (tw > 0 && th > 0) {
+        const double fit = std::min({1.0, WPMaxPictureWidth / tw, WPMaxPictureHeight / th});
+        const QSize shown(std::max(1, qRound(tw * fit * WPPictureDpi / 1440)), std::max(1, qRound(th * fit * WPPictureDpi / 1440)));
+        if (shown.width() < natural.width() && shown.height() < natural.height())
+            decoded = natural.scaled(shown, Qt::KeepAspectRatio);
+    }
+    if (decoded != natural)
+        reader.setScaledSize(decoded);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.size() != natural) {
+        // the resolution follows, so that the picture keeps its natural size on the page
+        const double dpmX = image.dotsPerMeterX() > 100 ? image.dotsPerMeterX() : 96 / 0.0254;
+        const double dpmY = image.dotsPerMeterY() > 100 ? image.dotsPerMeterY() : 96 / 0.0254;
+        image.setDotsPerMeterX(std::max(1, qRound(dpmX * image.width() / natural.width())));
+        image.setDotsPerMeterY(std::max(1, qRound(dpmY * image.height() / natural.height())));
+    }
+    if (jpegQuality <= 0 || image.hasAlphaChannel())
         return image;
     // The picture goes to the page as a JPEG of the quality asked for.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", std::clamp(jpegQuality, 1, 100));
-    const QImage jpeg = QImage::fromData(bytes, "JPEG");
-    return jpeg.isNull() ? image : jpeg;
+    QByteArray jpegBytes;
+    QBuffer out(&jpegBytes);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "JPEG", std::clamp(jpegQuality, 1, 100));
+    QImage jpeg = QImage::fromData(jpegBytes, "JPEG");
+    if (jpeg.isNull())
+        return image;
+    jpeg.setDotsPerMeterX(image.dotsPerMeterX());
+    jpeg.setDotsPerMeterY(image.dotsPerMeterY());
+    return jpeg;
 }
 
 QSizeF WPObjectSize(const TWPDocument &doc, uint32_t ref, const QImage &image)

@@ -73,9 +73,16 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
 QString WPLabelText(const std::string &label);
 TWPCharAttr WPLabelAttr(const TWPParagraph &p);
 
-// The picture of an object character (null when it has none or cannot be decoded);
-// jpegQuality 1..100 re-encodes opaque pictures as JPEG.
+// Pictures are decoded at no more pixels than their shown size needs at this resolution,
+// a page (A4) at most: the layout shows none larger than its column.
+inline constexpr double WPPictureDpi = 200;
+inline constexpr double WPMaxPictureWidth = 11906, WPMaxPictureHeight = 16838;
+// The picture of an object character (null when it has none or cannot be decoded), at the
+// pixels its shown size needs; a picture whose header claims more pixels than pictures may
+// have gives a placeholder that tells so (WPRefusedPictureText). jpegQuality 1..100
+// re-encodes opaque pictures as JPEG.
 QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality);
+QString WPRefusedPictureText();
 // The shown size of an object in twips: its stored size, else its natural size, else the
 // picture's own size at its resolution (96 dpi when it has none).
 QSizeF WPObjectSize(const TWPDocument &doc, uint32_t ref, const QImage &image);

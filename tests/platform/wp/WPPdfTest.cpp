@@ -1,8 +1,11 @@
 // Page rendering to PDF, the font stand-ins and the QTextDocument bridge.
 #include "Cp1250.h"
+#include "HeapPeak.h"
+#include "JpegClaim.h"
 #include "TestSupport.h"
 #include "WPFontMap.h"
 #include "WPPageRenderer.h"
+#include "WPPicture.h"
 #include "WPQtDocument.h"
 #include "WPQtText.h"
 #include "WPRtfReader.h"
@@ -13,6 +16,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -315,7 +319,8 @@ std::vector<std::string> PageWords(const std::string &pdf, bool lettersOnly = fa
 // table columns lost, spacing, exact and double line heights and tab stops blown up
 // fifteen-fold, a header taller than the top margin printed over the body, a paragraph
 // crossing a page written on both pages, footnotes away from the foot of their page,
-// bullets and numbers missing before list paragraphs.
+// bullets and numbers missing before list paragraphs, a last paragraph without its end mark
+// set without its properties, a paragraph set letter by letter into a sliver beside a picture.
 TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
 {
     if (std::system("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0)
@@ -336,6 +341,7 @@ TEST(WPPageRendererTest, PagesAndTextMatchLibreOffice)
         {"pdf_sectd.rtf", true},    {"pdf_spaces.rtf", true},   {"pdf_shapes.rtf", true},
         {"pdf_columns.rtf", true},  {"pdf_macdbcs.rtf", true, "pdf_macdbcs_unicode.rtf"},
         {"pdf_listdef.rtf", true},  {"pdf_sectionheaders.rtf", true},
+        {"pdf_lastpar.rtf", true},  {"pdf_sliver.rtf", true},
     };
     testsupport::TempDir dir;
     std::string names;
@@ -800,3 +806,101 @@ TEST(WPPageRendererTest, PictureWithoutGoalSizeTakesItsOwnSize)
 }
 
 }  // namespace
+
+namespace {
+
+using testsupport::JpegClaiming;
+
+std::string Hex(const std::string &bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : bytes)
+        out += std::string{digits[uint8_t(c) >> 4], digits[uint8_t(c) & 15]};
+    return out;
+}
+
+// A picture paragraph of RTF; goal: the shown size in twips, 0 for none.
+std::string PictureRtf(const char *type, const std::string &bytes, int goal)
+{
+    std::string size = goal ? "\\picwgoal" + std::to_string(goal) + "\\pichgoal" + std::to_string(goal) : "";
+    return std::string("{\\pict\\") + type + size + " " + Hex(bytes) + "}\\par ";
+}
+
+}  // namespace
+
+// Pictures whose headers claim more pixels than a picture may have are not decoded: a
+// placeholder that says so stands in their place, on the page and in the editor. The others
+// are decoded at the pixels their shown size needs, and keep their size on the page.
+TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSize)
+{
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(qRgb(200, 40, 40));
+    QByteArray photoJpeg;
+    QBuffer photoBuffer(&photoJpeg);
+    photoBuffer.open(QIODevice::WriteOnly);
+    photo.save(&photoBuffer, "JPEG");
+    // a PNG of 16 × 16 pixels whose header claims 65 535 × 65 535
+    QByteArray png;
+    QBuffer pngBuffer(&png);
+    pngBuffer.open(QIODevice::WriteOnly);
+    photo.scaled(16, 16).save(&pngBuffer, "PNG");
+    std::string pngBomb = png.toStdString();
+    pngBomb.replace(16, 8, std::string("\0\0\xff\xff\0\0\xff\xff", 8));
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(pngBomb.data() + 12), 17);
+    pngBomb.replace(29, 4, std::string{char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)});
+    const int page = int(WPPictureDpi * WPMaxPictureWidth / 1440 + 0.5);
+    const struct {
+        const char *What;
+        const char *Type;
+        std::string Bytes;
+        int Goal;       // shown size in twips, 0 for the picture's own
+        bool Refused;
+        int Pixels;     // width decoded
+    } cases[] = {
+        {"a photo shown at its own size", "jpegblip", photoJpeg.toStdString(), 0, false, 300},
+        {"a 5 600 × 5 600 claim shown 10 cm wide", "jpegblip", JpegClaiming(5600, 5600), 5669, false,
+         int(5669 * WPPictureDpi / 1440 + 0.5)},
+        {"a 5 600 × 5 600 claim at its own size: a page's width at most", "jpegblip", JpegClaiming(5600, 5600), 0, false,
+         page},
+        {"81 million pixels", "jpegblip", JpegClaiming(9000, 9000), 0, true, 480},
+        {"a side of 30 000", "jpegblip", JpegClaiming(30000, 100), 2000, true, 480},
+        {"a PNG of 65 535 × 65 535", "pngblip", pngBomb, 0, true, 480},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        TWPDocument doc;
+        ReadRtf("{\\rtf1 " + PictureRtf(c.Type, c.Bytes, c.Goal) + "}", doc);
+        ASSERT_EQ(doc.Objects.size(), 1u);
+        const uint32_t ref = doc.Objects.begin()->first;
+        const QImage image = WPObjectImage(doc, ref, 0);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_NEAR(image.width(), c.Pixels, 1);
+        // the placeholder is grey where the picture was green or red
+        EXPECT_EQ(qGray(image.pixel(image.width() / 4, image.height() / 4)) == 235, c.Refused);
+        if (!c.Refused && c.Goal == 0) {
+            int32_t w = 0, h = 0;
+            ASSERT_TRUE(WPPictureSize(doc.Objects.begin()->second.Type, doc.Objects.begin()->second.Data, w, h));
+            EXPECT_NEAR(WPObjectSize(doc, ref, image).width(), w, w / 100.0) << "the natural size on the page";
+        }
+        // the editor's copy is the same
+        QTextDocument q;
+        WPToQTextDocument(doc, q);
+        const QImage shown = q.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("wpobj:%1").arg(ref))).value<QImage>();
+        EXPECT_EQ(shown.size(), image.size());
+    }
+    EXPECT_EQ(WPRefusedPictureText(), QStringLiteral("Obrázek je příliš velký a nelze jej zobrazit."));
+
+    // Four 5 600 × 5 600 claims printed took half a gigabyte, decoded whole and kept.
+    if (!testsupport::THeapPeak::Supported())
+        GTEST_SKIP() << "heap counting needs the sanitized build";
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 4; ++i)
+        rtf += PictureRtf("jpegblip", JpegClaiming(5600, 5600), 5669);
+    TWPDocument doc;
+    ReadRtf(rtf + "}", doc);
+    testsupport::TempDir dir;
+    testsupport::THeapPeak heap;
+    EXPECT_GT(WPWritePdf(doc, dir / "bombs.pdf"), 0);
+    EXPECT_LT(heap.Bytes(), 150u << 20);
+}

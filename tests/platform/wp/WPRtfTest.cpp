@@ -253,11 +253,12 @@ std::string Texts(const TWPDocument &doc)
     return out;
 }
 
-// A file past the bounds of size and paragraphs is refused with the reason, plain text before the
-// document is touched; a file at the bound is read. Reports composed in memory have no bound.
+// A file past the bounds of size, text and paragraphs is refused with the reason, plain text
+// before the document is touched; a file at the bound is read. Reports composed in memory have no bound.
 TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
 {
-    const std::string tooMany = "Dokument má více než 500 000 odstavců.";
+    const std::string tooMany = "Dokument má více než 100 000 odstavců.";
+    const std::string tooLarge = "Dokument je větší než 8 MB.";
     auto repeat = [](const char *part, size_t n) {
         std::string s;
         for (size_t i = 0; i < n; ++i)
@@ -276,6 +277,15 @@ TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
         {"one line end fewer", std::string(WPMaxParagraphs - 1, '\n'), "", WPMaxParagraphs},
         {"bare \\par of RTF", "{\\rtf1 " + repeat("\\par", WPMaxParagraphs + 1) + "}", tooMany, 0},
         {"RTF at the bound", "{\\rtf1 " + repeat("\\par", WPMaxParagraphs) + "}", "", WPMaxParagraphs},
+        {"plain text past the text bound", std::string(WPMaxTextBytes + 1, 'a'), tooLarge, 0},
+        {"plain text at the text bound", std::string(WPMaxTextBytes, 'a'), "", 1},
+        {"RTF of more text than the bound, in two paragraphs",
+         "{\\rtf1 " + std::string(WPMaxTextBytes / 2, 'a') + "\\par " + std::string(WPMaxTextBytes / 2 + 1, 'b') + "}",
+         tooLarge, 0},
+        {"RTF of text at the bound, its markup and a header beside it",
+         "{\\rtf1{\\header " + std::string(WPMaxTextBytes / 2, 'h') + "}{\\b " + std::string(WPMaxTextBytes / 2, 'a') +
+             "}}",
+         "", 1},
     };
     for (const auto &c : cases) {
         TWPDocument doc = Read("{\\rtf1\\ansi\\ansicpg1250 P\\'f8edt\\'edm\\par}");
@@ -933,6 +943,49 @@ std::string ListTexts(const TWPDocument &doc)
         out += ParText(doc, i);
     }
     return out;
+}
+
+// What other writers leave at the end of a file or put between letters: the last paragraph
+// ended by the document's brace alone keeps its properties, an old-style bullet in a symbol
+// font the font table gives no symbol charset shows the bullet, an invisible no-break mark
+// is no text.
+TEST(WPRtfReaderTest, LastParagraphsBulletsAndInvisibleMarks)
+{
+    const char *fonts = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}";
+    const struct {
+        const char *What;
+        std::string Rtf;
+        const char *Texts; // with the list labels
+        TWPAlign Align;    // of the last paragraph
+        int32_t IndentLeft;
+    } cases[] = {
+        {"centred and indented without \\par", std::string(fonts) + "A\\par\\pard\\qc\\li1440 Centered}", "A|Centered",
+         TWPAlign::Center, 1440},
+        {"a list item without \\par keeps its bullet",
+         std::string(fonts) + "\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'B7}}Item\\par"
+                              "\\pard\\li720{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'B7}}Item}",
+         "•\tItem|•\tItem", TWPAlign::Left, 720},
+        {"a file cut short keeps the paragraph read so far", std::string(fonts) + "\\pard\\qr Vpravo",
+         "Vpravo", TWPAlign::Right, 0},
+        {"the group of the last paragraph's own properties ends with it", std::string(fonts) + "{\\pard\\qc Uvnit\\'f8\\par}Po}",
+         "Uvnitř|Po", TWPAlign::Left, 0},
+        {"U+FEFF without fallback", std::string(fonts) + "\\uc0 Za\\u65279\\'e8\\'e1tek\\u-257 \\par}", "Začátek",
+         TWPAlign::Left, 0},
+        {"U+FEFF and U+2060 with their fallback", std::string(fonts) + "\\uc1 a\\u65279?b\\u8288?c\\par}", "abc",
+         TWPAlign::Left, 0},
+    };
+    for (const auto &c : cases) {
+        const TWPDocument doc = Read(c.Rtf);
+        EXPECT_EQ(ListTexts(doc), c.Texts) << c.What;
+        const TWPParagraph &last = *doc.Par(doc.CountParagraphs() - 1);
+        EXPECT_EQ(last.Props.Align, c.Align) << c.What;
+        EXPECT_EQ(last.Props.IndentLeft, c.IndentLeft) << c.What;
+    }
+    // the bullet of a Symbol without \fcharset2 is Symbol's own, as with it
+    const TWPDocument doc = Read(cases[1].Rtf);
+    EXPECT_EQ(doc.Par(1)->Props.List.Kind, TWPListKind::Bullet);
+    EXPECT_EQ(doc.Par(1)->Props.List.Bullet, doc.Par(0)->Props.List.Bullet);
+    EXPECT_EQ(doc.Par(1)->Props.List.Bullet, '\x95') << "the bullet, not Symbol's byte as a letter";
 }
 
 TEST(WPRtfReaderTest, OldStyleNumberingBecomesTheListAttribute)
