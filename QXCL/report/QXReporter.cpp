@@ -192,6 +192,21 @@ std::string RewriteStyleSheet(const std::string &rtf, const char *name)
 TQXReporter::TQXReporter() : Catalogue(nullptr)
 {
     Output.BindCopyState(InTable, TableColumn, TableRow, SkipLeadingBreak, MarkParagraphs);
+    // A template's picture named after a file item is a frame for that item's picture, so a
+    // template fixes where and how large the pictures of the data are printed.
+    Output.FindImageFile = [this](const TQXString &name, TQXString &fileName, std::string &data) {
+        unsigned char type = 0;
+        const void *value = DataStack.FindData(name.ToCharPtr(), type);
+        if (!value || type != QX_FILE)
+            return false;
+        TQXFile *file = *static_cast<TQXFile *const *>(value);
+        if (!file || file->IsEmpty())
+            return false;
+        fileName = TQXString(file->GetName());
+        TMemoryStream &bytes = file->GetFile();
+        data.assign(bytes.Memory(), static_cast<size_t>(bytes.Size()));
+        return true;
+    };
     for (TQXRichTextDoc *d : {&TemplateStore, &Output, &ValueText}) {
         SetA4Page(d->Doc());
         d->SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize));

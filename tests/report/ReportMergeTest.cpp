@@ -4,6 +4,7 @@
 
 #include "Golden.h"
 #include "QXDataObject.h"
+#include "QXFile.h"
 #include "QXException.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
@@ -595,6 +596,43 @@ void ExpectGolden(const std::string &name, const std::string &rtf)
     const std::string here = __FILE__;
     const std::string path = here.substr(0, here.rfind('/')) + "/data/golden/" + name + ".rtf";
     EXPECT_TRUE(testsupport::MatchesGolden(path, NormalisedRtf(rtf))) << "report " << name;
+}
+
+// A picture of a template named after a file item is the frame of that item's picture: the
+// picture fits into it keeping its proportions; an empty file, an item that is no file or
+// no item at all leave nothing in its place.
+TEST_F(ReportMergeTest, TemplatePictureNamedAfterAFileTakesItsPicture)
+{
+    static DataItem items[] = {
+        {"Foto", QX_FILE, 0, 0, 0, true, nullptr},
+        {"Prazdna", QX_FILE, 0, 0, 0, true, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_R_FOTO", 1, items);
+    TQXDataClassObject photo(&cls);
+    // a PNG head says 600 x 300 pixels: wider than the frame is high
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x58\0\0\x01\x2c\x08\x02\0\0\0\0\0\0\0", 33);
+    TQXFile *&file = photo.GetFile("Foto");
+    if (!file)
+        file = new TQXFile();
+    file->GetFile().WriteBuffer(png.data(), static_cast<int64_t>(png.size()));
+    file->ChangeName("dum.png");
+    auto frame = [](const char *name) {
+        return std::string("{\\*\\shppict{\\pict{\\*\\vmobj\\vmtag999 ") + name + "}\\picwgoal3000\\pichgoal3000}}";
+    };
+    AddTemplateBody("Fotky", "\\pard\\plain A" + frame("Foto") + "B" + frame("Prazdna") + "C" + frame("Nazev") + "D" +
+                                 frame("Nikde") + "E{\\v endtemplate}\\par");
+    R.InsertDataObj(&photo);
+    TWPDocument doc;
+    EXPECT_EQ(Merge("Fotky", &doc), "ABCDE");
+    ASSERT_GE(doc.CountParagraphs(), 1);
+    EXPECT_EQ(doc.Par(0)->Text, std::string("A") + WPObjectChar + "BCDE") << "the picture in the first frame's place";
+    ASSERT_EQ(doc.Objects.size(), 1u);
+    const TWPObject &o = doc.Objects.begin()->second;
+    EXPECT_EQ(o.Type, "PNG");
+    EXPECT_EQ(o.Data, png);
+    EXPECT_EQ(o.Width, 3000);
+    EXPECT_EQ(o.Height, 1500);
 }
 
 // Whole merged reports, byte for byte: fonts, colours, paragraph and table properties,
