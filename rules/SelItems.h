@@ -22,19 +22,15 @@ class TSelItems
             FItems.clear();
             FTexts.clear();
             for (const SelItem &item : other.FItems)
-                Add(item.id, item.text);
+                Add(item.id, item.text, static_cast<const char *>(item.data));
         }
         return *this;
     }
-    // Appends an entry; the text (null stays null) is copied.
-    void Add(int32_t id, const char *text)
+    // Appends an entry; the texts (null stays null) are copied. The short text is the entry's
+    // data: a selection shows it in place of the text once the entry is chosen.
+    void Add(int32_t id, const char *text, const char *shortText = nullptr)
     {
-        const char *own = nullptr;
-        if (text) {
-            FTexts.emplace_back(text);
-            own = FTexts.back().ToCharPtr();
-        }
-        FItems.push_back({id, own, nullptr, -1});
+        FItems.push_back({id, Own(text), Own(shortText), -1});
     }
     void AddEnd() { Add(SEL_TABLE_END, nullptr); }
     const SelItem *Data() const { return FItems.data(); }
@@ -43,6 +39,14 @@ class TSelItems
     const SelItem &operator[](size_t i) const { return FItems[i]; }
 
   private:
+    const char *Own(const char *text)
+    {
+        if (!text)
+            return nullptr;
+        FTexts.emplace_back(text);
+        return FTexts.back().ToCharPtr();
+    }
+
     std::vector<SelItem> FItems;
     std::deque<TQXString> FTexts; // a deque keeps the texts in place while entries are added
 };

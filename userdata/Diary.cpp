@@ -13,6 +13,7 @@
 #include "QXStream.h"
 #include "Streams.h"
 #include "System.h"
+#include "UserFolder.h"
 
 #include <cerrno>
 #include <initializer_list>
@@ -135,16 +136,6 @@ long long NumberOr(const std::string &text, long long fallback)
     if (errno != 0 || *end != '\0' || end == rest.c_str() || value < INT32_MIN || value > INT32_MAX)
         return fallback;
     return value;
-}
-
-std::string AsideName(const std::string &path)
-{
-    return path.substr(0, path.rfind('.')) + ".err";
-}
-
-std::string InFolder(const std::string &dir, const char *name)
-{
-    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 }  // namespace
@@ -321,11 +312,22 @@ void TZnaleckyDenik::Load(const std::string &path, const char *header, uint32_t 
     std::string bytes;
     if (!os::ReadWholeFile(path, bytes, 1u << 30))
         return;
+    const bool clients = header == kClientsHeader;
     try {
-        ReadDiaryFile(bytes, header == kClientsHeader, next, list);
+        ReadDiaryFile(bytes, clients, next, list);
     } catch (const std::exception &) {
-        // what was read stays; the file is kept aside before a save writes over it
-        os::WriteFileAtomic(AsideName(path), bytes.data(), bytes.size(), nullptr, 0600);
+        // what was read stays, and the next save writes only that: the whole file is kept
+        // aside first, and the user learns where
+        const std::string aside = AsideName(path);
+        std::string reason;
+        const bool kept = os::WriteFileAtomic(aside, bytes.data(), bytes.size(), &reason, 0600);
+        TQXString text((clients ? "Soubor s databází objednatelů "_cz : "Soubor se znaleckým deníkem "_cz));
+        text += Utf8ToQX(path);
+        text += clients ? " je poškozen. Načteni jsou jen objednatelé uložení před poškozeným místem."_cz
+                        : " je poškozen. Načteny jsou jen záznamy uložené před poškozeným místem."_cz;
+        text += kept ? "\nPůvodní soubor je uložen jako "_cz : "\nKopii původního souboru nelze uložit: "_cz;
+        text += kept ? Utf8ToQX(aside) + "." : TQXString(reason.c_str());
+        QXMessageBox(text, "Znalecký deník"_cz, MB_OK | MB_ICONWARNING);
     }
     // a counter behind the IDs in use would give one twice
     for (uint16_t i = 0; i < list.GetSize(); ++i)
@@ -347,7 +349,7 @@ bool TZnaleckyDenik::Save(const std::string &path, const char *header, uint32_t 
     if (os::WriteFileAtomic(path, stream.Memory(), static_cast<size_t>(stream.Size()), &reason, 0600))
         return true;
     if (error)
-        *error = "Soubor "_cz + path + " nelze uložit: "_cz + reason;
+        *error = "Soubor "_cz + Utf8ToQX(path).ToAnsiString() + " nelze uložit: "_cz + reason;
     return false;
 }
 

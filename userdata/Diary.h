@@ -11,8 +11,9 @@
 //                 the list stream format: u16 0, u16 count, per element its class name
 //                 (u32 length and bytes) and its data-object record
 // Another header or a damaged list leaves what was read; the unreadable file is kept aside
-// as "denik.err" / "objednatele.err" before a save could overwrite it. The display items
-// ("Stav", "Objednatel string", "Nemovitost string", "Metodika string") are not stored.
+// as "denik.err" / "objednatele.err" before a save could overwrite it, and a message says so.
+// The display items ("Stav", "Objednatel string", "Nemovitost string", "Metodika string") are
+// not stored.
 #pragma once
 
 #include "QXString.h"

@@ -11,6 +11,7 @@
 #include "QXStream.h"
 #include "Streams.h"
 #include "System.h"
+#include "UserFolder.h"
 
 #include <string_view>
 #include <unordered_set>
@@ -103,19 +104,6 @@ uint16_t GradeImage(uint8_t grade)
     if (grade & 8)
         return 3;
     return 1;
-}
-
-std::string InFolder(const std::string &dir, const char *name)
-{
-    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-// The name of a damaged file's copy: its extension replaced by ".err".
-std::string AsideName(const std::string &path)
-{
-    const size_t dot = path.rfind('.');
-    const size_t slash = path.rfind('/');
-    return (dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path : path.substr(0, dot)) + ".err";
 }
 
 }  // namespace

@@ -1,19 +1,11 @@
 #include "TextContexts.h"
 
 #include "AtomicFile.h"
+#include "UserFolder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-
-namespace {
-
-std::string InFolder(const std::string &dir, const char *name)
-{
-    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
-}  // namespace
 
 std::vector<TBuiltInContext> BuiltInContexts(const std::string &programDir)
 {

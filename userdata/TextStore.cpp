@@ -7,6 +7,7 @@
 #include "QXDefs.h"
 #include "QXMessageSink.h"
 #include "System.h"
+#include "UserFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,11 +101,6 @@ void PutEntry(std::string &out, const TZasobnikTextuItem &item, uint32_t offset,
 bool Fits(const TZasobnikTextuItem &item)
 {
     return item.Name.size() <= kMaxNameBytes && item.Shortcut.size() <= kMaxNameBytes;
-}
-
-std::string InFolder(const std::string &dir, const char *name)
-{
-    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
 // Reads size bytes at offset; false on a short file or an error.

@@ -301,8 +301,8 @@ void TQXList::Write(TStream &stream) const
     }
 }
 
-// The elements are read into a side list first: a failure leaves this list as it was and
-// deletes what had been read.
+// The stored elements replace the content as they are read: an element that cannot be read
+// ends the read, and those before it stay, so a damaged file still gives back what it holds.
 void TQXList::Read(TStream &stream, bool unknownLayout)
 {
     NestingGuard guard;
@@ -312,22 +312,17 @@ void TQXList::Read(TStream &stream, bool unknownLayout)
         return;
     uint16_t count = 0;
     ::Read(stream, count);
-    // Every element takes at least its 4-byte class-name length.
-    CheckRemaining(stream, count, 4, "počet prvků seznamu"_cz);
-
-    TQXList read;
-    read.FItems.reserve(count);
+    Clear(true);
+    // no room reserved for the count: a damaged one must not claim memory the bytes cannot fill
     for (uint16_t i = 0; i < count; ++i) {
         std::unique_ptr<TQXBasic> element(CreateElement(ReadClassName(stream)));
         if (unknownLayout && gReadUnknown)
             gReadUnknown(element.get(), stream);
         else
             element->Read(stream);
-        read.FItems.push_back({element.get(), false});
+        FItems.push_back({element.get(), false});
         element.release();
     }
-    Clear(true);
-    FItems.swap(read.FItems);
 }
 
 TQXReadUnknownProc TQXList::SetReadUnknownProc(TQXReadUnknownProc proc)

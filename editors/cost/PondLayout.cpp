@@ -1,5 +1,6 @@
 #include "PondLayout.h"
 
+#include "AnnexValues.h"
 #include "Cp1250.h"
 #include "QXDataObject.h"
 #include "QXFormat.h"
@@ -7,50 +8,6 @@
 #include "Vyhlaska.h"
 
 #include <cstring>
-
-namespace {
-
-#define END                                                                                                            \
-    {                                                                                                                  \
-        SEL_TABLE_END, nullptr, nullptr, -1                                                                            \
-    }
-#define S(id, text)                                                                                                    \
-    {                                                                                                                  \
-        id, text, nullptr, -1                                                                                          \
-    }
-const SelItem kKinds[] = {S(0, "rybníky určené pro chov ryb a vodní drůbeže"_cz),
-                          S(1, "ostatní rybníky a malé vodní nádrže"_cz),
-                          S(2, "velké vodní nádrže, ostatní vodní nádrže a ostatní vodní plochy"_cz), END};
-const SelItem kSewers[] = {S(0, "Zemní stoky"_cz), S(1, "Zatrubněné stoky"_cz), END};
-const SelItem kDams[] = {S(0, "údolního typu"_cz), S(1, "boční"_cz), S(2, "hráze zahloubených rybníků"_cz), END};
-const SelItem kSignificanceOld[] = {S(0, "rybník s chovem ryb a vodní drůbeže postavený vedle toku (boční)"_cz),
-                                    S(1, "rybník s chovem ryb a vodní drůbeže postavený na toku (údolní)"_cz),
-                                    S(2, "ostatní rybníky a malé vodní nádrže"_cz),
-                                    S(3, "všechny rybníky a malé vodní nádrže v přírodní rezervaci"_cz), END};
-const SelItem kSignificance[] = {S(6, "rybník s intenzivním chovem ryb"_cz),
-                                 S(5, "rybník s hospodářskou těžbou na udici(úplatně)"_cz),
-                                 S(0, "rybník s chovem ryb a nebo vodní drůbeže postavený vedle toku (boční)"_cz),
-                                 S(1, "rybník s chovem ryb a nebo vodní drůbeže postavený na toku (údolní)"_cz),
-                                 S(2, "ostatní rybníky a malé vodní nádrže"_cz),
-                                 S(3, "všechny rybníky a malé vodní nádrže v přírodní rezervaci"_cz),
-                                 S(4, "bez zohlednění úbytku produkce"_cz),
-                                 END};
-const SelItem kFlow[] = {S(0, "rybník nuceně průtočný"_cz), S(1, "rybník s regulovaným průtokem"_cz), END};
-const SelItem kSilting[] = {S(0, "běžné zazemnění"_cz), S(1, "0.25 až 0.5 KP"_cz), S(2, "0.5 až 0.75 KP"_cz),
-                            S(3, "nad 0.75 KP"), END};
-const SelItem kIntegration[] = {S(0, "součást kompaktní soustavy samostatně napájených a vypouštěných rybníků"_cz),
-                                S(1, "umístění v soustavě navazujích rybníků bez obtokových stok"_cz),
-                                S(2, "ostatní případy"_cz), END};
-const SelItem kAccess[] = {S(0, "přístupný pro všechny dopravní prostředky"_cz),
-                           S(1, "přístupný pouze pro teréní vozidla"_cz),
-                           S(2, "ve vegetační sezóně bez přístupové komunikace"_cz), END};
-const SelItem kMud[] = {S(0, "méně než 20 cm"_cz), S(1, "20 až 40 cm"_cz), S(2, "více než 40 cm"_cz), END};
-const SelItem kContamination[] = {S(0, "neovlivňující kvalitu tržních ryb"_cz),
-                                  S(1, "zvyšující koncentraci v tržních rybách"_cz), END};
-#undef S
-#undef END
-
-}  // namespace
 
 TRybnikDecreeLayout RybnikDecreeLayout(uint8_t D)
 {
@@ -90,23 +47,28 @@ bool RybnikSurchargesShown(uint16_t age)
     return age != 0xFFFF && age >= 26;
 }
 
-const SelItem *RybnikSelItems(const char *item, uint8_t D)
+TSelItems RybnikSelItems(const char *item, uint8_t D)
 {
     struct Entry {
-        const char *Item;
-        const SelItem *Table;
+        const char *Item, *List, *ShortList;
     };
     static const Entry entries[] = {
-        {"Druh", kKinds},         {"Typ", kSewers},        {"Typ hraze", kDams},
-        {"Prutok", kFlow},        {"Zazemneni", kSilting}, {"Zacleneni", kIntegration},
-        {"Pristupnost", kAccess}, {"Zabahneni", kMud},     {"Kontaminace", kContamination},
+        {"Druh", "Rybnik druh", nullptr},
+        {"Typ", "Rybnik stoka", nullptr},
+        {"Typ hraze", "Rybnik typ hraze", nullptr},
+        {"Vyznam rybnika", "Rybnik vyznam", "Rybnik vyznam kratky"},
+        {"Prutok", "Rybnik prutok", nullptr},
+        {"Zazemneni", "Rybnik zazemneni", nullptr},
+        {"Zacleneni", "Rybnik zacleneni", "Rybnik zacleneni kratky"},
+        {"Pristupnost", "Rybnik pristupnost", nullptr},
+        {"Zabahneni", "Rybnik zabahneni", nullptr},
+        {"Kontaminace", "Rybnik kontaminace", nullptr},
     };
-    if (std::strcmp(item, "Vyznam rybnika") == 0)
-        return IsVyhlaskaAtLeast(D, 6) ? kSignificance : kSignificanceOld;
     for (const Entry &e : entries)
         if (std::strcmp(item, e.Item) == 0)
-            return e.Table;
-    return nullptr;
+            // a frame that does not know its decree yet offers the older significances
+            return GetAnnexSelItems(IsVyhlaskaAtLeast(D, 6) ? D : 1, e.List, e.ShortList);
+    return {};
 }
 
 TQXString RybnikSewerCell(int column, TQXDataObject *line)
@@ -115,10 +77,8 @@ TQXString RybnikSewerCell(int column, TQXDataObject *line)
     switch (column) {
     case 0: return TQXString("Druh:");
     case 1:
-        if (line)
-            for (const SelItem *s = kSewers; s->id != SEL_TABLE_END; ++s)
-                if (s->id == type)
-                    return TQXString(s->text);
+        if (const char *text = line ? GetAnnexText(16, "Rybnik stoka", type) : nullptr)
+            return TQXString(text);
         return {};
     case 2: return TQXString(type == 0 ? "Šířka:"_cz : "Průměr:"_cz);
     case 4: return TQXString(type == 0 ? "m" : "mm");

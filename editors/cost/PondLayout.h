@@ -30,8 +30,9 @@ TRybnikKindLayout RybnikKindLayout(uint8_t kind);
 // The surcharge panel follows the age: shown from 26 years on (an empty age: hidden).
 bool RybnikSurchargesShown(uint16_t age);
 
-// Lists 1 to 11 by their item; "Vyznam rybnika" depends on the decree index.
-const SelItem *RybnikSelItems(const char *item, uint8_t D);
+// Lists 1 to 11 by their item (empty for another item), from the decree's choice texts;
+// "Vyznam rybnika" depends on the decree index, it and "Zacleneni" carry short texts.
+TSelItems RybnikSelItems(const char *item, uint8_t D);
 
 // Sewer grid cells 0..7; line null: the adding line.
 TQXString RybnikSewerCell(int column, TQXDataObject *line);

@@ -83,13 +83,13 @@ const char *GetAnnexText(uint8_t D, const char *list, int32_t id)
     return text ? text->ToCharPtr() : nullptr;
 }
 
-TSelItems GetAnnexSelItems(uint8_t D, const char *list)
+TSelItems GetAnnexSelItems(uint8_t D, const char *list, const char *shortList)
 {
     const uint8_t e = EditionIn(D, 1, 16, 16);
     TSelItems items;
     for (const TDecreeTextRow &row : DecreeTables().Texts)
         if (InForce(e, row.From, row.To) && row.List == list)
-            items.Add(row.Id, row.Text.ToCharPtr());
+            items.Add(row.Id, row.Text.ToCharPtr(), shortList ? GetAnnexText(D, shortList, row.Id) : nullptr);
     items.AddEnd();
     return items;
 }

@@ -28,8 +28,9 @@ const char *GetAnnexText(uint8_t D, const char *list, int32_t id);
 // The same text as the table holds it (no copy for a computation that only stores it); null
 // when there is none.
 const TQXString *FindAnnexText(uint8_t D, const char *list, int32_t id);
-// The choices of the list in force for the edition, in file order, ended by the end row.
-TSelItems GetAnnexSelItems(uint8_t D, const char *list);
+// The choices of the list in force for the edition, in file order, ended by the end row; with
+// shortList, each choice carries the text of its id there as its short text.
+TSelItems GetAnnexSelItems(uint8_t D, const char *list, const char *shortList = nullptr);
 // The list numbered for a choice: "%d. %s" with the id (the element number), same ids.
 TSelItems NumberAnnexSelItems(const TSelItems &list);
 // The share row of "Podily <kind>" (index row x 100 + element), the given number of elements;

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -363,26 +364,30 @@ struct DamagedCase {
     const char *why;
     std::string bytes;
     const char *messageStart;  // Windows-1250
+    std::vector<int> kept;
 };
 
-TEST_F(TQXListTest, DamagedStreamsFailWholeAndLeaveTheListAlone)
+// A damaged stream raises; the elements read before the damage replace the list's content
+// (a cut file gives back what it holds), the one that failed is freed.
+TEST_F(TQXListTest, DamagedStreamsRaiseAndKeepTheElementsBeforeTheDamage)
 {
     const std::string element = HexBytes("12 00 00 00") + "TTestListElement18";
     const DamagedCase cases[] = {
         {"unregistered class", HexBytes("00 00 01 00 05 00 00 00") + "TNone",
-         "Neznámá třída prvku seznamu: \"TNone\""_cz},
+         "Neznámá třída prvku seznamu: \"TNone\""_cz, {}},
         {"registered name with junk after a NUL",
-         HexBytes("00 00 01 00 09 00 00 00") + std::string("TQXList\0x", 9), "Neznámá třída prvku seznamu"_cz},
-        {"empty class name", HexBytes("00 00 01 00 00 00 00 00"), "Neznámá třída prvku seznamu: \"\""_cz},
+         HexBytes("00 00 01 00 09 00 00 00") + std::string("TQXList\0x", 9), "Neznámá třída prvku seznamu"_cz, {}},
+        {"empty class name", HexBytes("00 00 01 00 00 00 00 00"), "Neznámá třída prvku seznamu: \"\""_cz, {}},
         {"class without create callback", HexBytes("00 00 01 00 0D 00 00 00") + "TTestAbstract",
-         "Objekt třídy TTestAbstract nelze vytvořit"_cz},
-        {"count beyond the stream", HexBytes("00 00 FF FF") + element + HexBytes("01"),
-         "Špatná délka načítaných dat"_cz},
+         "Objekt třídy TTestAbstract nelze vytvořit"_cz, {}},
+        {"count beyond the stream", HexBytes("00 00 FF FF") + element + HexBytes("01"), "data končí dříve, než měla"_cz,
+         {1}},
         {"class-name length beyond the stream", HexBytes("00 00 01 00 FF FF FF 7F 41"),
-         "Špatná délka načítaných dat"_cz},
+         "Špatná délka načítaných dat"_cz, {}},
         {"second element unknown", HexBytes("00 00 02 00") + element + HexBytes("01 03 00 00 00") + "TNo",
-         "Neznámá třída prvku seznamu: \"TNo\""_cz},
-        {"element body cut short", HexBytes("00 00 01 00") + element, "data končí dříve, než měla"_cz},
+         "Neznámá třída prvku seznamu: \"TNo\""_cz, {1}},
+        {"third element cut short", HexBytes("00 00 03 00") + element + HexBytes("01") + element + HexBytes("02") + element,
+         "data končí dříve, než měla"_cz, {1, 2}},
     };
     for (const auto &c : cases) {
         TQXList list;
@@ -391,10 +396,11 @@ TEST_F(TQXListTest, DamagedStreamsFailWholeAndLeaveTheListAlone)
         TMemoryStream s;
         FillStream(s, c.bytes);
         EXPECT_THAT([&] { list.Read(s); }, ThrowsMessage<Exception>(testing::StartsWith(c.messageStart))) << c.why;
-        EXPECT_THAT(Values(list), ElementsAre(3)) << c.why;
-        // Elements read before the failure are freed, the list's own are not touched.
-        for (int v : gDeleted)
-            EXPECT_NE(v, 3) << c.why;
+        EXPECT_EQ(Values(list), c.kept) << c.why;
+        // the list's own element went when the content was replaced, and nothing kept was freed
+        EXPECT_EQ(std::count(gDeleted.begin(), gDeleted.end(), 3), 1) << c.why;
+        for (int v : c.kept)
+            EXPECT_EQ(std::count(gDeleted.begin(), gDeleted.end(), v), 0) << c.why;
     }
 }
 

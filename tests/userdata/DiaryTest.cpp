@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(DiaryTest, OnlyTheChangedFileIsWritten)
     EXPECT_EQ(d.GetClient(0)->GetDataObject("Objednatel")->GetString("Prijmeni"), TQXString("Dvorak"));
 }
 
-TEST(DiaryTest, ADamagedFileIsKeptAsideAndAWriteErrorIsReported)
+TEST(DiaryTest, AnotherHeaderIsKeptAsideAndSaidAndAWriteErrorIsReported)
 {
     TempDir user;
     std::ofstream(user / "objednatele.dat", std::ios::binary) << std::string("\x05\0\0\0Jinak\0\0\0\0", 13);
@@ -122,8 +123,69 @@ TEST(DiaryTest, ADamagedFileIsKeptAsideAndAWriteErrorIsReported)
         d.AddEntry(Entry("1", "1.1.2007"));
         std::filesystem::create_directory(user / "denik.dat");  // the file cannot be replaced
     }
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Soubor " + (user / "denik.dat") + " nelze uložit: "_cz, 0), 0u) << shown[0];
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Soubor s databází objednatelů "_cz + (user / "objednatele.dat") +
+                            " je poškozen. Načteni jsou jen objednatelé uložení před poškozeným místem.\n"
+                            "Původní soubor je uložen jako "_cz + (user / "objednatele.err") + ".");
+    EXPECT_EQ(shown[1].rfind("Soubor " + (user / "denik.dat") + " nelze uložit: "_cz, 0), 0u) << shown[1];
+}
+
+// A file cut inside its second record gives back the first, says where the whole file was kept,
+// and the next save writes the first with what was added.
+TEST(DiaryTest, AFileCutInsideItsSecondRecordComesBackWithTheFirst)
+{
+    const struct {
+        const char *Name, *Aside, *Message, *Item;
+        std::function<void(TZnaleckyDenik &, const char *)> Add;
+        std::function<TQXList &(TZnaleckyDenik &)> List;
+    } cases[] = {
+        {"denik.dat", "denik.err", "Soubor se znaleckým deníkem "_cz, "Číslo odhadu"_cz,
+         [](TZnaleckyDenik &d, const char *name) { d.AddEntry(Entry(name, "1.1.2007")); },
+         [](TZnaleckyDenik &d) -> TQXList & { return d.Entries(); }},
+        {"objednatele.dat", "objednatele.err", "Soubor s databází objednatelů "_cz, "Objednatel.Prijmeni",
+         [](TZnaleckyDenik &d, const char *name) { d.AddClient(Client(name)); },
+         [](TZnaleckyDenik &d) -> TQXList & { return d.Clients(); }},
+    };
+    for (const auto &c : cases) {
+        TempDir user;
+        std::vector<std::string> shown;
+        TQXMessageSinkGuard sink([&shown](const TQXString &text, const TQXString &, unsigned) {
+            shown.push_back(text.ToAnsiString());
+            return IDOK;
+        });
+        const auto name = [&c](TQXList &list, uint16_t i) {
+            return std::string(dynamic_cast<TQXDataObject *>(list.GetItem(i))->GetString(c.Item).ToCharPtr());
+        };
+        const auto written = [&](std::initializer_list<const char *> names) {
+            std::filesystem::remove(user / c.Name);
+            {
+                TZnaleckyDenik d(user.Path().string());
+                for (const char *n : names)
+                    c.Add(d, n);
+            }
+            return ReadFileBytes(user / c.Name);
+        };
+        const std::string one = written({"Prvni"}), two = written({"Prvni", "Druhy"});
+        // the second record takes what the two-record file holds beyond the one-record file
+        const std::string cut = two.substr(0, one.size() + (two.size() - one.size()) / 2);
+        std::ofstream(user / c.Name, std::ios::binary | std::ios::trunc) << cut;
+        {
+            TZnaleckyDenik d(user.Path().string());
+            ASSERT_EQ(c.List(d).GetSize(), 1) << c.Name;
+            EXPECT_EQ(name(c.List(d), 0), "Prvni") << c.Name;
+            ASSERT_EQ(shown.size(), 1u) << c.Name;
+            EXPECT_EQ(shown[0].rfind(c.Message + (user / c.Name) + " je poškozen."_cz, 0), 0u) << shown[0];
+            EXPECT_NE(shown[0].find("Původní soubor je uložen jako "_cz + (user / c.Aside) + "."),
+                      std::string::npos)
+                << shown[0];
+            EXPECT_EQ(ReadFileBytes(user / c.Aside), cut) << c.Name;
+            c.Add(d, "Treti");
+        }
+        TZnaleckyDenik again(user.Path().string());
+        ASSERT_EQ(c.List(again).GetSize(), 2) << c.Name;
+        EXPECT_EQ(name(c.List(again), 0) + " " + name(c.List(again), 1), "Prvni Treti") << c.Name;
+        EXPECT_EQ(shown.size(), 1u) << c.Name;
+    }
 }
 
 TEST(DiaryTest, TheFilterKeepsTheYearTheRangeAndTheMethodologies)

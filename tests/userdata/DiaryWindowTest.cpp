@@ -19,6 +19,7 @@
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXQtPlatform.h"
 #include "QXRegReviewHierarchy.h"
 #include "ReportOutput.h"
 #include "RulesTestSupport.h"
@@ -48,6 +49,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -168,6 +171,40 @@ TEST(DiaryWindowTest, EditAndDeleteOnAFilteredViewHitTheEntryOfTheRow)
     EXPECT_EQ(Numbers(TFZnaleckyDenik::Shared()->Entries()), "A C");
     w.DeleteRecord();
     EXPECT_EQ(TFZnaleckyDenik::Shared()->Entries().GetSize(), 2);
+}
+
+// A diary cut inside its second entry opens with the first, and the program's own message box
+// says that the file is damaged and where its whole copy is.
+TEST(DiaryWindowTest, ADamagedDiaryOpensWithWhatCouldBeReadAndSaysWhereItsCopyIs)
+{
+    TDiaryWindowFixture f;
+    const std::string diary = f.Dir / "denik.dat";
+    const auto written = [&](std::initializer_list<const char *> numbers) {
+        {
+            TZnaleckyDenik d(f.Dir.Path().string());
+            for (const char *n : numbers) {
+                TQXDataObject *e = TQXDataClassObject::CreateDCO(DiaryEntryClass());
+                e->SetString("Číslo odhadu"_cz, n);
+                d.AddEntry(e);
+            }
+        }
+        std::string bytes = testsupport::ReadFileBytes(diary);
+        std::filesystem::remove(diary);
+        return bytes;
+    };
+    const std::string one = written({"A"}), two = written({"A", "B"});
+    std::ofstream(diary, std::ios::binary) << two.substr(0, one.size() + (two.size() - one.size()) / 2);
+
+    InstallQtMessageSink();
+    TFZnaleckyDenik w;
+    w.SetMode(2);
+    EXPECT_EQ(Column(w.DiaryList, 1), "A");
+    EXPECT_EQ(f.Script.Messages(),
+              QStringList{QString::fromStdString("Znalecký deník|Soubor se znaleckým deníkem " + diary +
+                                                 " je poškozen. Načteny jsou jen záznamy uložené před poškozeným "
+                                                 "místem.\nPůvodní soubor je uložen jako " +
+                                                 f.Dir / "denik.err" + ".")});
+    SetQXMessageSink({});
 }
 
 // "Metodika:" offers every registered methodology, those of a group under the group's heading,

@@ -54,11 +54,6 @@ TQXPanel *SelectionPanel(QWidget *parent, const char *name, std::initializer_lis
     return RowPanel(parent, name, rows, nullptr, 700);
 }
 
-void ItemParams(TQXSelection *s, const char *item, uint8_t D)
-{
-    s->SetParams(RybnikSelItems(item, D));
-}
-
 }  // namespace
 
 TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatřídění:"_cz, "Popis:", 18)
@@ -93,11 +88,10 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
                   {TRowKind::None, "Stoky", nullptr, "Stoky:"}},
                  &rows, 700);
     QXIntEdit1 = static_cast<TQXIntEdit *>(rows[0].Control);
-    ItemParams(static_cast<TQXSelection *>(rows[1].Control), "Typ hraze", 0);
     auto *sewerPanel = FramePanel(QXPanel1, "SewerPanel", QXPanel1->height(), 700, 0);
     auto *sewerType = GridPattern<TQXSelection>(sewerPanel, "QXSelection1", "Typ", 128);
-    sewerType->OnSetParams = [](TQXSelection *s) { ItemParams(s, "Typ", 0); };
-    sewerType->SetParams(RybnikSelItems("Typ", 0));
+    sewerType->OnSetParams = [this](TQXSelection *s) { ItemParams(s, "Typ", 0); };
+    sewerType->OnSetParams(sewerType);
     GridPattern<TQXDoubleEdit>(sewerPanel, "rsSirka", "Sirka", 65)->DecimalPlaces = 2;
     GridPattern<TQXDoubleEdit>(sewerPanel, "rsDelka", "Delka", 70)->DecimalPlaces = 2;
     QXGrid1 =
@@ -185,8 +179,8 @@ TFRybnikFrame::TFRybnikFrame(QWidget *owner) : TFOtherFrame(owner, "Zatříděn�
         const std::string item = s->Reference.ToCharPtr();
         if (item == "Typ")
             continue;  // the sewers' pattern
-        s->OnSetParams = [this, item](TQXSelection *sel) { ItemParams(sel, item.c_str(), Decree()); };
-        ItemParams(s, item.c_str(), 0);
+        s->OnSetParams = [this, item](TQXSelection *sel) { ItemParams(sel, item, Decree()); };
+        ItemParams(s, item, 0);
     }
     QXSelection2->OnChangeData = [this](TQXSelection *, int64_t value, bool) { QXSelection2ChangeData(value); };
     QXIntEdit1->OnChangeData = [this](TQXIntEdit *, int64_t, bool) { QXIntEdit1ChangeData(); };
@@ -256,6 +250,13 @@ void TFRybnikFrame::Restack()
     FitPanel(QXPanel7, {QXPanel2, QXPanel3});
     FitPanel(QXPanel4, {QXPanel5, QXPanel6});
     Stack();
+}
+
+void TFRybnikFrame::ItemParams(TQXSelection *s, const std::string &item, uint8_t D)
+{
+    TSelItems &list = FLists[item];
+    list = RybnikSelItems(item.c_str(), D);
+    s->SetParams(list.Data());
 }
 
 void TFRybnikFrame::UpdateFrame(int32_t, int32_t)

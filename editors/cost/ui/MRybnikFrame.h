@@ -4,6 +4,10 @@
 #pragma once
 
 #include "MOtherFrame.h"
+#include "SelItems.h"
+
+#include <map>
+#include <string>
 
 class TQXCheckBox;
 class TQXGrid;
@@ -28,9 +32,13 @@ public:
 
 private:
     void Restack() override;
+    // The selection's list, kept here as long as the selection shows it.
+    void ItemParams(TQXSelection *s, const std::string &item, uint8_t D);
     // A surcharge or deduction box checked clears the one it excludes (a repaired or a rebuilt
     // spillway, not both).
     void ClearExclusivePartner(const TQXCheckBox &box);
+
+    std::map<std::string, TSelItems> FLists;
 };
 
 TQXComponent *CreateRybnikFrame(TQXMethod *method, TQXComponent *owner);

@@ -11,6 +11,7 @@
 #include "QXDefs.h"
 #include "QXExpression.h"
 #include "QXFormat.h"
+#include "QXSelectionTable.h"
 
 #include <cmath>
 #include <limits>
@@ -329,11 +330,45 @@ TEST(PondLayoutTest, PanelsByDecreeKindAndAge)
 
 TEST(PondLayoutTest, ListsSewersAndExclusivePairs)
 {
-    EXPECT_EQ(Ids(RybnikSelItems("Vyznam rybnika", 5)), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(Ids(RybnikSelItems("Vyznam rybnika", 6)), (std::vector<int>{6, 5, 0, 1, 2, 3, 4}));
-    EXPECT_STREQ(RybnikSelItems("Vyznam rybnika", 6)->text, "rybník s intenzivním chovem ryb"_cz);
-    EXPECT_EQ(Ids(RybnikSelItems("Zazemneni", 8)), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_EQ(RybnikSelItems("Neznamy", 8), nullptr);
+    EXPECT_EQ(Ids(RybnikSelItems("Vyznam rybnika", 5).Data()), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Ids(RybnikSelItems("Vyznam rybnika", 6).Data()), (std::vector<int>{6, 5, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(Ids(RybnikSelItems("Vyznam rybnika", 0).Data()), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_STREQ(RybnikSelItems("Vyznam rybnika", 6)[0].text, "rybník s intenzivním chovem ryb"_cz);
+    EXPECT_EQ(Ids(RybnikSelItems("Zazemneni", 8).Data()), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Ids(RybnikSelItems("Typ", 0).Data()), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(RybnikSelItems("Neznamy", 8).Empty());
+
+    // a chosen significance or integration shows its short text, the list its long one
+    const struct {
+        const char *Item;
+        uint8_t D;
+        int Id;
+        const char *Long, *Short;
+    } chosen[] = {
+        {"Vyznam rybnika", 4, 0, "rybník s chovem ryb a vodní drůbeže postavený vedle toku (boční)",
+         "rybník s chovem ryb boční"},
+        {"Vyznam rybnika", 4, 3, "všechny rybníky a malé vodní nádrže v přírodní rezervaci",
+         "rybníky a nádrže v přírodní rezervaci"},
+        {"Vyznam rybnika", 8, 5, "rybník s hospodářskou těžbou na udici(úplatně)", "rybník s těžbou na udici"},
+        {"Vyznam rybnika", 8, 1, "rybník s chovem ryb a nebo vodní drůbeže postavený na toku (údolní)",
+         "rybník s chovem ryb údolní"},
+        {"Zacleneni", 8, 1, "umístění v soustavě navazujích rybníků bez obtokových stok",
+         "v soustavě navazujících rybníků"},
+        {"Zacleneni", 3, 0, "součást kompaktní soustavy samostatně napájených a vypouštěných rybníků",
+         "součást kompaktní soustavy"},
+        {"Prutok", 8, 1, "rybník s regulovaným průtokem", "rybník s regulovaným průtokem"},
+    };
+    for (const auto &c : chosen) {
+        const TSelItems list = RybnikSelItems(c.Item, c.D);
+        const SelItem *entry = list.Data();
+        while (entry->id != SEL_TABLE_END && entry->id != c.Id)
+            ++entry;
+        ASSERT_NE(entry->id, SEL_TABLE_END) << c.Item << " " << c.Id;
+        EXPECT_EQ(Text(TQXString(entry->text)), c.Long) << c.Item << " " << c.Id;
+        TQXString shown;
+        ASSERT_TRUE(SelectionText(list.Data(), c.Id, false, shown)) << c.Item << " " << c.Id;
+        EXPECT_EQ(Text(shown), c.Short) << c.Item << " " << c.Id;
+    }
 
     auto sewer = NewData("DC_STOKA");
     sewer->SetByte("Typ", 1);

@@ -449,6 +449,10 @@ TEST_F(OtherFramesTest, PondPanelsFollowDecreeKindAndAge)
     EXPECT_EQ(f->QXPanel13->findChildren<TQXCheckBox *>().size(), 9);
     EXPECT_EQ(f->QXPanel10->findChildren<TQXCheckBox *>().size(), 4);
     EXPECT_STREQ(f->QXSelection5->Params()[0].text, "rybník s intenzivním chovem ryb"_cz);
+    // a chosen significance shows its short text
+    f->QXSelection5->Choose(5);
+    EXPECT_EQ(o.Data().GetByte("Vyznam rybnika"), 5);
+    EXPECT_EQ(f->QXSelection5->text(), QStringLiteral("rybník s těžbou na udici"));
 
     f->QXSelection2->Choose(0);
     Type(f->QXIntEdit1, "25");
