@@ -481,10 +481,22 @@ void TQXRichTextDoc::Clear()
     ApplyDefaultFont();
 }
 
-void TQXRichTextDoc::SetDefaultFont(const std::string &name, int32_t size)
+void TQXRichTextDoc::SetDefaultFont(const std::string &name, int32_t size, bool chosen)
 {
+    FDefaultName = name;
+    FDefaultSize = size;
+    FDefaultChosen = FDefaultChosen || chosen;
     FDefaultAttr.FontNr = static_cast<uint8_t>(FDoc.FontNr(name));
     FDefaultAttr.Size = static_cast<uint16_t>(std::clamp(size, 1, 1638) * 2);
+    ApplyDefaultFont();
+}
+
+void TQXRichTextDoc::ReapplyDefaultFont()
+{
+    // a text with characters keeps its own fonts, and its font table stays as stored
+    if (FDefaultName.empty() || FDoc.CountParagraphs() != 1 || !FDoc.Par(0)->Text.empty())
+        return;
+    FDefaultAttr.FontNr = static_cast<uint8_t>(FDoc.FontNr(FDefaultName));
     ApplyDefaultFont();
 }
 

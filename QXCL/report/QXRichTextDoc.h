@@ -100,7 +100,12 @@ public:
     void FastAppendText(const TQXRichTextDoc &source) { FDoc.AppendDocument(source.FDoc); }
     void FastCopyProperties(const TQXRichTextDoc &source) { FDoc.CopyProperties(source.FDoc); }
     // The font of text that brings none (an empty document, and after Clear); size in points.
-    void SetDefaultFont(const std::string &name, int32_t size);
+    // chosen: the owner's own font for the text, which the program's default (chosen false)
+    // no longer replaces.
+    void SetDefaultFont(const std::string &name, int32_t size, bool chosen = true);
+    bool DefaultFontChosen() const { return FDefaultChosen; }
+    // The default font given to an empty text loaded in place of the document.
+    void ReapplyDefaultFont();
     TWPCharAttr GetDefaultFont() const { return FDefaultAttr; }
 
     TWPCharAttr CPAttr();
@@ -144,6 +149,9 @@ private:
     int32_t FSelLength = 0;
     std::string FSaveFormat = "RTF";
     TWPCharAttr FDefaultAttr;
+    std::string FDefaultName;
+    int32_t FDefaultSize = 0;
+    bool FDefaultChosen = false;
     void ApplyDefaultFont();
     // The copy state last bound (by CopyFrom or BindCopyState); own stand-ins until then.
     // Null pointers stand for the own fields, so that moving the document keeps it sound.

@@ -9,6 +9,7 @@
 #include "QXComDef.h"
 #include "QXDocument.h"
 #include "QXException.h"
+#include "QXKeys.h"
 #include "QXQt.h"
 #include "QXReporter.h"
 #include "QXUndoStack.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
@@ -175,6 +177,47 @@ QIcon ToolButtonPicture(const char *name)
     return {};
 }
 
+namespace {
+
+// Ctrl+F4 and Ctrl+W close the work area's window that holds the focus, whatever keys the
+// platform gives the window's own close command (X11 binds Ctrl+W alone).
+class TCloseKeysWatcher : public QObject {
+public:
+    TCloseKeysWatcher(QMdiArea &area, QObject *parent) : QObject(parent), FArea(area) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        if (!IsCloseWindowKey(*static_cast<QKeyEvent *>(event)))
+            return false;
+        QMdiSubWindow *sub = WindowOf(qobject_cast<QWidget *>(watched));
+        if (!sub)
+            return false;
+        // taken from any shortcut of the same key, so it is never ambiguous
+        event->accept();
+        if (type == QEvent::KeyPress)
+            sub->close();
+        return true;
+    }
+
+private:
+    // a dialog over the window is a window of its own: its keys are its own
+    QMdiSubWindow *WindowOf(QWidget *w) const
+    {
+        for (; w; w = w->parentWidget()) {
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(w); sub && sub->mdiArea() == &FArea)
+                return sub;
+            if (w->isWindow())
+                return nullptr;
+        }
+        return nullptr;
+    }
+    QMdiArea &FArea;
+};
+
+}  // namespace
+
 TFMainWindow::TFMainWindow(QWidget *parent)
     : QMainWindow(parent),
       FMdi(new QMdiArea(this)),
@@ -205,6 +248,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     FTimer->setInterval(60000);
 
     Globals->UndoStack = FUndoStack.get();
+    qApp->installEventFilter(new TCloseKeysWatcher(*FMdi, this));
 
     // The report profiles of the user live in the user-data folder: there is no folder shared
     // by all users that they could write to.

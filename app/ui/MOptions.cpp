@@ -936,6 +936,8 @@ void TFOptions::ApplyChanges()
     // written now, not only at shut-down: what the user confirmed survives a crash (the
     // working copy's recent-file list is older than the program's)
     ApplyEditorOptions(GetOptionsGroup(OG_ALL));
+    if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
+        TQXRichText::ApplyConfigurationZoom(program->GetWord("Zoom"));
     StoreSettings(FMainWindow ? &FMainWindow->ValApplication() : nullptr);
 }
 

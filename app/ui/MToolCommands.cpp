@@ -482,13 +482,16 @@ void InstallToolCommands(TFMainWindow &w)
     // undo and redo of the rich text's own editor, not the library-wide stack
     w.SetHandler(QStringLiteral("UndoClick"), [&w] {
         QTextEdit *e = ActiveText(w);
-        if (e && e->document()->isUndoAvailable())
+        if (auto *rich = dynamic_cast<TQXRichText *>(e))
+            rich->Undo();
+        else if (e)
             e->undo();
-        else if (auto *rich = dynamic_cast<TQXRichText *>(e))
-            rich->UndoToKeptPoint();
     });
     w.SetHandler(QStringLiteral("RedoClick"), [&w] {
-        if (QTextEdit *e = ActiveText(w); e && e->document()->isRedoAvailable())
+        QTextEdit *e = ActiveText(w);
+        if (auto *rich = dynamic_cast<TQXRichText *>(e))
+            rich->Redo();
+        else if (e)
             e->redo();
     });
     w.SetHandler(QStringLiteral("SpellCheck"), [&w] { SpellCheckCommand(w); });

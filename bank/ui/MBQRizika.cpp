@@ -359,6 +359,12 @@ QWidget *TFRizikaFrame::AddRow(const TBQRiskRow &r)
 
 void TFRizikaFrame::FitComment(TQXRichText *text)
 {
+    // a view being rebuilt is empty for a moment: fitted to that, the page would shrink and
+    // its scroll position, clamped, jump under the user's pointer
+    if (text->Showing()) {
+        QMetaObject::invokeMethod(this, [this, text] { FitComment(text); }, Qt::QueuedConnection);
+        return;
+    }
     const QMargins margins = text->contentsMargins();
     const int content = static_cast<int>(std::ceil(text->document()->size().height())) + margins.top() +
                         margins.bottom() + 2 * text->frameWidth();

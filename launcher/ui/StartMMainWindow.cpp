@@ -290,10 +290,28 @@ template <class F> void TStartFMainWindow::Guarded(F &&step)
     try {
         step();
     } catch (const Exception &e) {
-        QXMessageBox(e.Message(), TQXString("Valmero"), MB_OK | MB_ICONERROR);
+        Say(e.Message(), TQXString("Valmero"), MB_OK | MB_ICONERROR);
     } catch (const std::exception &e) {
-        QXMessageBox(TQXString(e.what()), TQXString("Valmero"), MB_OK | MB_ICONERROR);
+        Say(TQXString(e.what()), TQXString("Valmero"), MB_OK | MB_ICONERROR);
     }
+}
+
+int TStartFMainWindow::Say(const TQXString &text, const TQXString &caption, unsigned flags)
+{
+    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool shown = isVisible();
+    if (onTop) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        if (shown)
+            show();
+    }
+    const int answer = QXMessageBox(text, caption, flags);
+    if (onTop) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (shown)
+            show();
+    }
+    return answer;
 }
 
 void TStartFMainWindow::SetAction(const QString &text)
@@ -352,7 +370,9 @@ void TStartFMainWindow::StartUp()
         return;
     FStartedUp = true;
     Guarded([this] {
-        InstalledVersion = ReadInstalledVersion(FSetup.VersionFile);
+        // unreadable on a machine where Valmero has never run: said, and then Valmero starts,
+        // which writes the file
+        Guarded([this] { InstalledVersion = ReadInstalledVersion(FSetup.VersionFile); });
         if (TValmeroVersion::IsEmpty(InstalledVersion)) {
             StartMainProgram();
             WaitForMainProgramReady();
@@ -630,7 +650,7 @@ void TStartFMainWindow::StartMainProgram()
     FMainStarted = true;
     FChannel = std::make_unique<os::TProgressReceiver>(FSetup.ProgressPath);
     if (!FChannel->Ok())
-        QXMessageBox(TQXString(FChannel->Error()), TQXString("CreateMailslot error"), MB_OK | MB_ICONERROR);
+        Say(TQXString(FChannel->Error()), TQXString("CreateMailslot error"), MB_OK | MB_ICONERROR);
     Label1->setText(U("Spouští se program"));
     FitWidth(Label1, 194 - 8);
     Label2->move(194, Label2->y());

@@ -101,6 +101,9 @@ class TStartFMainWindow : public TQXForm
     void StartCurrentVersion();
     // Runs a step; an exception that escapes is shown and ends the step.
     template <class F> void Guarded(F &&step);
+    // A message box of the launcher: the splash, otherwise on top of every window, lets it
+    // above itself while it is shown.
+    int Say(const TQXString &text, const TQXString &caption, unsigned flags);
 
     TLauncherSetup FSetup;
     net::IHttpClient &FHttp;

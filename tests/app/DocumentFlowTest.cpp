@@ -1019,6 +1019,13 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
         }
     } notices;
     qApp->installEventFilter(&notices);
+    // while a selection list's menu is open no notice shows over it
+    Globals->PopupMenuActive = true;
+    GetOptionsGroup(OG_PROGRAM)->SetDword("Last Save Time", 0xFFFFFFFFu);
+    EXPECT_NO_THROW(Window->AutoSave());
+    Status().WaitForAutoSave();
+    Globals->PopupMenuActive = false;
+    EXPECT_TRUE(notices.Titles.isEmpty());
     GetOptionsGroup(OG_PROGRAM)->SetDword("Last Save Time", 0xFFFFFFFFu);
     EXPECT_NO_THROW(Window->AutoSave());
     Status().WaitForAutoSave();
@@ -1038,6 +1045,32 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
     const QImage written(QString::fromStdString(picture));
     ASSERT_EQ(written.size(), QSize(40, 30));
     EXPECT_TRUE(written.allGray());
+}
+
+// Ctrl+F4 and Ctrl+W close the text document whose text holds the focus, also where the
+// platform binds neither to the window's own close command (X11 binds Ctrl+W alone).
+TEST_F(DocumentFlowTest, CtrlF4AndCtrlWCloseTheWindowWhateverThePlatformBinds)
+{
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_F4, Qt::CTRL | Qt::Key_W}) {
+        Window->Action(QStringLiteral("BNewDoc"))->trigger();
+        auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+        ASSERT_TRUE(text);
+        auto *frame = qobject_cast<QMdiSubWindow *>(text->parentWidget());
+        ASSERT_TRUE(frame);
+        // the platform's keys taken from the window's own command
+        if (QMenu *menu = frame->systemMenu())
+            for (QAction *a : menu->actions())
+                a->setShortcuts(QList<QKeySequence>());
+        auto *rich = text->findChild<TQXRichText *>();
+        ASSERT_TRUE(rich);
+        QApplication::setActiveWindow(Window.get());
+        rich->setFocus();
+        const QPointer<QMdiSubWindow> watched(frame);
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!watched || !watched->isVisible()) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(Status().GetNumDocWnd(), 0);
 }
 
 // ---- the status bar's tool panels ----------------------------------------------------------------

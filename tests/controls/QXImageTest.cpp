@@ -18,6 +18,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -214,6 +215,32 @@ TEST_F(QXImageTest, AnOversizedPictureIsRefusedWithAMessage)
     });
     EXPECT_FALSE(Form->Panel->LoadFromFile(damaged));
     EXPECT_EQ(shown, std::vector<std::string>{"Obrázek je poškozený nebo jej nelze přečíst."});
+}
+
+// The next picture dialog opens in the folder the last picture came from, also for the
+// several pictures chosen at once; a cancelled dialog changes nothing.
+TEST_F(QXImageTest, ThePictureDialogOpensWhereTheLastPictureWas)
+{
+    Open();
+    QTemporaryDir first, second;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    for (const QTemporaryDir *dir : {&first, &second})
+        ASSERT_TRUE(picture.save(dir->filePath(QStringLiteral("a.png"))));
+    testsupport::ScriptedDialogs script;
+    script.ChooseFile(first.filePath(QStringLiteral("a.png")))
+        .Cancel()
+        .ChooseFiles({second.filePath(QStringLiteral("a.png"))})
+        .ChooseFile(second.filePath(QStringLiteral("a.png")));
+    Form->Panel->ImageAddClick();
+    Form->Panel->ImageAddClick();
+    EXPECT_EQ(AskPictureFiles(Form.get(), QString(), true), QStringList{second.filePath(QStringLiteral("a.png"))});
+    Form->Panel->ImageAddClick();
+    const std::vector<TFileRequest> asked = script.FileRequests();
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(QDir(asked[1].Folder), QDir(first.path()));
+    EXPECT_EQ(QDir(asked[2].Folder), QDir(first.path()));
+    EXPECT_EQ(QDir(asked[3].Folder), QDir(second.path()));
 }
 
 TEST_F(QXImageTest, LoadShrinksAndPasteStoresJpeg)

@@ -12,6 +12,7 @@
 #include "Cp1250.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -167,6 +168,34 @@ TEST_F(QXListBoxTest, EnterHandlersAndDialogKeys)
     QTest::keyClick(Box, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(closed);
     EXPECT_EQ(Form->property("Tag").toInt(), 1);
+}
+
+// Escape on a list box outside a library form: a plain dialog is cancelled with no row picked;
+// elsewhere the key still picks the row, as Enter does.
+TEST(QXListBoxEscapeTest, EscapeCancelsADialogAndPicksNothing)
+{
+    struct TCase {
+        const char *Home;
+        bool Dialog;
+        std::vector<int32_t> Picked;
+    };
+    for (const TCase &c : {TCase{"plain dialog", true, {}}, TCase{"plain widget", false, {1}}}) {
+        std::unique_ptr<QWidget> home(c.Dialog ? new QDialog : new QWidget);
+        auto *box = new TQXListBox(home.get());
+        box->AddItem(TQXString("a"), 0, 0);
+        box->AddItem(TQXString("b"), 1, 0);
+        std::vector<int32_t> picked;
+        box->OnSelected = [&](TQXListBox *, int32_t row) { picked.push_back(row); };
+        home->show();
+        box->setFocus();
+        box->SetCurSel(1);
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_EQ(picked, c.Picked) << c.Home;
+        if (auto *dialog = qobject_cast<QDialog *>(home.get())) {
+            EXPECT_EQ(dialog->result(), QDialog::Rejected) << c.Home;
+            EXPECT_FALSE(dialog->isVisible()) << c.Home;
+        }
+    }
 }
 
 TEST_F(QXListBoxTest, DropsSwapOrCopyRowsAndPointersStay)

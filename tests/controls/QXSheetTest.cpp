@@ -701,4 +701,48 @@ TEST_F(QXSheetAddLineTest, AClickOnTheAddLineTypesIntoTheCellClicked)
     EXPECT_STREQ(added->GetString("Nazev").ToCharPtr(), "Hlavni");
 }
 
+// A line the button column has nothing to do for (its caption handler leaves no caption)
+// shows no button, neither painted nor as the edited line's control.
+class QXSheetButtonCaptionTest : public QXSheetAddLineTest
+{
+  protected:
+    void SetUp() override
+    {
+        OpenWithLines(DC_T_HOLDER, DC_T_ROW, "Radky", 2, [](TQXDataObject &row, int i) {
+            row.SetString("Nazev", i == 0 ? "ručně"_cz : "z katastru");
+        });
+        Sheet->Events().OnButtonTextChanged = [](TQXSheet *, int32_t, int32_t row, TQXString &text) {
+            text = row == 0 ? TQXString() : TQXString("Ověřit"_cz);
+        };
+        Sheet->update();
+        Settle();
+    }
+    // Whether the button cell of the line is drawn in one colour (nothing on it).
+    bool PlainCell(int32_t line)
+    {
+        const QImage shot = Sheet->grab().toImage();
+        const QPoint centre = CellPoint(0, line);
+        const TGridLine *l = Sheet->Model().GetLine(line);
+        const QRect cell(centre.x() - 10, l->Top + 2, 20, l->Height - 4);
+        const QRgb first = shot.pixel(cell.topLeft());
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (shot.pixel(x, y) != first)
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(QXSheetButtonCaptionTest, ALineWithoutACaptionShowsNoButton)
+{
+    EXPECT_TRUE(PlainCell(0));
+    EXPECT_FALSE(PlainCell(1));
+    for (int32_t line : {0, 1}) {
+        QTest::mouseClick(Sheet, Qt::LeftButton, Qt::NoModifier, CellPoint(1, line));
+        Settle();
+        ASSERT_EQ(Sheet->ActiveLineIndex(), line);
+        EXPECT_EQ(Sheet->GetEditControl(0)->Widget()->isVisible(), line == 1) << line;
+    }
+}
+
 } // namespace

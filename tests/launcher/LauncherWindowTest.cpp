@@ -486,23 +486,32 @@ TEST_F(LauncherWindowTest, ValmeroThatNeverReportsEndsTheWaitAfterSilence)
     EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark"), "started\n");
 }
 
-TEST_F(LauncherWindowTest, MissingVersionFileIsReportedAndTheSkipStillWorks)
+// A missing "version.ini" (Valmero has never run here) is said in a box that the splash, on
+// top of every other window, does not cover; after it Valmero starts.
+TEST_F(LauncherWindowTest, MissingVersionFileIsSaidAboveTheSplashAndValmeroStarts)
 {
     std::filesystem::remove(FDir / "version.ini");
-    std::vector<std::string> boxes;
-    TQXMessageSinkGuard sink([&boxes](const TQXString &text, const TQXString &, unsigned flags) {
-        boxes.push_back(text.ToAnsiString());
+    std::unique_ptr<TStartFMainWindow> window;
+    struct TBox {
+        std::string Text;
+        bool SplashOnTop, SplashShown;
+    };
+    std::vector<TBox> boxes;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned flags) {
+        boxes.push_back({text.ToAnsiString(), window->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                         window->isVisible()});
         return QXDefaultButton(flags);
     });
-    auto window = MakeWindow();
+    window = MakeWindow();
     window->StartUp();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("version.ini"), std::string::npos);
-    EXPECT_FALSE(window->MainProgramStarted());
-    EXPECT_TRUE(Shown(*window, "SpeedButton1"));
-    QTest::mouseClick(Find<QPushButton>(*window, "SpeedButton1"), Qt::LeftButton);
-    EXPECT_TRUE(window->Closed());
+    EXPECT_NE(boxes[0].Text.find("version.ini"), std::string::npos);
+    EXPECT_FALSE(boxes[0].SplashOnTop);
+    EXPECT_TRUE(boxes[0].SplashShown);
     EXPECT_TRUE(window->MainProgramStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").rfind("started\n", 0), 0u);
 }
 
 } // namespace

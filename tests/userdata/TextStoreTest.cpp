@@ -336,6 +336,75 @@ TEST(TextStoreTest, PickerInsertsAStoredTextAtTheCursor)
     EXPECT_EQ(picker.LocalList->GetCount(), 0);
 }
 
+// Escape in the picker cancels: the field stays as it was, its cursor where it was.
+TEST(TextStoreTest, EscapeInThePickerInsertsNothing)
+{
+    TStoreFixture f;
+    TQXRichText rich;
+    Field(rich, "Zacatek. ", 9, 9);
+    TFZasobnik picker;
+    picker.SetMode(1);
+    picker.SetTarget(&rich);
+    picker.show();
+    for (TQXListBox *list : {picker.LocalList, picker.GlobalList}) {
+        list->setFocus();
+        list->SetCurSel(0);
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_EQ(picker.result(), QDialog::Rejected);
+        EXPECT_FALSE(picker.isVisible());
+        picker.show();
+    }
+    EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. ");
+    EXPECT_EQ(rich.textCursor().position(), 9);
+}
+
+// An inserted text is one step of the field's history: the typing before and after it is
+// undone and redone around it, by Ctrl+Y as by Ctrl+Shift+Z.
+TEST(TextStoreTest, AnInsertedTextIsOneStepOfTheFieldsHistory)
+{
+    TStoreFixture f;
+    TQXRichText rich;
+    Field(rich, "Zacatek.", 8, 8);
+    rich.show();
+    rich.setFocus();
+    QTest::keyClicks(&rich, " A");
+    TFZasobnik picker;
+    picker.SetMode(1);
+    picker.SetTarget(&rich);
+    picker.Pick(picker.LocalList, 0);
+    QTest::keyClicks(&rich, "B");
+    // the view's text: reading the document would take the typing in as a step of its own
+    const auto shown = [&rich] { return rich.toPlainText().trimmed().toStdString(); };
+    EXPECT_EQ(shown(), "BZacatek. AStavba je zdena");
+    const struct {
+        Qt::KeyboardModifiers Mods;
+        Qt::Key Key;
+        const char *After;
+    } steps[] = {
+        {Qt::ControlModifier, Qt::Key_Z, "Zacatek. AStavba je zdena"},
+        {Qt::ControlModifier, Qt::Key_Z, "Zacatek. A"},
+        {Qt::ControlModifier, Qt::Key_Z, "Zacatek."},
+        {Qt::ControlModifier, Qt::Key_Z, "Zacatek."},
+        {Qt::ControlModifier, Qt::Key_Y, "Zacatek. A"},
+        {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, "Zacatek. AStavba je zdena"},
+        {Qt::ControlModifier, Qt::Key_Y, "BZacatek. AStavba je zdena"},
+        {Qt::ControlModifier, Qt::Key_Y, "BZacatek. AStavba je zdena"},
+        {Qt::ControlModifier, Qt::Key_Z, "Zacatek. AStavba je zdena"},
+    };
+    int n = 0;
+    for (const auto &s : steps) {
+        QTest::keyClick(&rich, s.Key, s.Mods);
+        EXPECT_EQ(shown(), s.After) << "step " << n;
+        ++n;
+    }
+    // typing after an undo drops what was undone
+    QTest::keyClick(&rich, Qt::Key_End);
+    QTest::keyClicks(&rich, "C");
+    QTest::keyClick(&rich, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(shown(), "Zacatek. AStavba je zdenaC");
+    EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. AStavba je zdenaC");
+}
+
 TEST(TextStoreTest, PickerListsAreInCzechOrderAndPickTheTextOfTheRow)
 {
     TStoreFixture f;

@@ -284,11 +284,7 @@ void TFPrilohyItem::TextImageClick()
 
 void TFPrilohyItem::ImageWizardClick()
 {
-    TFileRequest request;
-    request.Multiple = true;
-    request.Title = ToQString("Rychlé vkládání obrázků"_cz);
-    request.Filter = QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif");
-    const QStringList files = Dialogs().ChooseFile(this, request) ? request.ChosenFiles : QStringList();
+    const QStringList files = AskPictureFiles(this, ToQString("Rychlé vkládání obrázků"_cz), true);
     if (!files.isEmpty())
         if (auto *frame = dynamic_cast<TFFotoLayoutFrame *>(AddSheet(WizardLayoutKind(static_cast<int32_t>(files.size()))))) {
             frame->setObjectName(QStringLiteral("FFotoLayoutFrame%1").arg(FFrameNumber));

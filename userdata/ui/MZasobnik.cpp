@@ -193,8 +193,8 @@ void TFZasobnik::Pick(TQXListBox *list, int32_t row)
     TMemoryStream stream;
     stream.Write(body.data(), static_cast<int64_t>(body.size()));
     stream.Seek(0, TSeekOrigin::soBeginning);
-    // the insertion rebuilds the view: Ctrl+Z puts the text back as it was
-    FTarget->KeepUndoPoint();
+    // one step of the field's history, after the typing before it
+    FTarget->RecordUndo();
     TQXRichTextDoc &text = FTarget->Text();
     int32_t start = 0, length = 0;
     FTarget->GetModelSelection(start, length);

@@ -162,17 +162,42 @@ QImage DecodePictureBytes(const QByteArray &bytes, const char *format, TPictureR
     return image;
 }
 
+// Photos of one appraisal lie together: the next dialog opens where the last picture was.
+QString &LastPictureFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // A picture to load, or the file to save the picture in; "" when cancelled.
 QString AskPictureFile(QWidget *parent, bool save)
 {
+    if (!save) {
+        const QStringList files = AskPictureFiles(parent);
+        return files.isEmpty() ? QString() : files.first();
+    }
     TFileRequest request;
-    request.Save = save;
-    if (!save)
-        request.Filter = QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif");
+    request.Save = true;
     return Dialogs().ChooseFile(parent, request) ? request.Chosen : QString();
 }
 
 } // namespace
+
+QStringList AskPictureFiles(QWidget *parent, const QString &title, bool multiple)
+{
+    TFileRequest request;
+    request.Title = title;
+    request.Multiple = multiple;
+    request.Folder = LastPictureFolder();
+    request.Filter = QStringLiteral("*.jpg *.jpeg *.png *.tif *.tiff *.bmp *.gif");
+    if (!Dialogs().ChooseFile(parent, request))
+        return {};
+    const QStringList files = request.ChosenFiles.isEmpty() && !request.Chosen.isEmpty() ? QStringList{request.Chosen}
+                                                                                        : request.ChosenFiles;
+    if (!files.isEmpty())
+        LastPictureFolder() = QFileInfo(files.first()).absolutePath();
+    return files;
+}
 
 TQXString PictureRefusalText(TPictureRefusal refusal)
 {

@@ -99,6 +99,11 @@ QImage DecodePictureFile(const QByteArray &bytes, const TQXString &name, TPictur
 // Encodes a picture in the format the name's extension asks for (JPEG at the quality given,
 // -1: the writer's own); false for a format that cannot be written.
 bool EncodeStoredPicture(const QImage &image, const TQXString &name, QByteArray &bytes, int32_t jpegQuality);
+// Asks for picture files to open (several when multiple), starting in the folder the last
+// picture was chosen from in this run (the program's default folder before the first);
+// empty when cancelled.
+QStringList AskPictureFiles(QWidget *parent, const QString &title = QString(), bool multiple = false);
+
 // Decodes the picture of the clipboard's contents the same way: the bytes of its first
 // picture type (PNG, JPEG, BMP, GIF, TIFF) in that format alone, bounded as stored pictures
 // are before any pixel is decoded. A picture put there by this program comes as it is.

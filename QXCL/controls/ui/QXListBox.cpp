@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QCollator>
+#include <QDialog>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -419,9 +420,14 @@ bool TQXListBox::event(QEvent *event)
         const bool ctrl = key->modifiers() & Qt::ControlModifier;
         bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !ctrl;
         if (key->key() == Qt::Key_Escape && !ctrl) {
-            // Escape closes the list box's window; a list box on no form takes it as Enter.
+            // Escape closes the list box's window; a list box on no form takes it as Enter,
+            // except in a dialog, where Escape means cancel and must never pick the row.
             if (TQXForm *form = GetOwnerForm(this)) {
                 form->TryClose();
+                return true;
+            }
+            if (auto *dialog = qobject_cast<QDialog *>(window())) {
+                dialog->reject();
                 return true;
             }
             enter = true;

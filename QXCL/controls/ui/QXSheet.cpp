@@ -477,10 +477,10 @@ void TQXSheet::SetLineMode(TGridLine *line, TGridLineMode mode, bool fromDelete)
             }
             control->Reference = FModel.CellReference(line->Index, c);
             control->ReloadValue();
-            CaptionButton(c, line->Index);
+            const bool captioned = CaptionButton(c, line->Index);
             const eEnableCell state = FModel.CellState(line->Index, c);
             control->Widget()->setEnabled(state == ecEnabled);
-            control->Widget()->setVisible(state != ecHidden);
+            control->Widget()->setVisible(state != ecHidden && captioned);
             if (!FCurrent && state == ecEnabled)
                 FCurrent = control->Widget();
         }
@@ -1003,24 +1003,25 @@ void TQXSheet::ClearAndRepaintCell(int32_t column, int32_t line)
     if (gridLine == FEditLine)
         if (TQXWinControl *control = GetEditControl(column)) {
             control->ReloadValue();
-            CaptionButton(column, line);
+            const bool captioned = CaptionButton(column, line);
             control->Widget()->setEnabled(state == ecEnabled);
-            control->Widget()->setVisible(state != ecHidden);
+            control->Widget()->setVisible(state != ecHidden && captioned);
         }
     FModel.ComputeCellText(line, column, gridLine->Mode);
     // only the cell's line is drawn again: a long sheet is not repainted for one value
     RepaintLine(line);
 }
 
-void TQXSheet::CaptionButton(int32_t column, int32_t line)
+bool TQXSheet::CaptionButton(int32_t column, int32_t line)
 {
     auto *button = dynamic_cast<TQXButton *>(GetEditControl(column));
     if (!button || !FModel.Events.OnButtonTextChanged)
-        return;
+        return true;
     // the line being edited shows the caption its painted cell shows
     TQXString text = FModel.Columns.GetItem(column)->StaticText;
     FModel.Events.OnButtonTextChanged(this, column, line, text);
     button->setText(ToQString(text));
+    return !text.IsEmpty() || button->DataButton;
 }
 
 void TQXSheet::RepaintLine(int32_t line)
@@ -1539,18 +1540,22 @@ void TQXSheet::PaintCell(QPainter &p, TGridLine &line, int32_t column, int32_t x
         return;
     }
     case sclButton: {
-        const int32_t height = FModel.ScaledHeight(22);
-        QRect b(r.left(), r.top() + (r.height() - height) / 2, r.width(), height);
-        QBrush face(tinted ? ToQColor(InactiveColor()) : Sys(eSysColor::ButtonFace));
-        qDrawWinButton(&p, b, palette, false, &face);
         QString caption = text;
         if (FModel.Events.OnButtonTextChanged) {
             TQXString t = cell.Text;
             FModel.Events.OnButtonTextChanged(this, column, line.Index, t);
             caption = ToQString(t);
         }
+        const bool picture = Images && cell.ImageIndex >= 0 && cell.ImageIndex < static_cast<int32_t>(Images->size());
+        // a line the button has nothing to do for shows none rather than a blank one
+        if (caption.isEmpty() && !picture)
+            return;
+        const int32_t height = FModel.ScaledHeight(22);
+        QRect b(r.left(), r.top() + (r.height() - height) / 2, r.width(), height);
+        QBrush face(tinted ? ToQColor(InactiveColor()) : Sys(eSysColor::ButtonFace));
+        qDrawWinButton(&p, b, palette, false, &face);
         int32_t shift = 0;
-        if (Images && cell.ImageIndex >= 0 && cell.ImageIndex < static_cast<int32_t>(Images->size())) {
+        if (picture) {
             const QPixmap &image = (*Images)[static_cast<std::size_t>(cell.ImageIndex)];
             const int32_t free = b.width() - p.fontMetrics().horizontalAdvance(caption) - image.width();
             p.drawPixmap(b.left() + std::max(2, free / 4), b.top() + std::max(2, (b.height() - image.height()) / 2), image);

@@ -146,7 +146,8 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     int32_t CurrentColumn() const;
     void SetLineMode(TGridLine *line, TGridLineMode mode, bool fromDelete = false);
     void PlaceEditors();
-    void CaptionButton(int32_t column, int32_t line);
+    // false when the line's button is left without a caption or picture (then not shown)
+    bool CaptionButton(int32_t column, int32_t line);
     void LayoutLines(const QRect &exposed);
     void MeasureLine(TGridLine &line);
     void RecalcSize();

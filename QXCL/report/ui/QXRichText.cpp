@@ -10,6 +10,7 @@
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXKeys.h"
 #include "QXQt.h"
 #include "RPForm.h"
 #include "WPQtDocument.h"
@@ -81,6 +82,19 @@ bool HasMergeFields(const TWPDocument &doc)
                        [](const auto &f) { return f.second.Kind == TWPFieldKind::Merge; });
 }
 
+// Enough steps for a session's work on one text; the oldest go first.
+constexpr size_t kUndoDepth = 100;
+
+void PushUndoDoc(std::vector<TWPDocument> &undo, std::vector<TWPDocument> &redo, const TWPDocument &doc)
+{
+    if (!undo.empty() && undo.back() == doc)
+        return;
+    if (undo.size() >= kUndoDepth)
+        undo.erase(undo.begin());
+    undo.push_back(doc);
+    redo.clear();
+}
+
 } // namespace
 
 TQXRichText::TQXRichText(QWidget *parent, const char *reference) : TQXControl<QTextEdit>(parent)
@@ -90,7 +104,7 @@ TQXRichText::TQXRichText(QWidget *parent, const char *reference) : TQXControl<QT
     setAcceptRichText(true);
     setCursor(Qt::IBeamCursor);
     resize(121, 161);
-    FText.SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize));
+    FText.SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize), false);
     ExistingRichTexts.insert(this);
     SetUseGlobalStyCol(true);
     connect(document(), &QTextDocument::contentsChange, this,
@@ -117,7 +131,9 @@ void TQXRichText::Loaded()
         if (flags && TestItemFlag(*flags, QX_FLAG_DEFAULT) && OnSetDefaultText)
             OnSetDefaultText(this);
     }
-    FText.SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize));
+    // a font the owner chose for this text stays
+    if (!FText.DefaultFontChosen())
+        FText.SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize), false);
     if (Globals->ZoomEnabled)
         SetZooming(Globals->ZoomPercent);
     TQXWinControl::Loaded();
@@ -125,7 +141,7 @@ void TQXRichText::Loaded()
 
 void TQXRichText::GetData()
 {
-    FUndoPoint.reset();
+    ForgetHistory();
     TQXDataObject *object = DataObject();
     if (!object || Reference.IsEmpty())
         return;
@@ -139,6 +155,7 @@ void TQXRichText::GetData()
         parsed.SetRtf(store->GetRtf());
         FText.Doc() = parsed.Document();
     }
+    FText.ReapplyDefaultFont();
     FText.SetCPPosition(0);
     if (FFieldViewMode == vmValues)
         MergeFieldValues();
@@ -217,6 +234,7 @@ void TQXRichText::MakeUndo(TQXUndoItem &item, bool remove)
     FlushEdits();
     StoreUndoState(*stack, RichTextUndoDescription());
     FText.Doc() = saved->Doc;
+    ForgetHistory();
     ShowDocument();
     SetData(nullptr, sopQuiet);
     setFocus();
@@ -332,6 +350,9 @@ void TQXRichText::MarkChanged(int position, int, int added)
 {
     if (FShowing)
         return;
+    // typing after an undo starts a new branch: what was undone is gone
+    if (!FReplaying)
+        FRedoDocs.clear();
     QTextBlock b = document()->findBlock(position);
     const QTextBlock last = document()->findBlock(position + added);
     for (; b.isValid(); b = b.next()) {
@@ -358,6 +379,9 @@ void TQXRichText::FlushEdits()
     // (none should be) is never lost by a store.
     if (!changed)
         return;
+    TWPDocument before;
+    if (!FReplaying)
+        before = doc;
 
     // An untouched block showing the next paragraphs in order takes its paragraph unchanged.
     // The blocks between two such (typed into, split, joined, pasted) are merged with the
@@ -451,6 +475,9 @@ void TQXRichText::FlushEdits()
     if (body.empty())
         body.push_back(std::make_unique<TWPParagraph>());
     doc.Paragraphs() = std::move(body);
+    // typed and taken back is no step
+    if (!FReplaying && !(before == doc))
+        PushUndoDoc(FUndoDocs, FRedoDocs, before);
     ShowDocument();
 }
 
@@ -806,18 +833,62 @@ void TQXRichText::ApplyLayoutWidth()
     setLineWrapColumnOrWidth(std::max(50, static_cast<int>(pixels)));
 }
 
-void TQXRichText::KeepUndoPoint()
+void TQXRichText::RecordUndo()
 {
-    FUndoPoint = std::make_unique<TWPDocument>(Text().Doc());
+    FlushEdits();
+    PushUndoDoc(FUndoDocs, FRedoDocs, FText.Doc());
 }
 
-bool TQXRichText::UndoToKeptPoint()
+void TQXRichText::ForgetHistory()
 {
-    if (!FUndoPoint)
+    FUndoDocs.clear();
+    FRedoDocs.clear();
+}
+
+bool TQXRichText::Undo()
+{
+    QTextDocument *view = document();
+    if (view->isUndoAvailable()) {
+        undo();
+        return true;
+    }
+    if (FUndoDocs.empty())
         return false;
-    FText.Doc() = *FUndoPoint;
-    FUndoPoint.reset();
+    FReplaying = true;
+    // the view's own undone typing goes with the rebuild: it is redone and kept for the redo
+    if (view->isRedoAvailable()) {
+        TWPDocument shown = FText.Doc();
+        while (view->isRedoAvailable())
+            view->redo();
+        FlushEdits();
+        FRedoDocs.push_back(FText.Doc());
+        FText.Doc() = std::move(shown);
+    }
+    FRedoDocs.push_back(FText.Doc());
+    FText.Doc() = std::move(FUndoDocs.back());
+    FUndoDocs.pop_back();
     ShowDocument();
+    FReplaying = false;
+    if (MStatus() != stEdited)
+        SetEdited();
+    return true;
+}
+
+bool TQXRichText::Redo()
+{
+    if (document()->isRedoAvailable()) {
+        redo();
+        return true;
+    }
+    if (FRedoDocs.empty())
+        return false;
+    FReplaying = true;
+    FlushEdits();
+    FUndoDocs.push_back(FText.Doc());
+    FText.Doc() = std::move(FRedoDocs.back());
+    FRedoDocs.pop_back();
+    ShowDocument();
+    FReplaying = false;
     if (MStatus() != stEdited)
         SetEdited();
     return true;
@@ -842,6 +913,17 @@ void TQXRichText::SetZooming(int percent)
     }
     ShowDocument();
     ApplyLayoutWidth();
+}
+
+void TQXRichText::ApplyConfigurationZoom(int percent)
+{
+    const int before = Globals->ZoomEnabled ? Globals->ZoomPercent : 100;
+    Globals->ZoomPercent = percent;
+    if (!Globals->ZoomEnabled)
+        return;
+    for (TQXRichText *rich : ExistingRichTexts)
+        if (rich->FZoom == std::clamp(before, 10, 500))
+            rich->SetZooming(percent);
 }
 
 TQXPageControl *TQXRichText::GetParentPageControl() const
@@ -893,6 +975,7 @@ void TQXRichText::AssignHeaderFooter(TWPHeaderKind kind, const TWPDocument *text
 
 void TQXRichText::Clear()
 {
+    ForgetHistory();
     FText.Clear();
     ShowDocument();
 }
@@ -913,6 +996,7 @@ int32_t TQXRichText::GetSelLength() const
 void TQXRichText::ApplyStyleToCurPar(const TQXString &name)
 {
     if (TWPParagraph *active = GetActivePar()) {
+        RecordUndo();
         ApplyStyleToPar(FText, name, active);
         ShowDocument();
     }
@@ -921,6 +1005,7 @@ void TQXRichText::ApplyStyleToCurPar(const TQXString &name)
 void TQXRichText::ApplyCurParStyle2UnstyledPars()
 {
     if (TWPParagraph *active = GetActivePar()) {
+        RecordUndo();
         ::ApplyCurParStyle2UnstyledPars(FText, active);
         ShowDocument();
     }
@@ -928,7 +1013,7 @@ void TQXRichText::ApplyCurParStyle2UnstyledPars()
 
 void TQXRichText::ApplyStyleAttrToCurSel(const TQXString &name)
 {
-    FlushEdits();
+    RecordUndo();
     int32_t start = 0, length = 0;
     GetModelSelection(start, length);
     ApplyStyleAttrToSelection(FText, name, start, length);
@@ -1035,6 +1120,14 @@ bool TQXRichText::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress)
         FKeyMods = static_cast<QKeyEvent *>(event)->modifiers();
+    // the text's own history comes before any window's command on these keys
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (IsUndoKey(*key) || IsRedoKey(*key)) {
+            event->accept();
+            return true;
+        }
+    }
     return TQXControl<QTextEdit>::event(event);
 }
 
@@ -1070,11 +1163,16 @@ bool TQXRichText::OnVK_DOWN()
 
 void TQXRichText::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Undo) && !document()->isUndoAvailable() && UndoToKeptPoint())
+    if (IsUndoKey(*event)) {
+        Undo();
+        InspectSelection();
         return;
-    // what is typed now is the view's to undo
-    if (!event->text().isEmpty())
-        FUndoPoint.reset();
+    }
+    if (IsRedoKey(*event)) {
+        Redo();
+        InspectSelection();
+        return;
+    }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     // Alt+Left and Alt+Right turn the pages of the page control the text lies on.
     if (mods == Qt::AltModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
@@ -1169,6 +1267,7 @@ void TQXRichText::CtrlShortcut(char16_t letter)
         ToggleCharStyle(afsHidden);
         return;
     case TQXCtrlAction::ResetFont:
+        RecordUndo();
         ResetFonts(false);
         return;
     case TQXCtrlAction::InsertTab:
@@ -1188,7 +1287,7 @@ void TQXRichText::ToggleCharStyle(uint32_t bit)
 {
     if (!textCursor().hasSelection())
         return;
-    FlushEdits();
+    RecordUndo();
     int32_t start = 0, length = 0;
     GetModelSelection(start, length);
     TWPDocument &doc = FText.Doc();

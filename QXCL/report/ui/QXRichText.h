@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -106,19 +107,24 @@ class TQXRichText : public TQXControl<QTextEdit>
     // The fields merged anew; cursor, selection and scroll position stay.
     void MergeAndScroll();
 
-    // A change made to the document rather than typed (a stored text inserted) rebuilds the
-    // view, which forgets its own undo: the document as it was before such a change is kept
-    // here, and Ctrl+Z (or the main window's "Zpět") right after it puts it back. Typing
-    // afterwards makes it the view's undo again.
-    void KeepUndoPoint();
-    // Puts the kept document back; false when none is kept.
-    bool UndoToKeptPoint();
+    // Undo and redo (Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z; the main window's "Zpět" and
+    // "Opakovat"). A rebuild of the view forgets the view's own steps, so the text keeps the
+    // document as it was before each rebuild that changed it (the typing taken in, a stored
+    // text inserted, a style or font applied): one history through typing and changes alike.
+    // False when there is nothing to undo or redo.
+    bool Undo();
+    bool Redo();
+    // The document as it is now becomes one step of the history: called before a change
+    // made to the document through Text() and shown by RefreshView.
+    void RecordUndo();
 
     // The view's scale in percent (100: as designed): the text, its indents, tables and
     // pictures shown larger or smaller; the document itself is not changed. A control takes
     // the configuration's zoom when it loads, while the configuration's zoom is on.
     void SetZooming(int percent);
     int GetZooming() const { return FZoom; }
+    // The configuration's new zoom, shown at once by the live texts that show its zoom now.
+    static void ApplyConfigurationZoom(int percent);
 
     // Raises OnSetLayoutMode when the mode changes.
     void SetLayoutMode(TWPLayoutMode mode);
@@ -196,6 +202,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     void ApplyMarks();
     void AssignHeaderFooter(TWPHeaderKind kind, const TWPDocument *text);
     void ResetFonts(bool justify);
+    void ForgetHistory();
     void MarkChanged(int position, int removed, int added);
     void CtrlShortcut(char16_t letter);
     void ToggleCharStyle(uint32_t bit);
@@ -227,7 +234,8 @@ class TQXRichText : public TQXControl<QTextEdit>
     int32_t FLastSelLength = 0;
     TWPLayoutMode FLayoutMode = wplayNormal;
     int FZoom = 100;
-    std::unique_ptr<TWPDocument> FUndoPoint;
+    std::vector<TWPDocument> FUndoDocs, FRedoDocs;
+    bool FReplaying = false; // an undo or redo is rebuilding the view: nothing is recorded
     // the device the view is laid out for while zoomed: points and lengths become that many
     // more pixels (null at 100 %, the screen itself)
     std::unique_ptr<QImage> FZoomDevice;

@@ -125,6 +125,8 @@ void SetLandColumn(TGridColumn &c, TLandMethod method, const TLandColumnDef &d)
         c.StaticText = "Detail";
     else if (d.Role == LC::Split)
         c.StaticText = LandSplitCaption(method);
+    else if (d.Role == LC::Lv)
+        c.StaticText = " "; // no sheet chosen yet: an empty cell, not the lookup's "Neuvedeno" cut short
     if (d.Role == LC::Jc || d.Role == LC::UnitPrice) {
         c.DblDecimalPlaces = 2;
         c.AllowedNaN = true;

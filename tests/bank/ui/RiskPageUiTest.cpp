@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,48 @@ TEST_F(BankRiskPageTest, ACommentGrowsWithItsTextUpToItsLimit)
     EXPECT_EQ(page->QXRichText3->height(), 60);
     banktest::Shot(page, "risks_comment_grown");
     EXPECT_TRUE(Boxes.empty());
+}
+
+// Leaving a grown comment rebuilds its view: the page neither shrinks for that moment nor
+// moves under the pointer of a user who scrolled it with the wheel.
+TEST_F(BankRiskPageTest, LeavingACommentKeepsThePageWhereItWasScrolled)
+{
+    TFRizikaFrame *page = OpenRisks(0, 0);
+    ASSERT_TRUE(page);
+    TQXRichText *law = page->QXRichText2;
+    law->setFocus();
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClicks(law, QStringLiteral("Pravo chuze a jizdy"));
+        QTest::keyClick(law, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    const int grown = law->height();
+    ASSERT_GT(grown, 60);
+    QScrollArea *area = nullptr;
+    for (QWidget *w = page->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea *>(w);
+    ASSERT_TRUE(area);
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    struct THeights : QObject {
+        std::vector<int> Seen;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize)
+                Seen.push_back(static_cast<QWidget *>(watched)->height());
+            return false;
+        }
+    } heights;
+    law->installEventFilter(&heights);
+    page->QXRichText3->setFocus();
+    QCoreApplication::processEvents();
+    law->removeEventFilter(&heights);
+    for (int h : heights.Seen)
+        EXPECT_EQ(h, grown);
+    EXPECT_EQ(law->height(), grown);
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(BankRiskPageTest, LandInReconstructionHidesUseAndTechnicalState)

@@ -646,6 +646,34 @@ TEST_F(RichTextControlTest, CtrlMGivesTheWholeTextTheDefaultFont)
     EXPECT_EQ(p.Props.Align, TWPAlign::Center) << "Ctrl+M leaves the alignment";
 }
 
+// A text whose owner chose its font (Arial 11 here, not the program's default) keeps that font
+// when the stored text is empty; a stored text with characters keeps its own.
+TEST_F(RichTextControlTest, AnEmptyStoredTextKeepsTheFontTheOwnerChose)
+{
+    struct TOwnFontForm : TEditForm {
+        TOwnFontForm() { Rich->Text().SetDefaultFont("Arial", 11); }
+    };
+    const struct {
+        const char *Rtf;
+        const char *Font;
+        int Size; // half points of the first paragraph's default or first character
+    } cases[] = {
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard\\f0\\fs20\\par}", "Arial", 22},
+        {"", "Arial", 22},
+        {"{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard\\f0\\fs20 text\\par}", "Times New Roman", 20},
+    };
+    for (const auto &c : cases) {
+        SetText(c.Rtf);
+        SetNextFormData(Object.get(), nullptr);
+        std::unique_ptr<TOwnFontForm> form(CreateForm<TOwnFontForm>());
+        const TWPDocument &doc = form->Rich->StoredText().Doc();
+        const TWPParagraph &p = *doc.Par(0);
+        const TWPCharAttr &a = p.Attrs.empty() ? p.DefaultAttr : p.Attrs.front();
+        EXPECT_EQ(doc.FontName(a.FontNr), c.Font) << c.Rtf;
+        EXPECT_EQ(a.Size, c.Size) << c.Rtf;
+    }
+}
+
 TEST_F(RichTextControlTest, UserStoresGoOnTheUndoStackAndComeBack)
 {
     SetText("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard Prvn\\'ed\\par}");
@@ -1229,6 +1257,15 @@ TEST_F(RichTextControlTest, ConfigurationZoomShowsTheDocumentsOwnSizesLarger)
     EXPECT_EQ(par.Text, "Text dal");
     EXPECT_EQ(par.Props.IndentLeft, 720);
     EXPECT_EQ(par.Attrs.back().Size, 24);
+
+    // a new scale reaches the open texts that show the configuration's at once; a text set to
+    // a scale of its own keeps it
+    std::unique_ptr<TEditForm> own = NewForm();
+    own->Rich->SetZooming(200);
+    TQXRichText::ApplyConfigurationZoom(120);
+    EXPECT_EQ(Globals->ZoomPercent, 120);
+    EXPECT_EQ(rich->GetZooming(), 120);
+    EXPECT_EQ(own->Rich->GetZooming(), 200);
 }
 
 } // namespace
