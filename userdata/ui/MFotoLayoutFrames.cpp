@@ -34,24 +34,30 @@ TQXStringEdit *LayoutEdit(QWidget *parent, const char *item, const QString &name
 
 }  // namespace
 
+QSize FotoLayoutContentSize(const TPhotoLayout &layout)
+{
+    int right = 480, bottom = 24;
+    for (const TPhotoSlot &s : layout.Slots) {
+        right = std::max(right, s.Left + s.Width);
+        bottom = std::max(bottom, s.Top + std::max(s.Height, 125) + kLayoutCaptionHeight + 2);
+    }
+    return QSize(right, bottom + 4);
+}
+
 TFFotoLayoutFrame::TFFotoLayoutFrame(QWidget *owner, int32_t kind)
     : TQXMainFrame(owner), FLayout(PhotoLayoutOfKind(kind))
 {
     setObjectName(QString::fromLatin1(FLayout->ClassName + 1));
     QWidget *slotParent = this;
-    int right = 480, bottom = 24;
-    for (const TPhotoSlot &s : FLayout->Slots) {
-        right = std::max(right, s.Left + s.Width);
-        bottom = std::max(bottom, s.Top + std::max(s.Height, 125) + kLayoutCaptionHeight + 2);
-    }
+    const QSize content = FotoLayoutContentSize(*FLayout);
     // the eight-picture page: title and pictures in a scroll box that fills the sheet
     if (FLayout->Scrolled) {
         ScrollBox = new TQXScrollBox(this);
         ScrollBox->setObjectName(QStringLiteral("QXScrollBox1"));
-        auto *content = new QWidget;
-        content->resize(right + 4, bottom + 4);
-        ScrollBox->setWidget(content);
-        slotParent = content;
+        auto *page = new QWidget;
+        page->resize(content.width() + 4, content.height());
+        ScrollBox->setWidget(page);
+        slotParent = page;
     }
     LayoutLabel(slotParent, "Titulek:", 4, 3, 50);
     TitleEdit = LayoutEdit(slotParent, "Titulek", QStringLiteral("QXStringEdit9"), 56, 2, 420);
@@ -79,10 +85,10 @@ TFFotoLayoutFrame::TFFotoLayoutFrame(QWidget *owner, int32_t kind)
         Captions.push_back(caption);
     }
     if (ScrollBox) {
-        resize(right + 24, 520);
+        resize(content.width() + 24, 520);
         ScrollBox->setGeometry(0, 0, width(), height());
     } else {
-        resize(right, bottom + 4);
+        resize(content);
     }
 }
 

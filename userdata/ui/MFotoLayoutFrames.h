@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class QSize;
 class TQXImage;
 class TQXScrollBox;
 class TQXStringEdit;
@@ -53,6 +54,10 @@ VALMERO_PHOTO_LAYOUT(TFFotoLayoutSixFrame, 8)
 VALMERO_PHOTO_LAYOUT(TFFotoLayoutEightFrame, 9)
 VALMERO_PHOTO_LAYOUT(TFFotoLayoutTextFrame, 30)
 #undef VALMERO_PHOTO_LAYOUT
+
+// What a layout's title, slots and captions take, in pixels: a frame of the layout shows all of
+// it in a sheet of this size (the eight-picture page scrolls within a smaller one).
+QSize FotoLayoutContentSize(const TPhotoLayout &layout);
 
 // The frame of a photo or document page kind, created (bound to the owner's next frame data)
 // and loaded; null for any other kind.

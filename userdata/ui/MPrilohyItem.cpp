@@ -33,6 +33,8 @@ namespace {
 constexpr int kItemWidth = 792, kItemHeight = 573;
 constexpr int kItemPanelWidth = 180;
 constexpr int kItemIconWidth = 40, kItemIconHeight = 46;
+// Room a sheet's frame needs around it on its tab: the tab bar, the page's frame and a scroll bar.
+constexpr int kItemTabHeight = 28, kItemSheetMargin = 22;
 constexpr int32_t kItemLayoutKinds[] = {1, 2, 3, 5, 6, 7, 8, 9};
 // The sheet a tab was made for, kept with the tab: it goes when the tab was removed.
 constexpr const char *kSheetProperty = "sheet";
@@ -138,9 +140,7 @@ TFPrilohyItem::TFPrilohyItem(QWidget *parent) : TQXForm(parent)
 {
     setObjectName(QStringLiteral("FPrilohyItem"));
     setWindowTitle(ToQString("Podklady a přílohy"_cz));
-    setFixedSize(kItemWidth, kItemHeight);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setMinimumSize(kItemWidth, kItemHeight);
 
     ItemLabel(this, "Název:"_cz, 8, 9, 50);
     QXStringEdit1 = new TQXStringEdit(this, "Text");
@@ -151,7 +151,7 @@ TFPrilohyItem::TFPrilohyItem(QWidget *parent) : TQXForm(parent)
     QXCheckBox1->setText(ToQString("Použít jako přílohu"_cz));
     QXCheckBox1->setGeometry(600, 8, 184, 20);
 
-    auto *panel = new QWidget(this);
+    auto *panel = LeftPanel = new QWidget(this);
     panel->setObjectName(QStringLiteral("LeftPanel"));
     panel->setGeometry(0, 32, kItemPanelWidth, kItemHeight - 32);
     int y = 2;
@@ -197,9 +197,38 @@ TFPrilohyItem::TFPrilohyItem(QWidget *parent) : TQXForm(parent)
 
     PageControl1 = new TQXPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(kItemPanelWidth, 30, kItemWidth - kItemPanelWidth - 2, kItemHeight - 32);
+    // Opened large enough for the largest sheet where the screen allows; a smaller screen or
+    // window scrolls the sheet.
+    QSize wanted(kItemWidth, kItemHeight);
+    for (const TPhotoLayout &layout : PhotoLayouts()) {
+        const QSize sheet = FotoLayoutContentSize(layout) + QSize(kItemSheetMargin, kItemSheetMargin);
+        wanted = wanted.expandedTo(sheet + QSize(kItemPanelWidth + 2, 32 + kItemTabHeight));
+    }
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(wanted.boundedTo(area.size()).expandedTo(minimumSize()));
+        move(area.center() - rect().center());
+    } else {
+        resize(wanted);
+    }
+    PlaceSheets();
 
     OnClose = [this](TQXForm *, TCloseAction &) { FormClose(); };
+}
+
+void TFPrilohyItem::PlaceSheets()
+{
+    if (!LeftPanel || !PageControl1)
+        return;
+    PageControl1->setGeometry(kItemPanelWidth, 30, width() - kItemPanelWidth - 2, height() - 32);
+    LeftPanel->resize(kItemPanelWidth, height() - 32);
+    QXButton4->move(6, LeftPanel->height() - 30);
+}
+
+void TFPrilohyItem::resizeEvent(QResizeEvent *event)
+{
+    TQXForm::resizeEvent(event);
+    PlaceSheets();
 }
 
 void TFPrilohyItem::done(int result)
@@ -217,13 +246,11 @@ void TFPrilohyItem::CreateFilePages()
             AddTab(sheet, sheet->GetByte("Druh podkladu"));
 }
 
-// The tab scrolls a frame taller than the sheet; the eight-picture page scrolls itself.
+// The tab scrolls a frame larger than the sheet; the eight-picture page scrolls itself.
 QWidget *TFPrilohyItem::AddTab(TQXDataObject *sheet, int32_t kind)
 {
     auto *page = new QScrollArea;
     page->setFrameShape(QFrame::NoFrame);
-    // the pages are as wide as the sheet; only the taller ones scroll
-    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setProperty(kSheetProperty, QVariant::fromValue(static_cast<void *>(sheet)));
     PageControl1->addTab(page, ToQString(TQXString(SheetCaption(kind))));
     SetNextFrameData(page, sheet, nullptr);

@@ -49,7 +49,7 @@ public:
 
     TQXStringEdit *QXStringEdit1;
     TQXCheckBox *QXCheckBox1;
-    TQXPageControl *PageControl1;
+    TQXPageControl *PageControl1 = nullptr;
     TQXButton *QXButton1, *QXButton2, *QXButton3, *QXButton4, *QXButton5;
     TQXButton *QuickButtons[4];
     TQXButton *TextImage, *WizardImage;
@@ -57,12 +57,17 @@ public:
 
 protected:
     void done(int result) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The sheets and the left panel follow the window's size.
+    void PlaceSheets();
+
     QWidget *AddTab(TQXDataObject *sheet, int32_t kind);
     void MarkAsAttachment();
     void AddDocumentSheet(int32_t kind);
 
+    QWidget *LeftPanel = nullptr;
     int FFrameNumber = 0;
 };
 

@@ -28,6 +28,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -112,7 +114,7 @@ TEST_F(AttachmentDialogTest, OneTabPerSheetWithTheFrameOfItsKind)
 {
     EXPECT_EQ(Open().PageControl1->count(), 0) << "no sheets, no tabs";
     EXPECT_EQ(Dialog->windowTitle(), QString::fromUtf8("Podklady a přílohy"));
-    EXPECT_EQ(Dialog->size(), QSize(792, 573));
+    EXPECT_EQ(Dialog->minimumSize(), QSize(792, 573));
     const struct {
         int32_t Kind;
         const char *Caption, *Frame;
@@ -148,6 +150,51 @@ TEST_F(AttachmentDialogTest, OneTabPerSheetWithTheFrameOfItsKind)
     EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << "every frame's name its own";
     EXPECT_TRUE(dynamic_cast<TFYBWordFrame *>(Dialog->FrameOf(8)));
     EXPECT_TRUE(dynamic_cast<TFYBPDFFrame *>(Dialog->FrameOf(10)));
+}
+
+// Every sheet can be seen whole: on a small screen its tab scrolls to each edge, in a window
+// made large enough nothing scrolls; the panel's "Ok" follows the window's foot.
+TEST_F(AttachmentDialogTest, EverySheetCanBeSeenWhole)
+{
+    for (int32_t kind : {1, 2, 3, 5, 6, 7, 8, 9, 30})
+        AddSheet(kind, 0);
+    Open().show();
+    // what still lies beyond the visible part of a scroll area, across and down
+    auto hidden = [](QScrollArea *area) {
+        QWidget *content = area->widget();
+        return QSize(std::max(0, content->width() - area->viewport()->width() - area->horizontalScrollBar()->maximum()),
+                     std::max(0, content->height() - area->viewport()->height() - area->verticalScrollBar()->maximum()));
+    };
+    auto scrolls = [](QScrollArea *area) {
+        return area->horizontalScrollBar()->maximum() > 0 || area->verticalScrollBar()->maximum() > 0;
+    };
+    for (const QSize size : {QSize(792, 573), QSize(1400, 1000)}) {
+        Dialog->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(Dialog->size(), size);
+        const QWidget *panel = Dialog->findChild<QWidget *>(QStringLiteral("LeftPanel"));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(Dialog->QXButton4->geometry().bottom(), panel->height() - 9) << "Ok at the panel's foot";
+        for (int i = 0; i < Dialog->PageControl1->count(); ++i) {
+            SCOPED_TRACE(FrameName(i) + " in " + std::to_string(size.width()) + " x " + std::to_string(size.height()));
+            Dialog->PageControl1->setCurrentIndex(i);
+            QApplication::processEvents();
+            auto *page = qobject_cast<QScrollArea *>(Dialog->PageControl1->widget(i));
+            ASSERT_TRUE(page);
+            auto *frame = dynamic_cast<TFFotoLayoutFrame *>(page->widget());
+            ASSERT_TRUE(frame);
+            std::vector<QScrollArea *> areas = {page};
+            if (frame->ScrollBox)
+                areas.push_back(frame->ScrollBox);
+            for (QScrollArea *area : areas) {
+                EXPECT_EQ(hidden(area), QSize(0, 0)) << "cut off";
+                if (size.width() > 1000)
+                    EXPECT_FALSE(scrolls(area)) << "a large window shows the sheet whole";
+            }
+        }
+    }
+    Dialog->resize(600, 400);
+    EXPECT_EQ(Dialog->size(), QSize(792, 573)) << "never smaller than it was made";
 }
 
 TEST_F(AttachmentDialogTest, ClosingSumsPagesAndTheFilesEachKindCounts)

@@ -690,19 +690,7 @@ TEST_F(SpzMailTest, MailProgramsCopiesGoAtTheEnd)
 // Pictures for the title page and the photo pages, as an appraiser's camera gives them.
 TQXFile *Picture(TQXDataObject &owner, const char *item, const char *name, QColor colour, QSize size = QSize(160, 120))
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    TQXFile *&file = owner.GetFile(item);
-    if (!file)
-        file = new TQXFile();
-    file->Clear();
-    file->GetFile().WriteBuffer(bytes.constData(), bytes.size());
-    file->ChangeName(name);
-    return file;
+    return banktest::StorePicture(owner, item, name, colour, size);
 }
 
 // A money figure as the report prints it: whole crowns ("|0") or with hellers ("|2").

@@ -16,6 +16,8 @@
 #include "Posudek.h"
 #include "ProgramFolders.h"
 #include "QXComDef.h"
+#include "QXDataObject.h"
+#include "QXFile.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
@@ -24,7 +26,10 @@
 #include "ShellStartup.h"
 #include "volby.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QSize>
 
@@ -44,6 +49,25 @@ inline void Shot(QWidget *page, const char *name)
 {
     if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
         page->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+// A picture of one colour stored as PNG in the owner's file item under the name, as an
+// appraiser's camera gives pictures to the title page and the photo sheets.
+inline TQXFile *StorePicture(TQXDataObject &owner, const char *item, const char *name, QColor colour, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    TQXFile *&file = owner.GetFile(item);
+    if (!file)
+        file = new TQXFile();
+    file->Clear();
+    file->GetFile().WriteBuffer(bytes.constData(), bytes.size());
+    file->ChangeName(name);
+    return file;
 }
 
 // The page of a side bar's entry (caption in UTF-8; null: the first entry), opened as the user
