@@ -269,7 +269,8 @@ TEST(MailSendTest, AHostileAttachmentNameReachesTheMailProgramAsAPlainCopy)
         }
         EXPECT_EQ(testsupport::ReadFileBytes(sent), "obsah " + std::string(c.Name)) << c.Name;
     }
-    // links: plain to plain goes as the target's path; plain to hostile goes as a copy
+    // links: plain to plain goes as the target's path; a plain link to a hostile name goes as a
+    // copy under the link's name
     const std::string plainLink = dir / "odkaz.pdf", hostileLink = dir / "odkaz2.pdf";
     fs::create_symlink(dir / "posudek 7.pdf", plainLink);
     fs::create_symlink(dir / cases[0].Name, hostileLink);
@@ -283,11 +284,15 @@ TEST(MailSendTest, AHostileAttachmentNameReachesTheMailProgramAsAPlainCopy)
                                  TQXString(), runner),
                   MAIL_OK);
         ASSERT_EQ(seen.size(), 5u);
-        // a second copy of one name is numbered
-        const std::string sent = fs::path(seen[3]).filename().string();
-        const std::string wanted = link == plainLink ? "posudek 7.pdf" : cases[0].Sent;
-        EXPECT_EQ(sent.substr(sent.size() - std::min(sent.size(), wanted.size())), wanted) << link;
-        EXPECT_EQ(testsupport::ReadFileBytes(seen[3]), "obsah " + std::string(link == plainLink ? "posudek 7.pdf" : cases[0].Name));
+        const fs::path sent = seen[3];
+        if (link == plainLink) {
+            EXPECT_EQ(sent.string(), dir / "posudek 7.pdf");
+        } else {
+            EXPECT_EQ(sent.filename().string(), "odkaz2.pdf");
+            EXPECT_NE(sent.parent_path(), dir.Path());
+        }
+        EXPECT_EQ(testsupport::ReadFileBytes(sent.string()),
+                  "obsah " + std::string(link == plainLink ? "posudek 7.pdf" : cases[0].Name));
     }
 }
 
