@@ -252,8 +252,11 @@ TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
         for (const char *shown : {"Ing. Petr Novák", "Stavby Novák s.r.o.", "Vlastníci", "Vlastník stavby:",
                                   "Vlastník pozemku:", "Svoboda", "Svobodová", "Malá", "Realitní fond a.s.",
                                   "Listy vlastnictví 1234", "Katastrální údaje:", "LV 1234", "Jihomoravský kraj",
-                                  "Věcná hodnota", "Porovnávací hodnota", "Výnosová hodnota"})
+                                  "Věcná hodnota"})
             EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        // a value the valuation has not given is no row of the recapitulation
+        for (const char *row : {"Porovnávací hodnota", "Výnosová hodnota"})
+            EXPECT_EQ(text.find(std::string(row) + " Kč"), std::string::npos) << row << "\n" << text;
         EXPECT_NE(text.find(std::string("Obvyklá cena ") + c.usualPrice), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("činí ") + c.usualPrice), std::string::npos) << text;
         if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
@@ -296,7 +299,7 @@ TEST_F(BankOutputCommandsTest, UnansweredRiskWarnsAndPrintsAsNotAssessed)
         testsupport::ScriptedDialogs asked({testsupport::DialogKind::Message, testsupport::DialogKind::Form});
         asked.Answer(IDNO).Answer(IDNO);
         Window->Action(QStringLiteral("MPDF"))->trigger();
-        Window->Action(QStringLiteral("Print"))->trigger();
+        Window->Action(QStringLiteral("Tisk1"))->trigger();
         EXPECT_FALSE(fs::exists(pdf));
         auto messages = asked.Asked(testsupport::DialogKind::Message);
         ASSERT_EQ(messages.size(), 2u);
