@@ -489,7 +489,9 @@ TQXDataClass &DCRizikaList()
 {
     static DataItem items[] = {
         Stored("Val1", QX_BOOL), Stored("String1", QX_STRING), Stored("Val2", QX_BOOL),
-        Stored("String2", QX_STRING), Stored("IsVal2", QX_BOOL), Stored("Extend", QX_DWORD), {},
+        Stored("String2", QX_STRING), Stored("IsVal2", QX_BOOL), Stored("Extend", QX_DWORD),
+        // a question the appraiser has not answered yet: printed as such, never as "bez rizika"
+        Temp("Neposouzeno", QX_BOOL), {},
     };
     static auto *cls = new TQXDataClass("DC_RIZIKA_LIST", 0, items, 0, [](TQXDataObject *o) { o->SetDword("Extend", 0); });
     return *cls;
@@ -536,7 +538,11 @@ TQXDataClass &DCBQOdhadV()
         // the place line's start ("V Brně"), made from "Mesto6pad"
         Temp("Misto podpisu", QX_STRING),
         // whether the rent analysis holds anything to print
-        Temp("Is analyza", QX_BOOL), {},
+        Temp("Is analyza", QX_BOOL),
+        // the risk rating's text by its stored value
+        Temp("Rating rizika txt", QX_STRING),
+        // whether any attachment is a photo sheet the photo section prints
+        Temp("Is fotodokumentace", QX_BOOL), {},
     };
     static auto *cls = new TQXDataClass("DC_BQ_ODHAD_V", 0, items, 0, [](TQXDataObject *o) {
         o->SetWord("Počet stran příloh"_cz, 0);

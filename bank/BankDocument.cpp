@@ -55,11 +55,12 @@ TQXString OwnerText(TQXDataObject *owner, const char *person)
         text = "SJM ";
         text += FormatPersonName(p);
         text += ", ";
-        text += FormatAddress(p);
+        text += FormatPostCodesIn(FormatAddress(p));
     } else {
         text = owner->GetString("Nazev");
         text += ", ";
-        text += owner->GetString("Adresa");
+        // one form of postcode for the owners and the client, whatever the register wrote
+        text += FormatPostCodesIn(owner->GetString("Adresa"));
     }
     text += ", spoluvlastnický podíl: "_cz;
     text += std::to_string(owner->GetDword("Podil 1")).c_str();
@@ -144,6 +145,19 @@ void FormatPostCode(TQXString &text)
 {
     if (text.Length() == 5)
         text.Insert(3, ' ');
+}
+
+TQXString FormatPostCodesIn(const TQXString &address)
+{
+    std::string text = address.ToCharPtr();
+    const auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    for (size_t at = 0; at + 5 < text.size(); ++at) {
+        const bool starts = at == 0 || (at >= 2 && text[at - 2] == ',' && text[at - 1] == ' ');
+        if (starts && digit(at) && digit(at + 1) && digit(at + 2) && digit(at + 3) && digit(at + 4) &&
+            text[at + 5] == ' ')
+            text.insert(at + 3, 1, ' ');
+    }
+    return TQXString(text.c_str());
 }
 
 TQXString PlaceOfSigning(const TQXString &locative)

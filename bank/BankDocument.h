@@ -51,6 +51,9 @@ const SelItem *GetMetodikaSelItems();
 // A text of exactly five characters gets a blank after the third ("12345" -> "123 45"); any
 // other text stays as it is.
 void FormatPostCode(TQXString &text);
+// The same for a postcode standing in an address text ("Masarykova 12, 66434 Kuřim"): five digits
+// at the start or after ", ", followed by a blank; a house number or another number is left alone.
+TQXString FormatPostCodesIn(const TQXString &address);
 
 // The place line's start from the town in the locative ("Brně" -> "V Brně", "Zlíně" -> "Ve
 // Zlíně"); a town typed with its preposition stays as typed, an empty one gives an empty text.

@@ -191,6 +191,16 @@ void CheckZeroPricedObjects(TQXReview *review, TQXConsistList &list)
 
 }  // namespace
 
+TQXString UnassessedBQRisks(TQXReview *review)
+{
+    if (review == nullptr || review->Methodology == nullptr ||
+        review->Methodology->DataClass != GetReviewDataClass() || review->Data.GetBool("IsDohlidka"))
+        return {};
+    TQXConsistList list;
+    CheckRisks(review, list);
+    return list.IsError() ? list.AsText() : TQXString();
+}
+
 int CheckBQReview(TQXReview *review, TQXConsistList &list)
 {
     if (review == nullptr)

@@ -3,8 +3,15 @@
 // (message and the item it concerns); the document's own check stops when one was added.
 #pragma once
 
+#include "QXString.h"
+
 class TQXConsistList;
 class TQXReview;
 
 // The methodology's check callback; never throws for missing data, always returns 0.
 int CheckBQReview(TQXReview *review, TQXConsistList &list);
+
+// The risks a bank document leaves unanswered, as the check lists them, one a line; empty when
+// all are answered, for an inspection and for a document of another methodology. The report
+// would print them as not assessed, so its outputs warn first.
+TQXString UnassessedBQRisks(TQXReview *review);

@@ -4,6 +4,7 @@
 #include "BankData.h"
 #include "BankDocument.h"
 #include "Cp1250.h"
+#include "Findings.h"
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "PropertyTypes.h"
@@ -143,7 +144,7 @@ void PrepareAttachments(TQXDataObject &d, TQXDataObject *o)
     overview.Par(0)->DefaultAttr = attr;
     if (compose)
         o->SetBool("Auto podklady", true);
-    bool first = true;
+    bool first = true, photos = false;
     ForEachRecord(records, [&](TQXDataObject *r) {
         if (compose) {
             if (!first)
@@ -151,8 +152,15 @@ void PrepareAttachments(TQXDataObject &d, TQXDataObject *o)
             overview.InsertText(overview.GetCharCount(true) - 1, r->GetString("Text").ToCharPtr(), attr);
             first = false;
         }
-        ForEachRecord(r->GetList("Soubory"), [](TQXDataObject *f) { SetBQSheetKindFlags(*f); });
+        ForEachRecord(r->GetList("Soubory"), [&](TQXDataObject *f) {
+            SetBQSheetKindFlags(*f);
+            for (const char *flag : {"IsDruhFoto1", "IsDruhFoto2", "IsDruhFoto3", "IsDruhFoto33", "IsDruhFoto4",
+                                     "IsDruhFoto5", "IsDruhFoto6", "IsDruhFoto8"})
+                photos = photos || f->GetBool(flag);
+        });
     });
+    // without a photo sheet the section would print its heading alone
+    o->SetBool("Is fotodokumentace", photos);
     if (compose) {
         std::unique_ptr<TQXRichTextStore> store = CreateRichTextStore();
         store->SetRtf(WriteRtf(overview));
@@ -361,7 +369,7 @@ void PrepareRiskLists(TQXReview *review, TQXDataObject *o)
     TQXDataObject &d = review->Data;
     std::vector<TQXString> texts;
     for (const TRiskGroup &group : BankRiskGroups) {
-        bool present = false;
+        bool present = false, unanswered = false;
         TQXList *list = o->GetList(group.ListItem);
         const auto add = [&] {
             auto *entry = TQXDataClassObject::CreateDCO(o->GetListClass(group.ListItem));
@@ -398,12 +406,17 @@ void PrepareRiskLists(TQXReview *review, TQXDataObject *o)
                     entry->SetBool("Val1", true);
                     entry->SetString("String1", texts[1]);
                 } else {
-                    entry->SetBool("Val2", true);
+                    // 0 is a question nobody answered: the report must not assert it is no risk
+                    entry->SetBool(v == 0 ? "Neposouzeno" : "Val2", true);
                     entry->SetString("String1", texts[0]);
+                    unanswered = unanswered || v == 0;
                 }
                 entry->SetBool("IsVal2", true);
             }
         }
-        o->SetString(group.ResultItem, present ? TQXString() : TQXString("nejsou"));
+        o->SetString(group.ResultItem, present || unanswered ? TQXString() : TQXString("nejsou"));
     }
+    // the rating as the risks page shows it: its stored text is written only by a change there
+    if (const char *rating = FindBQFindingsText(GetBQRiskRatingSelItems(), d.GetByte("Rating rizika")))
+        o->SetString("Rating rizika txt", rating);
 }

@@ -92,6 +92,22 @@ QString OutputTarget(TFMainWindow &w, const TQXString &given, const char *extens
 }
 
 
+// The appraiser may still print a draft of a report that would show something as not
+// assessed: told what, and asked. True to go on.
+bool GoOnDespiteOutputWarning(TFMainWindow &w, TQXDocument *doc)
+{
+    TQXReview *review = dynamic_cast<TQXReview *>(doc);
+    if (review == nullptr || !*ShellRegistry().OutputWarning)
+        return true;
+    const TQXString warning = ShellRegistry().OutputWarning(review);
+    if (warning.IsEmpty())
+        return true;
+    TQXString text = Utf8ToQX("Posudek není úplný, výstup uvede tyto položky jako neposouzené:\n");
+    text += warning;
+    text += Utf8ToQX("\nChcete přesto pokračovat?");
+    return AskYesNo(&w, ToQString(Utf8ToQX("Upozornění")), ToQString(text), MB_ICONWARNING);
+}
+
 // RTF output and external open: the report composed with its page fields and written as
 // RTF; the written file, empty when nothing was written (every failure already told).
 // noReview: the warning without an active appraisal (null: nothing is shown).
@@ -198,6 +214,8 @@ void PrintCommand(TFMainWindow &w)
         Warn(&w, "Upozornění", Utf8ToQX("Dokument nelze vytisknout. Není aktivní žádný dokument."));
         return;
     }
+    if (!GoOnDespiteOutputWarning(w, doc))
+        return;
     std::unique_ptr<TWPDocument> text;
     {
         MessageWindow busy(dynamic_cast<TQXReview *>(doc) ? Utf8ToQX("Probíhá tisk posudku ...")
@@ -338,6 +356,8 @@ void InstallReportCommands(TFMainWindow &w)
             name = ShellRegistry().ExportFileName(review, TQXString(), ".pdf", true);
         // without the bank's name (no estimate number) every appraisal's report would get the
         // same one: the document's own name is proposed and the user asked
+        if (!GoOnDespiteOutputWarning(w, Active(w)))
+            return;
         const bool ask = review && name.IsEmpty();
         if (ask)
             name = review->FileName;

@@ -127,6 +127,9 @@ struct TShellRegistry {
     // run on every main window as it is built: the features' menu and tool commands
     TQXSeam<std::vector<void (*)(TFMainWindow &)>> MainWindowCommands;
     TQXSeam<TExportFileNameProc> ExportFileName;
+    // what the report of a document would print as not assessed (the bank's unanswered
+    // risks), one a line; empty when nothing. The PDF and the print ask before going on.
+    TQXSeam<TQXString (*)(TQXReview *review)> OutputWarning;
     // whether the text store has texts the rich-text field can take (parent: for a message
     // when the store cannot be read)
     TQXSeam<bool (*)(QWidget *parent, const QWidget *richText)> TextStoreOffers;

@@ -1,4 +1,5 @@
 #include "BankUi.h"
+#include "OutputCheck.h"
 
 #include "CodeLists.h"
 
@@ -139,6 +140,7 @@ void RegisterBankWindows()
         return program != nullptr && program->GetBool("Auto podklady");
     });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
+    ShellRegistry().OutputWarning.Set(&UnassessedBQRisks);
     ShellRegistry().BankVariant.Set({&IsExternalPropertyType, &IsInternalReview});
     ShellRegistry().BankTechnicians.Set([] {
         std::vector<std::pair<int64_t, TQXString>> rows;

@@ -220,6 +220,9 @@ struct TWPPageSetup {
     int32_t Columns = 1;      // text columns of the section (\cols), ColumnGap apart
     int32_t ColumnGap = 720;
     bool ColumnLine = false; // a line between the columns (\linebetcol)
+    // no paragraph leaves its first line alone at a page's foot or its last at a page's top
+    // (\widowctrl, the document's)
+    bool WidowControl = false;
     bool operator==(const TWPPageSetup &) const = default;
 };
 

@@ -156,6 +156,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"cols", &R::PageSize<&TWPPageSetup::Columns, 20>},
     {"colsx", &R::PageValue<&TWPPageSetup::ColumnGap>},
     {"linebetcol", &R::PageFlag<&TWPPageSetup::ColumnLine>},
+    {"widowctrl", &R::PageFlag<&TWPPageSetup::WidowControl>, 1},
     // fonts, colours, styles
     {"f", &R::Font},
     {"fcharset", &R::FontCharset},

@@ -797,6 +797,8 @@ std::string TRtfWriter::Run()
         Out += "\\titlepg";
     if (pg.DefaultTab != 720)
         Word("\\deftab", pg.DefaultTab);
+    if (pg.WidowControl)
+        Out += "\\widowctrl";
     Columns(pg);
     static const char *kEndnoteNumbers[] = {"", "", "", "\\aftnnruc", "\\aftnnrlc", "\\aftnnauc", "\\aftnnalc"};
     Out += kEndnoteNumbers[static_cast<size_t>(Doc.EndnoteNumbers) % std::size(kEndnoteNumbers)];

@@ -68,6 +68,22 @@ TEST(PostCodeTest, OnlyFiveCharactersGetTheBlank)
     }
 }
 
+// An owner's address from the register prints its postcode as the client's does.
+TEST(PostCodeTest, PostcodesInAnAddressTakeTheBlank)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Masarykova 12, 66434 Kuřim", "Masarykova 12, 664 34 Kuřim"},
+        {"66434 Kuřim, Masarykova 12", "664 34 Kuřim, Masarykova 12"},
+        {"Masarykova 12, 664 34 Kuřim", "Masarykova 12, 664 34 Kuřim"},
+        {"Dlouhá 12345, Brno", "Dlouhá 12345, Brno"},
+        {"Brno, 602000 Brno", "Brno, 602000 Brno"},
+        {"Brno, 60200", "Brno, 60200"},
+        {"", ""},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(QXToUtf8(FormatPostCodesIn(Utf8ToQX(in))), out) << in;
+}
+
 // The place line starts with the preposition the town in the locative takes; a town typed
 // with its preposition keeps it.
 TEST(PlaceOfSigningTest, TakesThePrepositionOfTheTown)
@@ -168,7 +184,8 @@ TEST_F(BankDocumentTest, OwnerTextsOfSingleAndJointOwnership)
     } cases[] = {
         {1, "Novák Jan, Husova 5, Praha, spoluvlastnický podíl: 1 / 2",
          "Novák Jan, Husova 5, Praha, spoluvlastnický podíl: 1 / 2"},
-        {2, "SJM Jan Novák, Husova 5, 11000 Praha, spoluvlastnický podíl: 1 / 2",
+        // the postcode in the form the client's takes
+        {2, "SJM Jan Novák, Husova 5, 110 00 Praha, spoluvlastnický podíl: 1 / 2",
          "SJM Ing. Eva Nováková, Kuří 12, spoluvlastnický podíl: 1 / 2"},
     };
     for (const Case &c : cases) {

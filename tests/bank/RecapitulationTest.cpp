@@ -5,6 +5,7 @@
 #include "BankDocument.h"
 #include "BankReview.h"
 #include "ExportNames.h"
+#include "OutputCheck.h"
 #include "PrepareData.h"
 #include "Recapitulation.h"
 
@@ -1081,7 +1082,8 @@ protected:
         for (uint16_t i = 0; i < l->GetSize(); ++i) {
             auto *e = dynamic_cast<TQXDataObject *>(l->GetItem(i));
             out.push_back(std::to_string(e->GetBool("Val1")) + std::to_string(e->GetBool("Val2")) +
-                          std::to_string(e->GetBool("IsVal2")) + std::to_string(e->GetDword("Extend")) + " " +
+                          std::to_string(e->GetBool("IsVal2")) + std::to_string(e->GetDword("Extend")) +
+                          std::to_string(e->GetBool("Neposouzeno")) + " " +
                           e->GetString("String1").ToCharPtr());
         }
         return out;
@@ -1100,13 +1102,26 @@ TEST_F(RiskListTest, EntriesByKindAndState)
     for (uint8_t group = 0; group < 4; ++group)
         for (uint8_t n = 0; n < BankRiskGroups[group].Count; ++n)
             Mark(group, n, 0);
-    // nothing marked: every risk with a no-risk sentence is listed with it, and no group has risks
+    // Nothing marked: every question is listed as not assessed, never as answered "no risk", and
+    // no group claims it has no risks while one of its questions is open.
     auto o = Prepare();
+    for (uint8_t group = 0; group < 4; ++group) {
+        SCOPED_TRACE(+group);
+        const std::vector<std::string> listed = Listed(o.get(), group);
+        EXPECT_STREQ(o->GetString(BankRiskGroups[group].ResultItem).ToCharPtr(), listed.empty() ? "nejsou" : "");
+        for (const std::string &entry : listed)
+            EXPECT_EQ(entry.substr(0, 6), "00101 ") << entry;
+    }
+    // every question answered "no risk": listed so, and the groups have none
+    for (uint8_t group = 0; group < 4; ++group)
+        for (uint8_t n = 0; n < BankRiskGroups[group].Count; ++n)
+            Mark(group, n, 1);
+    o = Prepare();
     for (uint8_t group = 0; group < 4; ++group) {
         SCOPED_TRACE(+group);
         EXPECT_STREQ(o->GetString(BankRiskGroups[group].ResultItem).ToCharPtr(), "nejsou");
         for (const std::string &entry : Listed(o.get(), group))
-            EXPECT_EQ(entry.substr(0, 5), "0110 ") << entry;
+            EXPECT_TRUE(entry.substr(0, 6) == "01100 " || entry.substr(0, 6) == "00000 ") << entry;
     }
 
     std::vector<TQXString> texts;
@@ -1128,30 +1143,73 @@ TEST_F(RiskListTest, EntriesByKindAndState)
         std::vector<State> states;
         const std::string t0 = texts[0].ToCharPtr(), t1 = texts.size() > 1 ? texts[1].ToCharPtr() : "";
         if (kind == 1)
-            states = {{1, false, {}}, {2, true, {"1000 " + t1}}};
+            states = {{0, false, {}}, {1, false, {}}, {2, true, {"10000 " + t1}}};
         if (kind == 2)
-            states = {{1, false, {"0110 " + t0}}, {2, true, {"1010 " + t1}}};
+            states = {{0, false, {"00101 " + t0}}, {1, false, {"01100 " + t0}}, {2, true, {"10100 " + t1}}};
         if (kind == 3) {
             ASSERT_GE(texts.size(), 3u);
-            states = {{5, true, {"1001 " + t0, "1001 " + std::string(texts[2].ToCharPtr())}},
-                      {2, false, {"0001 " + t1}},
-                      {1, false, {"0000 " + t0}}};
+            states = {{5, true, {"10010 " + t0, "10010 " + std::string(texts[2].ToCharPtr())}},
+                      {2, false, {"00010 " + t1}},
+                      {1, false, {"00000 " + t0}}};
         }
         for (const State &s : states) {
             SCOPED_TRACE(+s.value);
             Mark(group, static_cast<uint8_t>(risk), s.value);
             o = Prepare();
-            EXPECT_STREQ(o->GetString(BankRiskGroups[group].ResultItem).ToCharPtr(), s.present ? "" : "nejsou");
+            // the other questions are answered "no risk"; an open one leaves the group unsaid
+            const bool open = kind == 2 && s.value == 0;
+            EXPECT_STREQ(o->GetString(BankRiskGroups[group].ResultItem).ToCharPtr(),
+                         s.present || open ? "" : "nejsou");
             std::vector<std::string> listed = Listed(o.get(), group);
             // drop the entries of the other risks: no-risk sentences of kind 2
             std::vector<std::string> own;
             for (const std::string &e : listed)
-                if (e.substr(5) == t0 || e.substr(5) == t1 ||
-                    (kind == 3 && texts.size() > 2 && e.substr(5) == texts[2].ToCharPtr()))
+                if (e.substr(6) == t0 || e.substr(6) == t1 ||
+                    (kind == 3 && texts.size() > 2 && e.substr(6) == texts[2].ToCharPtr()))
                     own.push_back(e);
             EXPECT_EQ(own, s.entries);
         }
-        Mark(group, static_cast<uint8_t>(risk), 0);
+        Mark(group, static_cast<uint8_t>(risk), 1);
+    }
+}
+
+// The outputs warn of what the report would print as not assessed: each open question once, in
+// the check's words; nothing once all are answered, or for an inspection.
+TEST_F(RiskListTest, OpenQuestionsAreWhatTheOutputsWarnOf)
+{
+    std::vector<std::pair<uint8_t, uint8_t>> questions;
+    std::vector<TQXString> texts;
+    for (uint8_t group = 0; group < 4; ++group)
+        for (uint8_t n = 0; n < BankRiskGroups[group].Count; ++n) {
+            texts.clear();
+            Mark(group, n, 1);
+            if (GetRiskTexts(&Review, group, n, &texts) == 2)
+                questions.emplace_back(group, n);
+        }
+    ASSERT_GE(questions.size(), 2u);
+    EXPECT_TRUE(UnassessedBQRisks(&Review).IsEmpty());
+    const auto [group, n] = questions[1];
+    Mark(group, n, 0);
+    texts.clear();
+    GetRiskTexts(&Review, group, n, &texts);
+    const std::string warning = UnassessedBQRisks(&Review).ToCharPtr();
+    EXPECT_NE(warning.find(texts[1].ToCharPtr()), std::string::npos) << warning;
+    EXPECT_EQ(warning.find(texts[1].ToCharPtr()), warning.rfind(texts[1].ToCharPtr())) << warning;
+    Review.Data.SetBool("IsDohlidka", true);
+    EXPECT_TRUE(UnassessedBQRisks(&Review).IsEmpty());
+}
+
+// The rating prints as the risks page shows it, whether or not it was changed there.
+TEST_F(RiskListTest, RatingTextFollowsTheStoredRating)
+{
+    const std::pair<uint8_t, const char *> cases[] = {
+        {255, "Neuvedeno"}, {0, "A - dopad na snížení OC do 15 %"_cz}, {2, "C - dopad na snížení OC nad 30 %"_cz},
+        {7, ""},
+    };
+    for (const auto &[value, text] : cases) {
+        Review.Data.SetByte("Rating rizika", value);
+        Review.Data.SetString("Rating rizika txt", "");
+        EXPECT_STREQ(Prepare()->GetString("Rating rizika txt").ToCharPtr(), text) << +value;
     }
 }
 

@@ -13,6 +13,8 @@
 #include "RulesSupport.h"
 #include "Validate.h"
 
+#include <string>
+
 namespace
 {
 
@@ -253,6 +255,23 @@ bool LandSoilChanged(TLandMethod method, TQXDataObject &row)
     }
     default: return false;
     }
+}
+
+TQXString LandBpejWithoutPrice(TLandMethod method, TQXDataObject &row)
+{
+    if (method != TLandMethod::Bpej && method != TLandMethod::Jtc && method != TLandMethod::Hrre &&
+        method != TLandMethod::TravaHrre)
+        return {};
+    const uint32_t code = row.GetDword("BPEJ");
+    double base = 0;
+    if (code == 0 || code == 0xFFFFFFFFu || GetBpejBasePrice(kBasePriceDecree, static_cast<int32_t>(code), base) == nullptr)
+        return {};
+    std::string digits = std::to_string(code);
+    digits.insert(0, digits.size() < 5 ? 5 - digits.size() : 0, '0');
+    TQXString text = "Kód BPEJ "_cz;
+    text += digits.c_str();
+    text += " nemá v tabulce základních cen cenu, jednotková cena pozemku je proto 0 Kč/m2."_cz;
+    return text;
 }
 
 bool LandFieldValid(TLandMethod method, int32_t column, const char *text, TQXString &message)

@@ -75,6 +75,9 @@ void LandNumberChanged(TQXReview *review, TQXDataObject &row);
 // The row's "BPEJ" (or grassland "Oblast") changed: "JC" (and "HRRE") of the member derived
 // again; false when the member derives nothing from it.
 bool LandSoilChanged(TLandMethod method, TQXDataObject &row);
+// What the user is told when the row's BPEJ has no base price in the shipped table, so its unit
+// price is 0 (a member pricing by BPEJ); empty otherwise. The code is written as its five digits.
+TQXString LandBpejWithoutPrice(TLandMethod method, TQXDataObject &row);
 // Whether a typed parcel number fits its column; message gets the validator's text.
 bool LandFieldValid(TLandMethod method, int32_t column, const char *text, TQXString &message);
 

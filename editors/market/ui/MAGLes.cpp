@@ -17,6 +17,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
+#include "QXMessageSink.h"
 #include "QXListView.h"
 #include "QXQt.h"
 #include "QXRegReviewHierarchy.h"
@@ -133,6 +134,11 @@ void SetLandColumn(TGridColumn &c, TLandMethod method, const TLandColumnDef &d)
     }
     if (d.Role == LC::Area || d.Role == LC::Bpej || d.Role == LC::Stari)
         c.AllowedNaN = true;
+    // a BPEJ is a code of five digits, never a number with a separator ("00100", "30100")
+    if (d.Role == LC::Bpej) {
+        c.IntFixedDigits = 5;
+        c.UseNrSeparator = false;
+    }
     if (d.Role == LC::Stari) {
         c.MaxValue = method == TLandMethod::Vinice ? 30 : method == TLandMethod::Chmelnice ? 20
                      : method == TLandMethod::Sad  ? 29 : 0;
@@ -325,6 +331,9 @@ void TAGLandMainFrame::ConnectSheet()
         else
             return;
         QXSheet3->Refresh();
+        if (role == LC::Bpej)
+            if (const TQXString unpriced = LandBpejWithoutPrice(FMethod, *r); !unpriced.IsEmpty())
+                QXMessageBox(unpriced, Utf8ToQX("Upozornění"), MB_OK | MB_ICONWARNING);
     };
     QXSheet3->OnValidateField = [this](TQXWinControl *, int32_t col, int32_t, const void *value, const TQXString &,
                                        TQXString &message, bool &result) {

@@ -667,11 +667,23 @@ public:
                     Rule(QLineF(r, boxTop, r, boxBottom), w, c, b.Style);
             };
             bool firstFrag = true;
-            for (const TBox &b : boxes) {
+            // Widows and orphans, where the document asks: a paragraph of several lines never
+            // leaves its first line alone at a page's foot nor its last at the next page's top.
+            const auto lonely = [&](size_t i) {
+                const size_t n = boxes.size();
+                if (!L.Doc.Page.WidowControl || !Paginated() || n < 2 || AtTop() || !Bands.empty())
+                    return false;
+                const bool pair = (i == 0 || (i == n - 2 && i >= 2));
+                return pair && Y + boxes[i].Height + NotesHeight <= Bottom &&
+                       Y + boxes[i].Height + boxes[i + 1].Height + NotesHeight > Bottom &&
+                       boxes[i].Height + boxes[i + 1].Height <= full;
+            };
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const TBox &b = boxes[i];
                 for (const auto &[top, bottom] : Bands)
                     if (Y < bottom && Y + b.Height > top)
                         Y = bottom;
-                if (Paginated() && Y + b.Height + NotesHeight + NotesNeed(b.Item) > Bottom && !AtTop()) {
+                if (Paginated() && (Y + b.Height + NotesHeight + NotesNeed(b.Item) > Bottom || lonely(i)) && !AtTop()) {
                     decorate(fragTop, Y, firstFrag, false);
                     firstFrag = false;
                     Break();

@@ -497,7 +497,7 @@ TEST_F(BankAppraisalFlowTest, EveryTypedTextIsPrintedInItsSection)
     // The report's sections between its headings, in the report's order, and the pages whose
     // texts each prints.
     const std::vector<std::string> headings = {"ZNALECKÝ POSUDEK", "Místopis", "Rizika", "2. Ocenění",
-                                               "3. Rekapitulace", "5. Fotodokumentace"};
+                                               "3. Rekapitulace", "6. Seznam příloh"};
     const std::map<std::string, std::string> sectionOfPage = {
         {"Titulní strana", "ZNALECKÝ POSUDEK"},
         {"Identifikace nemovitosti", "ZNALECKÝ POSUDEK"},
@@ -510,7 +510,7 @@ TEST_F(BankAppraisalFlowTest, EveryTypedTextIsPrintedInItsSection)
         {"Analýza tržního nájemného", "2. Ocenění"},
         {"Výnosová metoda", "2. Ocenění"},
         {"Rekapitulace", "3. Rekapitulace"},
-        {"Podklady a přílohy", "5. Fotodokumentace"},
+        {"Podklady a přílohy", "6. Seznam příloh"},
     };
     // the kinds of property whose pages differ
     const struct {
@@ -581,6 +581,44 @@ TEST_F(BankAppraisalFlowTest, EveryTypedTextIsPrintedInItsSection)
                 }
             }
         }
+        // The rows of the methods' tables: every text of a new row of each (the other structures
+        // of the land and of the THU cost value, the comparables of the comparison and of the land).
+        const struct {
+            const char *List, *Class;
+            std::vector<const char *> Texts;
+        } tables[] = {
+            {"Ostatni stavby", "DC_VECNA_OSTATNI", {"Nazev", "Popis"}},
+            {"Seznam", "DC_POROV_TRH_ITEM", {"Nazev", "Popis", "Zduvodneni KC"}},
+            {"Porov_pozemky", "DC_POROV_POZEMEK_PM", {"Nazev", "Popis"}},
+        };
+        TQXReview *review = Posudek->Review();
+        for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
+            TQXObject *object = review->GetObject(i);
+            for (uint16_t m = 0; object && m < object->GetMethodCount(); ++m) {
+                TQXDataObject &in = object->GetMethod(m)->Data;
+                for (const auto &table : tables) {
+                    if (in.TestData(table.List) != QX_LIST ||
+                        std::string(in.GetListClass(table.List)->GetDataClassId()) != table.Class)
+                        continue;
+                    auto *row = TQXDataClassObject::CreateDCO(in.GetListClass(table.List));
+                    in.GetList(table.List)->Insert(row);
+                    for (const char *item : table.Texts) {
+                        const std::string word = "Radek" + std::string(1, char('a' + words / 26)) +
+                                                 std::string(1, char('a' + words % 26));
+                        ++words;
+                        if (row->TestData(item) == QX_RICHTEXT) {
+                            auto text = CreateRichTextStore();
+                            text->SetRtf("{\\rtf1\\ansi " + word + "}");
+                            row->SetRichText(item, text.get());
+                        } else {
+                            row->SetString(item, word.c_str());
+                        }
+                        typed.push_back({"Ocenění", std::string(table.List) + " › " + item, word});
+                    }
+                }
+            }
+        }
+        Globals->DataChangedHook(nullptr);
         EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
         Boxes.clear();
         ASSERT_GT(typed.size(), 10u);

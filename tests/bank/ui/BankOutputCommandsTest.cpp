@@ -37,6 +37,7 @@
 #include "QXRichTextStore.h"
 #include "BankData.h"
 #include "QXQtPlatform.h"
+#include "RiskTexts.h"
 #include "Rules.h"
 #include "ScriptedDialogs.h"
 #include "SmtpFake.h"
@@ -251,12 +252,87 @@ TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
         for (const char *shown : {"Ing. Petr Novák", "Stavby Novák s.r.o.", "Vlastníci", "Vlastník stavby:",
                                   "Vlastník pozemku:", "Svoboda", "Svobodová", "Malá", "Realitní fond a.s.",
                                   "Listy vlastnictví 1234", "Katastrální údaje:", "LV 1234", "Jihomoravský kraj",
-                                  "Věcná hodnota", "Porovnávací hodnota", "Výnosová hodnota"})
+                                  "Věcná hodnota"})
             EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        // a value the valuation has not given is no row of the recapitulation
+        for (const char *row : {"Porovnávací hodnota", "Výnosová hodnota"})
+            EXPECT_EQ(text.find(std::string(row) + " Kč"), std::string::npos) << row << "\n" << text;
         EXPECT_NE(text.find(std::string("Obvyklá cena ") + c.usualPrice), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("činí ") + c.usualPrice), std::string::npos) << text;
         if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
             fs::copy_file(pdf, fs::path(folder) / (std::string(c.name) + ".pdf"), fs::copy_options::overwrite_existing);
+        fs::remove(pdf);
+    }
+}
+
+// A risk nobody answered is never printed as answered: the PDF and the print say which would
+// read as not assessed and go on only when the appraiser wants a draft; the draft prints it so.
+TEST_F(BankOutputCommandsTest, UnansweredRiskWarnsAndPrintsAsNotAssessed)
+{
+    for (const uint16_t type : {100, 99}) {
+        SCOPED_TRACE(type);
+        apptest::CloseDocumentWindows(*Window);
+        auto review = spzappraisals::Appraisal(Docs(), type, 0);
+        if (type == 100)
+            spzappraisals::FamilyHouse(*review);
+        Complete(*review);
+        // the first question of the document's table left open
+        std::vector<TQXString> texts;
+        const TRiskGroup *open = nullptr;
+        uint8_t index = 0;
+        for (const TRiskGroup &group : BankRiskGroups)
+            for (uint8_t i = 0; i < group.Count && !open; ++i) {
+                texts.clear();
+                if (GetRiskTexts(review.get(), group.Code, i, &texts) == 2) {
+                    open = &group;
+                    index = i;
+                }
+            }
+        ASSERT_TRUE(open);
+        const std::string question = QXToUtf8(texts[0]), risk = QXToUtf8(texts[1]);
+        review->Data.SetByte(open->DocumentItem, 0, index);
+        review->Data.SetByte("Rating rizika", 1);
+        ASSERT_TRUE(Open(*review));
+        const std::string pdf = Docs() + "ZP_077@2026_123_2026.pdf";
+        fs::remove(pdf);
+
+        testsupport::ScriptedDialogs asked({testsupport::DialogKind::Message, testsupport::DialogKind::Form});
+        asked.Answer(IDNO).Answer(IDNO);
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        Window->Action(QStringLiteral("Tisk1"))->trigger();
+        EXPECT_FALSE(fs::exists(pdf));
+        auto messages = asked.Asked(testsupport::DialogKind::Message);
+        ASSERT_EQ(messages.size(), 2u);
+        for (const auto &m : messages) {
+            const std::string text = m.Text.toStdString();
+            EXPECT_EQ(text.rfind("Posudek není úplný, výstup uvede tyto položky jako neposouzené:", 0), 0u) << text;
+            EXPECT_NE(text.find(risk), std::string::npos) << text;
+            EXPECT_NE(text.find("Chcete přesto pokračovat?"), std::string::npos) << text;
+        }
+        EXPECT_TRUE(asked.Asked(testsupport::DialogKind::Form).empty()) << "no print dialog after No";
+
+        // a draft on "Ano": the open question reads as not assessed, the rating as chosen
+        asked.Answer(IDYES);
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string text = PdfText(pdf);
+        EXPECT_NE(text.find(question + " neposouzeno"), std::string::npos) << text;
+        EXPECT_EQ(text.find(question + " bez rizika"), std::string::npos) << text;
+        EXPECT_NE(text.find("Rating rizika B - dopad na snížení OC do 15-30 %"), std::string::npos) << text;
+        if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
+            fs::copy_file(pdf, fs::path(folder) / ("draft-" + std::to_string(type) + ".pdf"),
+                          fs::copy_options::overwrite_existing);
+        fs::remove(pdf);
+        // answered, nothing is asked
+        auto *opened = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+        ASSERT_TRUE(opened);
+        opened->Data.SetByte(open->DocumentItem, 1, index);
+        const size_t before = asked.Asked(testsupport::DialogKind::Message).size();
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        EXPECT_TRUE(fs::exists(pdf));
+        messages = asked.Asked(testsupport::DialogKind::Message);
+        for (size_t i = before; i < messages.size(); ++i)
+            EXPECT_EQ(messages[i].Flags & MB_TYPEMASK, static_cast<unsigned>(MB_OK)) << messages[i].Text.toStdString();
         fs::remove(pdf);
     }
 }

@@ -272,12 +272,41 @@ TEST_F(FarmlandValuationTest, ParcelValuedFromTheWindowsAlone)
     EXPECT_EQ(dialogs.Asked(testsupport::DialogKind::Form).size(), 1u);
     EXPECT_EQ(row->GetDword("Vymera"), 12000u);
 
+    // A code the shipped table has no price for is said so as it is typed. The cell shows a
+    // code: five digits, no separator.
+    const TGridColumn *code = sheet->Columns().GetItem(Col(TLandColumn::Bpej));
+    for (const auto &[value, shown] : {std::pair{30100u, "30100"}, std::pair{100u, "00100"}})
+        EXPECT_EQ(QXToUtf8(SheetFormatInt(value, QX_DWORD, code->AllowedNaN, code->IntFixedDigits, code->UseNrSeparator)),
+                  shown);
+    banktest::TypeCell(sheet, 0, "10", "30100");
+    EXPECT_EQ(row->GetDword("BPEJ"), 30100u);
+    EXPECT_DOUBLE_EQ(row->GetDouble("JC"), 0);
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Upozornění: Kód BPEJ 30100 nemá v tabulce základních cen cenu, "
+                                               "jednotková cena pozemku je proto 0 Kč/m2."}));
+    Boxes.clear();
+    TQXMethod *method = Object->GetMethod(0);
+    TQXReporter reporter;
+    reporter.InitProfiles(true, false);
+    RegisterTemplateFunctions(&reporter);
+    const auto printed = [&] {
+        TWPDocument doc;
+        EXPECT_TRUE(ComposeObjectReport(reporter, *method, method->Result, doc)) << QXToUtf8(reporter.LastError());
+        return QXToUtf8(TQXString(DocumentToText(doc).c_str()));
+    };
+    EXPECT_NE(printed().find("30100\r\nkód BPEJ bez ceny"), std::string::npos) << printed();
+
     banktest::TypeCell(sheet, 0, "10", "100");
     EXPECT_EQ(row->GetDword("BPEJ"), 100u);
     EXPECT_DOUBLE_EQ(row->GetDouble("JC"), 14.62);
     TQuickValues values;
-    TQXMethod *method = Object->GetMethod(0);
     EXPECT_GT(method->Calc(values), 0);
+    // the method's section: the code as a code, the parcel's unit price, the coefficients and
+    // the unit price the method gives the land
+    const std::string text = printed();
+    for (const char *shown : {"00100\r\n14,62", "Koeficienty", "Index (součin koeficientů)",
+                              "Jednotková cena oceňovaných pozemků"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+    EXPECT_EQ(text.find("\r\n100\r\n"), std::string::npos) << text;
     // the first method priced, the second still empty
     EXPECT_EQ(ZeroPriceErrors(),
               (std::vector<std::string>{"Objekt  má nulovou cenu (Výnosová metoda): zkontrolujte jeho pozemky, "

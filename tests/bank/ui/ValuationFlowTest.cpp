@@ -581,9 +581,13 @@ TEST_F(ValuationFlowTest, AppraisalsWithoutEstimateNumbersGetTheirReportsUnderTh
                   fs::path(pdf).lexically_normal().string());
         EXPECT_TRUE(fs::exists(pdf)) << pdf;
     }
-    ASSERT_EQ(notices.Texts.size(), 2u);
-    EXPECT_NE(notices.Texts[1].find("druhy.pdf do formátu PDF byl úspěšně dokončen"), std::string::npos)
-        << notices.Texts[1];
+    // a new appraisal's risks are open: each report warns of them first, and goes on as a draft
+    std::vector<std::string> done;
+    for (const std::string &t : notices.Texts)
+        if (t.find("Posudek není úplný") == std::string::npos)
+            done.push_back(t);
+    ASSERT_EQ(done.size(), 2u) << ::testing::PrintToString(notices.Texts);
+    EXPECT_NE(done[1].find("druhy.pdf do formátu PDF byl úspěšně dokončen"), std::string::npos) << done[1];
     for (const auto &entry : fs::directory_iterator(Docs()))
         EXPECT_NE(entry.path().filename().string().rfind("ZP_", 0), 0u) << entry.path();
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +321,31 @@ TEST_F(LandFramesTest, SoilUnitsDeriveTheUnitPrice)
     r->SetDouble("JC", 5);
     EXPECT_FALSE(LandSoilChanged(TLandMethod::Les, *r));
     EXPECT_DOUBLE_EQ(r->GetDouble("JC"), 5);
+}
+
+// A code the shipped table has no price for is said so, not left as a silent 0 Kč/m2; members that
+// do not price by BPEJ say nothing.
+TEST_F(LandFramesTest, CodeWithoutBasePriceIsSaidSo)
+{
+    TQXDataObject *r = Row("11");
+    const struct {
+        TLandMethod Kind;
+        uint32_t Bpej;
+        const char *Told;
+    } cases[] = {
+        {TLandMethod::Bpej, 100, ""},
+        {TLandMethod::Jtc, 99999, "Kód BPEJ 99999 nemá v tabulce základních cen cenu, jednotková cena pozemku je proto 0 Kč/m2."},
+        {TLandMethod::Hrre, 97789, "Kód BPEJ 97789 nemá"},
+        {TLandMethod::TravaHrre, 789, "Kód BPEJ 00789 nemá"},
+        {TLandMethod::Bpej, 0, ""},
+        {TLandMethod::Les, 99999, ""},
+    };
+    for (const auto &c : cases) {
+        r->SetDword("BPEJ", c.Bpej);
+        const std::string told = QXToUtf8(LandBpejWithoutPrice(c.Kind, *r));
+        EXPECT_EQ(told.substr(0, std::strlen(c.Told)), c.Told) << c.Bpej;
+        EXPECT_EQ(told.empty(), *c.Told == 0) << c.Bpej;
+    }
 }
 
 TEST_F(LandFramesTest, CellStatesAndCaptionsFollowTheKindOfRow)

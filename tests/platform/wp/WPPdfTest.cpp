@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -688,6 +689,42 @@ TEST(WPPageRendererTest, RowsSplitAtThePageFootUnlessKept)
         EXPECT_EQ(page1.find("Prvni") != std::string::npos, !keep) << page1;
         EXPECT_NE(page2.find("Posledni"), std::string::npos) << page2;
     }
+}
+
+// With the document's widow control (a report's), a paragraph of four lines moved down the first
+// page line by line never leaves its first line alone at the foot nor its last alone at the top
+// of the next page; without it, both happen.
+TEST(WPPageRendererTest, WidowControlKeepsTwoLinesOnEachPage)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    testsupport::TempDir dir;
+    const std::string pdf = dir / "widows.pdf";
+    // the lines of the paragraph on page 1 for each number of lines before it
+    const auto split = [&](bool control, int before) {
+        std::string rtf = std::string("{\\rtf1\\ansi") + (control ? "\\widowctrl" : "") +
+                          "{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\\f0\\fs24 ";
+        for (int i = 0; i < before; ++i)
+            rtf += "\\pard Odstavec\\par";
+        rtf += "\\pard Prvni\\line Druhy\\line Treti\\line Ctvrty\\par\\pard Konec\\par}";
+        TWPDocument doc;
+        ReadRtf(rtf, doc);
+        EXPECT_GE(WPWritePdf(doc, pdf), 1);
+        const std::string page1 = Output("pdftotext -enc UTF-8 -f 1 -l 1 '" + pdf + "' -");
+        int lines = 0;
+        for (const char *word : {"Prvni", "Druhy", "Treti", "Ctvrty"})
+            lines += page1.find(word) != std::string::npos;
+        return lines;
+    };
+    std::set<int> without, with;
+    for (int before = 40; before <= 52; ++before) {
+        without.insert(split(false, before));
+        with.insert(split(true, before));
+    }
+    EXPECT_TRUE(without.count(1) && without.count(3)) << "the range does not move the paragraph over the foot";
+    EXPECT_FALSE(with.count(1)) << "an orphan";
+    EXPECT_FALSE(with.count(3)) << "a widow";
+    EXPECT_TRUE(with.count(2));
 }
 
 // A PNG (a plan, a map) stays lossless in the PDF; a JPEG stays a JPEG; with a JPEG quality
