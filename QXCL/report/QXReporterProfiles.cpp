@@ -153,12 +153,16 @@ void TQXReporter::DeleteProfiles()
 
 void TQXReporter::SetIdProfilu(int32_t id)
 {
+    const int32_t before = IdAktualnihoProfilu;
     if (Catalogue && Catalogue->profily[id]) {
         IdAktualnihoProfilu = id;
-        return;
+    } else {
+        QXMessageBox("Zvolen chybný profil výstupních šablon!"_cz, "Upozornění!"_cz, MB_OK | MB_ICONWARNING);
+        IdAktualnihoProfilu = 0;
     }
-    QXMessageBox("Zvolen chybný profil výstupních šablon!"_cz, "Upozornění!"_cz, MB_OK | MB_ICONWARNING);
-    IdAktualnihoProfilu = 0;
+    // the templates loaded so far are the former profile's variants
+    if (IdAktualnihoProfilu != before && !Busy)
+        Clear();
 }
 
 std::unique_ptr<TMemoryStream> TQXReporter::dejRtfVarianty(const char *name)

@@ -364,6 +364,40 @@ TEST_F(ReportMergeTest, MergeFromInsideACallbackGetsNullAndTheRunningOneGoesOn)
 
 // However a template is unbalanced, the merge leaves nothing on the data stack (Merge
 // checks it), so the next report cannot read the caller's objects after they are gone.
+// Another profile chosen takes effect at the next report: the templates loaded under the
+// former profile are not merged again.
+TEST_F(ReportMergeTest, AnotherProfileMergesItsOwnVariantAtOnce)
+{
+    AddTemplateBody("Tok", R"(\pard\plain Jedna{\v endtemplate}\par)");
+    TSouborProfilu &c = *R.Catalogue;
+    ASSERT_TRUE(c.pridejProfil("Druhy", false));
+    const int32_t t = c.sablony.getIdForName("Tok");
+    TVariantaSablony v;
+    v.id = c.varianty.getFreeId(false);
+    v.jmeno = "Kratka";
+    v.idSablony = t;
+    v.rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n\\pard\\plain Dva{\\v endtemplate}\\par}";
+    const int32_t variant = v.id;
+    c.varianty.Insert(std::move(v));
+    ++c.pocetSysVariant;
+    const int32_t first = c.profily.Items()[0].id;
+    int32_t second = 0;
+    for (auto &p : c.profily.Items())
+        if (p.jmeno == "Druhy") {
+            p.varianty[t] = variant;
+            second = p.id;
+        }
+    ASSERT_NE(second, 0);
+    const struct {
+        int32_t Profile;
+        const char *Text;
+    } steps[] = {{first, "Jedna"}, {second, "Dva"}, {second, "Dva"}, {first, "Jedna"}};
+    for (const auto &step : steps) {
+        R.SetIdProfilu(step.Profile);
+        EXPECT_EQ(Merge("Tok").substr(0, std::strlen(step.Text)), step.Text) << step.Profile;
+    }
+}
+
 TEST_F(ReportMergeTest, UnbalancedTemplatesLeaveTheStackAsTheyFoundIt)
 {
     struct {
