@@ -377,9 +377,8 @@ void TFMainWindow::AutoSave()
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<MessageWindow> notice;
-    // a first autosave has no time yet and shows the notice; an open selection list keeps its
-    // menu (a window shown over it would close it)
-    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu) && !Globals->PopupMenuActive) {
+    // a first autosave has no time yet and shows the notice
+    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu)) {
         notice = std::make_unique<MessageWindow>("Probíhá automatické ukládání odhadu ..."_cz, Qt::BusyCursor);
         notice->Form()->setWindowTitle(ToQString("Upozornění programu Valmero"_cz));
     }

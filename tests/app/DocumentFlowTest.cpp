@@ -1019,13 +1019,6 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
         }
     } notices;
     qApp->installEventFilter(&notices);
-    // while a selection list's menu is open no notice shows over it
-    Globals->PopupMenuActive = true;
-    GetOptionsGroup(OG_PROGRAM)->SetDword("Last Save Time", 0xFFFFFFFFu);
-    EXPECT_NO_THROW(Window->AutoSave());
-    Status().WaitForAutoSave();
-    Globals->PopupMenuActive = false;
-    EXPECT_TRUE(notices.Titles.isEmpty());
     GetOptionsGroup(OG_PROGRAM)->SetDword("Last Save Time", 0xFFFFFFFFu);
     EXPECT_NO_THROW(Window->AutoSave());
     Status().WaitForAutoSave();
@@ -1066,6 +1059,7 @@ TEST_F(DocumentFlowTest, CtrlF4AndCtrlWCloseTheWindowWhateverThePlatformBinds)
         QApplication::setActiveWindow(Window.get());
         rich->setFocus();
         const QPointer<QMdiSubWindow> watched(frame);
+        Answers.push_back(IDNO); // not saved when asked
         QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(!watched || !watched->isVisible()) << QKeySequence(key).toString().toStdString();

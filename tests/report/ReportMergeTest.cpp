@@ -371,6 +371,7 @@ TEST_F(ReportMergeTest, AnotherProfileMergesItsOwnVariantAtOnce)
 {
     AddTemplateBody("Tok", R"(\pard\plain Jedna{\v endtemplate}\par)");
     TSouborProfilu &c = *R.Catalogue;
+    const int32_t first = c.profily.Items()[0].id;
     ASSERT_TRUE(c.pridejProfil("Druhy", false));
     const int32_t t = c.sablony.getIdForName("Tok");
     TVariantaSablony v;
@@ -381,7 +382,6 @@ TEST_F(ReportMergeTest, AnotherProfileMergesItsOwnVariantAtOnce)
     const int32_t variant = v.id;
     c.varianty.Insert(std::move(v));
     ++c.pocetSysVariant;
-    const int32_t first = c.profily.Items()[0].id;
     int32_t second = 0;
     for (auto &p : c.profily.Items())
         if (p.jmeno == "Druhy") {

@@ -903,7 +903,8 @@ void TQXRichText::SetZooming(int percent)
     // what is typed so far goes into the document before the view is made anew
     FlushEdits();
     FZoom = percent;
-    FZoomDevice.reset();
+    // the layout paints on the former device until the view is made anew
+    const std::unique_ptr<QImage> former = std::move(FZoomDevice);
     if (percent != 100) {
         // a paint device's resolution decides how many pixels a point is; the screen's is the base
         const double dotsPerMeter = logicalDpiY() * percent / 100.0 / 0.0254;

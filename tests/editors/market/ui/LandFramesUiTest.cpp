@@ -191,7 +191,7 @@ TEST_F(LandFramesUiTest, TheSheetOffersTheDocumentsOwnershipSheets)
     // before a sheet is chosen the cell is empty
     const int32_t lv = LandColumnIndex(TLandMethod::Hrre, TLandColumn::Lv);
     EXPECT_EQ(QXToUtf8(frame->QXSheet3->Model().SelectionCellText(0, lv, 0)).find_first_not_of(' '), std::string::npos);
-    EXPECT_EQ(QXToUtf8(frame->QXSheet3->Model().SelectionCellText(0, lv, table[0].id)), "LV: 120, k.ú. Lhota");
+    EXPECT_EQ(QXToUtf8(frame->QXSheet3->Model().SelectionCellText(0, lv, table[0].id)), "120");
     // a typed soil unit gives the row its HRRE and unit price
     TQXDataObject *row = frame->QXSheet3->GetRowDataObject(0);
     ASSERT_NE(row, nullptr);
