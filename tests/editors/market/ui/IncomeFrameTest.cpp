@@ -231,7 +231,8 @@ TEST_F(IncomeFrameTest, OpeningThePageChangesNoFigure)
         EXPECT_DOUBLE_EQ(d.GetDouble(item), value) << item;
     for (const char *flag : {"Is udrzba P", "Is provoz P", "Is pojisteni P"})
         EXPECT_FALSE(d.GetBool(flag)) << flag;
-    EXPECT_TRUE(reported.empty());
+    // the form's activation reports itself; the frame reports nothing
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), static_cast<TQXComponent *>(Frame)), 0);
 }
 
 }  // namespace
