@@ -8,12 +8,9 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXException.h"
-#include "QXClock.h"
 #include "QXExpression.h"
-#include "QXFormat.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
-#include "PropertyTypes.h"
 #include "QuickValues.h"
 #include "Round.h"
 #include "RuleRows.h"
@@ -381,39 +378,6 @@ const TThuObjectType *FindType(uint32_t code)
 
 // ---- computation helpers ----
 
-// The year the document values in: that of "Datum započtení", else this year.
-int DocumentValuationYear(TQXReview &review)
-{
-    int day = 0, month = 0, year = 0;
-    const TQXString &date = review.Data.GetString("Datum započtení"_cz);
-    return !date.IsEmpty() && TryStrToDate(date.ToCharPtr(), day, month, year) ? year : QXNowLocal().Year;
-}
-
-// A bank document's valuation of a building: the valuation kind of its page and, outside a
-// commercial property, the wear counted from the year the title page gives the building. Done
-// at every computation, so no figure waits for the cost page to be shown.
-void TakeDocumentInputs(TQXMethod *method)
-{
-    TQXReview *review = method->Review;
-    TQXDataObject &in = method->Data;
-    const bool fullFuture = in.TestData("Is FullFuture") == QX_BOOL && in.GetBool("Is FullFuture");
-    const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(fullFuture ? 16 : 15) : nullptr;
-    if (entry == nullptr || in.TestData("Typ_oceneni") != QX_DWORD)
-        return;
-    const auto kind = static_cast<uint32_t>(entry->Param1);
-    in.SetDword("Typ_oceneni", kind);
-    const TQXString finished = review->Data.GetString("Datum dokonceni");
-    TQXDataObject *wear = in.TestData("Opotrebeni") == QX_DATAOBJECT ? in.GetDataObject("Opotrebeni") : nullptr;
-    if (finished.IsEmpty() || wear == nullptr || GetPropertyTypeGroup(kind) == PTG_COMMERCIAL ||
-        wear->GetString("Rok") == finished)
-        return;
-    wear->SetString("Rok", finished);
-    // as a typed year of construction: the age and the lifetimes follow it
-    const uint8_t wearMethod = SelectOpotrebeniMethod(0xFF, wear->GetByte("Opotrebeni typ"), 0, wear);
-    double percent = 0;
-    UpdateOpotrebeniLifetime(wear, wearMethod, 6, percent, DocumentValuationYear(*review));
-}
-
 // A whole-number item of the document data, whatever width the methodology declares.
 uint32_t DocumentNumber(TQXMethod *method, const char *item)
 {
@@ -599,7 +563,6 @@ int CheckVecnaThu(TQXMethod *, TQXConsistList &)
 
 double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *out)
 {
-    TakeDocumentInputs(method);
     TQXDataObject &in = method->Data;
     const uint32_t t = DocumentNumber(method, "Typ nemovitosti");
     const uint32_t ts = DocumentNumber(method, "Typ stavby");
@@ -823,7 +786,6 @@ void BawagQuickValues(TQuickValues &values, double building, double reproduction
 
 double ComputeVecnaBawag(TQXMethod *method, TQuickValues &values, TQXDataObject *)
 {
-    TakeDocumentInputs(method);
     TQXDataObject &in = method->Data;
     // 1, 2.
     in.SetDouble("Plocha", SumRowExpressions(in.GetList("Podlazi"), "Uzitna_plocha"));

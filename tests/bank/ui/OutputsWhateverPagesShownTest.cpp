@@ -89,8 +89,8 @@ void AddLand(TQXReview &review)
     bankhouses::AddObject(review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0)->Used = true;
 }
 
-// A family house by the bank's cost approach (its wear from the year the title page gives), its
-// land, the comparison and an income whose reproduction cost and maintenance rate are stale.
+// A family house by the bank's cost approach, its land, the comparison and an income whose
+// reproduction cost and maintenance rate are stale.
 void House(TQXReview &review)
 {
     TQXDataObject &d = review.Data;
@@ -117,10 +117,10 @@ void House(TQXReview &review)
         line->SetByte("Konstrukce", e);
         line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
     }
-    // the wear of a house built in 2000, before the title page said 1985
-    in.SetString("Opotrebeni.Rok", "2000");
-    in.SetWord("Opotrebeni.Stari", 26);
-    in.SetWord("Opotrebeni.Dalsi zivotnost", 74);
+    // the wear from the year the title page gives, as the cost page takes it
+    in.SetString("Opotrebeni.Rok", "1985");
+    in.SetWord("Opotrebeni.Stari", 41);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 59);
     in.SetWord("Opotrebeni.Celkova zivotnost", 100);
     AddLand(review);
     AddComparison(review);

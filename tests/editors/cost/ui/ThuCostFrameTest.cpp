@@ -22,7 +22,6 @@
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXGrid.h"
-#include "QuickValues.h"
 #include "QXLabel.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -259,10 +258,7 @@ TEST_F(ThuCostFrameTest, FamilyHouseUnderConstruction)
     ASSERT_EQ(f->DatabaseItems().Size(), 2u);
     EXPECT_EQ(f->DatabaseItems()[0].id, 2);
     EXPECT_FALSE(Shown(f->QXPanel1));
-    // the completion date goes into the wear's year by the computation, not by the page
-    EXPECT_NE(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2027");
-    TQuickValues values;
-    doc.Review->GetObject(0)->GetMethod(0)->Calc(values);
+    // the completion date goes into the wear's year
     EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2027");
     // the first type of the group built the house elements, under construction at 0 %
     in.SetDword("Typ", 34);
