@@ -23,6 +23,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -382,6 +383,35 @@ void PrepareSummaryTexts(TQXDataObject &d, const std::vector<TQXDataObject *> &s
     d.SetString("PPTH Cislo popisne", houses);
 }
 
+void CopyIfDifferent(TQXDataObject &data, const char *to, const TQXString &value)
+{
+    // an unchanged item is not written: the next summary need not value anything again
+    if (!(data.GetString(to) == value))
+        data.SetString(to, value);
+}
+
+// The items the title page and the ownership sheets mark as the same as another ("dtto") follow
+// it at every recalculation, whichever page was shown.
+void TakeSameAsItems(TQXDataObject &d)
+{
+    if (d.GetBool("Datum vyhotovení dtto"_cz))
+        CopyIfDifferent(d, "Datum vyhotovení"_cz, d.GetString("Datum započtení"_cz));
+    TQXList *sheets = d.TestData("Listy vlastnictvi") == QX_LIST ? d.GetList("Listy vlastnictvi") : nullptr;
+    for (uint16_t i = 0; sheets && i < sheets->GetSize(); ++i) {
+        auto *sheet = dynamic_cast<TQXDataObject *>(sheets->GetItem(i));
+        if (sheet == nullptr)
+            continue;
+        if (sheet->GetBool("DttoLV"))
+            CopyIfDifferent(*sheet, "LVPozemek", sheet->GetString("LVStavba"));
+        TQXList *units = sheet->TestData("Jednotky") == QX_LIST ? sheet->GetList("Jednotky") : nullptr;
+        for (uint16_t u = 0; units && u < units->GetSize(); ++u)
+            if (auto *unit = dynamic_cast<TQXDataObject *>(units->GetItem(u)); unit && unit->GetBool("SPodil dtto"))
+                for (const auto &[from, to] : {std::pair{"SPodil 1", "SPodil P1"}, std::pair{"SPodil 2", "SPodil P2"}})
+                    if (unit->GetDword(to) != unit->GetDword(from))
+                        unit->SetDword(to, unit->GetDword(from));
+    }
+}
+
 // reuse: the status bar's summary may keep what the last valuation computed (Valuation.h);
 // the report data values every object again.
 // output: the report data object; null for the status bar's summary, which takes only the
@@ -389,6 +419,7 @@ void PrepareSummaryTexts(TQXDataObject &d, const std::vector<TQXDataObject *> &s
 void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDataObject *output)
 {
     TQXDataObject &d = review->Data;
+    TakeSameAsItems(d);
     const uint32_t typ = d.GetDword("Typ stavby");
     for (const char *item :
          {"Vecna celkem SS", "Vecna stav SS", "Vecna poz SS", "Vecna prisl SS", "Vecna celkem BS", "Vecna stav BS",

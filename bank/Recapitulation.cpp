@@ -421,9 +421,11 @@ void FarmlandRecapitulation(TQXReview *review)
     const double total = r > 0 && p + q > 0 ? RoundToCents((q + p + 2 * r) / 3) : q + r + p;
     d.SetDouble("Vynosova SS", r);
     d.SetDouble("Porovnavaci SS", p + q);
+    // a usual price filled in from the sum, never typed, follows the sum; a typed one is kept
+    const double before = d.GetDouble("Summa OCS");
     d.SetDouble("Summa OCS", total);
     const double usual = d.GetDouble("Obvykla cena SS");
-    if (std::isnan(usual) || std::fabs(usual) < 0.05)
+    if (std::isnan(usual) || std::fabs(usual) < 0.05 || usual == before)
         d.SetDouble("Obvykla cena SS", total);
 }
 

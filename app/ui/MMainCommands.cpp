@@ -497,7 +497,16 @@ void AppDataChanged(TQXComponent *sender)
         TQXMethod *method = objekt->GetMethod();
         if (!method)
             return;
-        method->Calc(QuickValues);
+        // nothing of the window before stays on the bar: a method that names no quick values of
+        // its own shows its price
+        const uint64_t tools = QuickValues.Requested & QV_TOOL_PANELS;
+        QuickValues = TQuickValues{};
+        QuickValues.Requested = tools;
+        const double price = method->Calc(QuickValues);
+        if ((QuickValues.Requested & ~QV_TOOL_PANELS) == 0) {
+            QuickValues.CC = price;
+            QuickValues.Requested |= QV_CC;
+        }
         w->UpdateStatusBar();
         TQXObject *object = method->Object;
         if (object && object->ShareInputData) {

@@ -65,16 +65,6 @@ template <class F> void ForEachComparable(TQXDataObject &input, F f)
             f(*c);
 }
 
-// A Double item of an object when it has one with a value.
-bool AddIfPresent(TQXDataObject &o, const char *item, double &sum)
-{
-    if (o.TestData(item) != QX_DOUBLE)
-        return false;
-    if (const double v = o.GetDouble(item); HasValue(v))
-        sum += v;
-    return true;
-}
-
 }  // namespace
 
 const TCoefficientPair *PredefinedCoefficientSet(TCoefficientSet set)
@@ -224,40 +214,6 @@ std::string CoefficientJustification(TQXDataObject &comparable)
             text += "; ";
         }
     return text;
-}
-
-void TakeAreasFromValuation(TQXReview &review, TQXDataObject &input, bool future, bool divided, uint32_t part,
-                            uint32_t group)
-{
-    double area = 0, land = 0, built = 0, volume = 0;
-    TQXList *objects = review.Objects(future);
-    for (uint16_t i = 0; i < RowCount(objects); ++i) {
-        auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
-        if (!object || (divided && part != kAllParts && object->Data.GetDword("Part index") != part))
-            continue;
-        object->GetPrice();
-        if (object->GetMethodCount() != 1 || !object->Section)
-            continue;
-        TQXMethod *m = object->GetMethod(0);
-        const TQXString &section = object->Section->GroupCode;
-        if (section == "SG_POZEMKY") {
-            AddIfPresent(m->Data, "Plocha celkem", land);
-        } else if (section == "SG_OBJEKTY") {
-            if (group == PTG_UNITS) {
-                AddIfPresent(m->Data, "Zapocitatelna plocha", area);
-            } else {
-                if (!AddIfPresent(m->Result, "BQ_ZP", built))
-                    AddIfPresent(m->Result, "AdditionalBQ.Zastavena plocha", built);
-                if (!AddIfPresent(m->Result, "BQ_OP", volume))
-                    AddIfPresent(m->Result, "AdditionalBQ.Obestaveny prostor", volume);
-                AddIfPresent(m->Data, "AdditionalBQ.Prepoctena plocha", area);
-            }
-        }
-    }
-    input.SetDouble("Plocha", area);
-    input.SetDouble("Vymera", land);
-    input.SetDouble("Zastavena plocha", built);
-    input.SetDouble("OP", volume);
 }
 
 bool DispositionFits(const char *cp1250)

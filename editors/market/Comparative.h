@@ -62,12 +62,6 @@ void DialogKcTyped(TQXDataObject &comparable, double kc);
 // "Nazev - Popis; " of every coefficient with a reason, in order.
 std::string CoefficientJustification(TQXDataObject &comparable);
 
-// The areas of the valued property from the valuation of the objects of a state ("Plocha",
-// "Vymera", "Zastavena plocha", "OP" of input, 0 where no object supplies a value). part is the
-// "Part index" to take (kAllParts: every one); group the property-type group (PTG_*).
-void TakeAreasFromValuation(TQXReview &review, TQXDataObject &input, bool future, bool divided, uint32_t part,
-                            uint32_t group);
-
 // The longest "Dispozice" the frame takes.
 inline constexpr size_t kMaxDispositionChars = 10;
 // Whether a typed "Dispozice" (Windows-1250) may be stored.

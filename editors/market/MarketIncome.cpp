@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kBankCostKind = 210;
-
 bool InGroup(const TQXObject &object, const char *group)
 {
     return object.Section && object.Section->GroupCode == group;
@@ -71,35 +69,6 @@ void NumberYearRows(TQXList *rows)
             row->SetString("Nazev", TQXString((std::to_string(i + 1) + ". rok").c_str()));
 }
 
-double MaintenanceByAge(uint32_t age)
-{
-    return age <= 5 ? 1.5 : age <= 15 ? 2.0 : age <= 30 ? 2.5 : 3.0;
-}
-
-TQXMethod *FindBQCostMethod(TQXReview *review, bool future)
-{
-    if (!review)
-        return nullptr;
-    for (uint16_t i = 0; i < review->GetObjectCount(future); ++i) {
-        TQXObject *object = review->GetObject(i, future);
-        if (!object || !InGroup(*object, "SG_OBJEKTY"))
-            continue;
-        for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
-            if (TQXMethod *method = object->GetMethod(m); method && method->Variant &&
-                                                           method->Variant->Kind == kBankCostKind)
-                return method;
-    }
-    return nullptr;
-}
-
-uint32_t ValuedBuildingAge(TQXReview *review)
-{
-    if (!review)
-        return 0;
-    TQXMethod *cost = FindBQCostMethod(review, review->Data.GetDword("Typ stavby") == 2);
-    return cost ? cost->Data.GetWord("Opotrebeni.Stari") : 0;
-}
-
 uint32_t PartFilter(TQXReview *review, uint32_t objectPartIndex)
 {
     return review && review->Data.GetByte("Druh casti") != 0 ? objectPartIndex : kAllParts;
@@ -144,26 +113,6 @@ void TakeOverFloors(TQXReview &review, TQXDataObject &input, uint32_t partIndex,
             }
         }
     }
-}
-
-double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future)
-{
-    if (!review)
-        return 0;
-    const uint32_t filter = PartFilter(review, partIndex);
-    double sum = 0;
-    for (uint16_t i = 0; i < review->GetObjectCount(future); ++i) {
-        TQXObject *object = review->GetObject(i, future);
-        if (!object || !OfPart(*object, filter) || object->GetMethodCount() != 1 ||
-            !(InGroup(*object, "SG_OBJEKTY") || InGroup(*object, "SG_OSTATNI")))
-            continue;
-        object->GetPrice();
-        uint8_t type = 0;
-        const void *value = object->GetMethod(0)->Result.GetData("BQ_RCB", type);
-        if (value && type == QX_DOUBLE)
-            sum += NumberOr0(*static_cast<const double *>(value));
-    }
-    return sum;
 }
 
 TIncomeLayout IncomeLayoutFor(int32_t mode)

@@ -4,6 +4,8 @@
 // and the layout of each variant. The totals are the variants' computations.
 #pragma once
 
+#include "VynosTrh.h"
+
 #include <cstdint>
 
 class TQXDataObject;
@@ -25,14 +27,6 @@ void YearRowChanged(TQXDataObject &row);
 // "1. rok", "2. rok", … as "Nazev" of the year rows in order.
 void NumberYearRows(TQXList *rows);
 
-// Maintenance, repairs and amortisation in % of the reproduction cost by building age.
-double MaintenanceByAge(uint32_t age);
-// The first method of the bank cost valuation among the buildings of the current or future
-// objects; null without one.
-TQXMethod *FindBQCostMethod(TQXReview *review, bool future);
-// Age of the building its cost valuation gives ("Opotrebeni.Stari"): of the future objects for
-// "Typ stavby" 2, else of the current ones; 0 without a cost valuation.
-uint32_t ValuedBuildingAge(TQXReview *review);
 
 // The part filter of a document: every part when it is not divided.
 inline constexpr uint32_t kAllParts = 0xABCD;
@@ -41,9 +35,6 @@ uint32_t PartFilter(TQXReview *review, uint32_t objectPartIndex);
 // with floors of each building of the part, named "Stavba n, <floor>, <unit>".
 void TakeOverFloors(TQXReview &review, TQXDataObject &input, uint32_t partIndex, bool future,
                     TQXDataObject *analysis);
-// Sum of "BQ_RCB" of the objects of the part valued by one method (buildings and other
-// structures), each priced first.
-double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future);
 
 // How the frame shows a variant (by its number); Known false for the plain variants.
 enum TIncomePanel : uint8_t {

@@ -289,6 +289,21 @@ void NameOrientations(TQXList *units, TQXList *orientations)
     }
 }
 
+// A number item of an object when it has one; a value adds to sum.
+bool AddIfPresent(TQXDataObject &o, const char *item, double &sum)
+{
+    if (o.TestData(item) != QX_DOUBLE)
+        return false;
+    if (const double v = o.GetDouble(item); HasValue(v))
+        sum += v;
+    return true;
+}
+
+bool InSection(const TQXObject &object, const char *group)
+{
+    return object.Section && object.Section->GroupCode == group;
+}
+
 }  // namespace
 
 void RegisterPorovTrhClasses()
@@ -356,6 +371,59 @@ TQXDataObject *MethodUnitOverview(TQXDataObject &input)
     return input.TestData(item) == QX_DATAOBJECTREF ? input.GetDataObject(item) : nullptr;
 }
 
+uint32_t ComparisonGroup(TQXReview &review)
+{
+    // the title page keeps the group in the comparison page's entry
+    const TQXReviewInterfaceItem *entry = review.FindInterfaceItem(14);
+    return entry ? static_cast<uint32_t>(entry->Param1) : GetPropertyTypeGroup(review.Data.GetWord("Typ nemovitosti"));
+}
+
+void TakeAreasFromValuation(TQXMethod &method)
+{
+    TQXReview *review = method.Review;
+    if (!review)
+        return;
+    const uint32_t group = ComparisonGroup(*review);
+    const bool divided = review->Data.GetByte("Druh casti") != 0;
+    bool future = false;
+    uint32_t part = PART_INDEX_ALL;
+    if (group == PTG_COMMERCIAL) {
+        if (method.Object && method.Object->Data.TestData("Part index"))
+            part = method.Object->Data.GetDword("Part index");
+        future = IsFutureStateMethod(&method);
+    }
+    double area = 0, land = 0, built = 0, volume = 0;
+    TQXList *objects = review->Objects(future);
+    for (uint16_t i = 0; i < RowCount(objects); ++i) {
+        auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+        if (!object || object == method.Object || object->GetMethodCount() != 1 ||
+            (divided && part != PART_INDEX_ALL && object->Data.GetDword("Part index") != part))
+            continue;
+        const bool isLand = InSection(*object, "SG_POZEMKY");
+        if (!isLand && !InSection(*object, "SG_OBJEKTY"))
+            continue;
+        // their own inputs may have changed since the valuation last reached them
+        object->GetPrice();
+        TQXMethod *m = object->GetMethod(0);
+        if (isLand) {
+            AddIfPresent(m->Data, "Plocha celkem", land);
+        } else if (group == PTG_UNITS) {
+            AddIfPresent(m->Data, "Zapocitatelna plocha", area);
+        } else {
+            if (!AddIfPresent(m->Result, "BQ_ZP", built))
+                AddIfPresent(m->Result, "AdditionalBQ.Zastavena plocha", built);
+            if (!AddIfPresent(m->Result, "BQ_OP", volume))
+                AddIfPresent(m->Result, "AdditionalBQ.Obestaveny prostor", volume);
+            AddIfPresent(m->Data, "AdditionalBQ.Prepoctena plocha", area);
+        }
+    }
+    TQXDataObject &input = method.Data;
+    input.SetDouble("Plocha", area);
+    input.SetDouble("Vymera", land);
+    input.SetDouble("Zastavena plocha", built);
+    input.SetDouble("OP", volume);
+}
+
 bool IsFutureStateMethod(TQXMethod *method)
 {
     if (!method || !method->Review || !method->Object)
@@ -373,6 +441,9 @@ double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObje
     TQXDataObject *doc = method->Review ? &method->Review->Data : nullptr;
     const uint32_t type = doc ? doc->GetWord("Typ nemovitosti") : 0;
     const uint32_t group = GetPropertyTypeGroup(type);
+    // the areas follow the valuation at every computation, whichever page was shown
+    if (in.GetBool("Plochy automaticky") && !IsUnitComparisonType(type))
+        TakeAreasFromValuation(*method);
     if (group == PTG_LAND)
         return 0;
     if (group == PTG_UNITS)

@@ -11,6 +11,7 @@ class TQXDataObject;
 class TQXMethod;
 class TQXMMethod;
 class TQXMVariant;
+class TQXReview;
 struct TQuickValues;
 
 // DC_LEXIKON_DATA, DC_PLOCHA_ITEM, DC_POROV_NEM_FULL, DC_POROV_NEM_KEY, DC_POROV_NEM_SMALL,
@@ -42,5 +43,11 @@ double CoefficientQuotient(TQXDataObject &comparable);
 
 // The unit overview the method refers to ("Přehled jednotek"), or null.
 TQXDataObject *MethodUnitOverview(TQXDataObject &input);
+// The property-type group (PTG_*) the comparison is laid out for.
+uint32_t ComparisonGroup(TQXReview &review);
+// With "Plochy automaticky" the computation takes the areas of the valued property ("Plocha",
+// "Vymera", "Zastavena plocha", "OP"; 0 where no object supplies one) from the valued buildings
+// and land of the method's state (a commercial property: of its part and state only).
+void TakeAreasFromValuation(TQXMethod &method);
 // Whether the method's object belongs to the future state ("ObjectsF" of its document).
 bool IsFutureStateMethod(TQXMethod *method);

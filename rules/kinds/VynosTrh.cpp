@@ -1,5 +1,6 @@
 #include "VynosTrh.h"
 
+#include "PorovTrh.h"
 #include "Posudek.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
@@ -274,6 +275,36 @@ TQXDataObject *DocumentData(TQXMethod *method)
     return method->Review ? &method->Review->Data : nullptr;
 }
 
+// Whether the method values the future state. In a document its object's list decides, and the
+// flag the pages read follows it; a method outside a document keeps its flag.
+bool ValuesFutureState(TQXMethod *method)
+{
+    TQXDataObject &in = method->Data;
+    if (method->Review && method->Object && in.TestData("IsFuture") == QX_BOOL)
+        in.SetBool("IsFuture", IsFutureStateMethod(method));
+    return in.GetBool("IsFuture");
+}
+
+// What the bank variants take from the rest of the document at every computation, whichever
+// page was shown: the state they value, the valued buildings' reproduction cost and, unless set
+// by hand, the maintenance rate by the building's age. Returns whether the future is valued.
+bool TakeBankInputs(TQXMethod *method)
+{
+    TQXDataObject &in = method->Data;
+    const bool future = ValuesFutureState(method);
+    TQXReview *review = method->Review;
+    if (!review || !method->Object)
+        return future;
+    TQXDataObject &object = method->Object->Data;
+    const uint32_t part = object.TestData("Part index") ? object.GetDword("Part index") : 0;
+    in.SetDouble("Reprodukci cena", SumReproductionCost(review, part, future));
+    if (!in.GetBool("Is udrzba manual")) {
+        in.SetDouble("Udrzba P", MaintenanceByAge(ValuedBuildingAge(review)));
+        in.SetBool("Is udrzba P", true);
+    }
+    return future;
+}
+
 // "Uvedeni do stavu H": the cost of bringing the property into the valued state.
 double BringIntoState(TQXDataObject &in, TQXDataObject *out, double V)
 {
@@ -390,6 +421,59 @@ TQXMMethod *GetVynosTrhMethod()
             method->Variants.push_back(made[k]);
     }
     return method;
+}
+
+double MaintenanceByAge(uint32_t age)
+{
+    return age <= 5 ? 1.5 : age <= 15 ? 2.0 : age <= 30 ? 2.5 : 3.0;
+}
+
+TQXMethod *FindBQCostMethod(TQXReview *review, bool future)
+{
+    constexpr uint16_t bankCostKind = 210;
+    for (uint16_t i = 0; review && i < review->GetObjectCount(future); ++i) {
+        TQXObject *object = review->GetObject(i, future);
+        if (!object || !object->Section || !(object->Section->GroupCode == "SG_OBJEKTY"))
+            continue;
+        for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
+            if (TQXMethod *method = object->GetMethod(m);
+                method && method->Variant && method->Variant->Kind == bankCostKind)
+                return method;
+    }
+    return nullptr;
+}
+
+uint32_t ValuedBuildingAge(TQXReview *review)
+{
+    if (!review)
+        return 0;
+    TQXMethod *cost = FindBQCostMethod(review, review->Data.GetDword("Typ stavby") == 2);
+    if (cost && cost->Object)
+        cost->Object->GetPrice();  // its age follows the year of construction it was given
+    return cost ? cost->Data.GetWord("Opotrebeni.Stari") : 0;
+}
+
+double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future)
+{
+    if (!review)
+        return 0;
+    const bool divided = review->Data.GetByte("Druh casti") != 0;
+    const auto inSection = [](const TQXObject &object, const char *group) {
+        return object.Section && object.Section->GroupCode == group;
+    };
+    double sum = 0;
+    for (uint16_t i = 0; i < review->GetObjectCount(future); ++i) {
+        TQXObject *object = review->GetObject(i, future);
+        if (!object || (divided && partIndex != PART_INDEX_ALL && object->Data.GetDword("Part index") != partIndex) ||
+            object->GetMethodCount() != 1 || !(inSection(*object, "SG_OBJEKTY") || inSection(*object, "SG_OSTATNI")))
+            continue;
+        object->GetPrice();
+        uint8_t type = 0;
+        const void *value = object->GetMethod(0)->Result.GetData("BQ_RCB", type);
+        if (value && type == QX_DOUBLE)
+            sum += NumberOr0(*static_cast<const double *>(value));
+    }
+    return sum;
 }
 
 const SelItem *GetIncomeUseKinds()
@@ -649,7 +733,7 @@ double ComputeVynosTrhBQ06(TQXMethod *method, TQuickValues &values, TQXDataObjec
 
     // 2. Reproduction cost of the valued state.
     TQXDataObject *doc = DocumentData(method);
-    const bool future = in.GetBool("IsFuture");
+    const bool future = TakeBankInputs(method);
     const double RC = doc ? NumberOr0(doc->GetDouble(future ? "Reprodukcni stavby BS" : "Reprodukcni stavby SS")) : 0;
     if (out)
         out->SetDouble("RC", RC);
@@ -705,6 +789,7 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
         out->SetBool("IsProdejNaKonci", n == 32 || n == 34);
     }
 
+    TakeBankInputs(method);
     double V = 0, P = 0, N = 0, zisk = 0, kapitalizace = in.GetDouble("Urok");
     const double zbytek = NumberOr0(in.GetDouble("Zbytek"));
     if (n <= 32) {

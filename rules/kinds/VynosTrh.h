@@ -11,6 +11,7 @@ class TQXDataObject;
 class TQXMethod;
 class TQXMMethod;
 class TQXMVariant;
+class TQXReview;
 struct SelItem;
 struct TQuickValues;
 
@@ -28,6 +29,19 @@ int CheckVynosTrh(TQXMethod *method, TQXConsistList &list);
 double ComputeVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
 double ComputeVynosTrhBQ06(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
 double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
+
+// Maintenance, repairs and amortisation in % of the reproduction cost by building age.
+double MaintenanceByAge(uint32_t age);
+// The first method of the bank cost valuation among the buildings of the current or future
+// objects; null without one.
+TQXMethod *FindBQCostMethod(TQXReview *review, bool future);
+// Age of the building its cost valuation gives ("Opotrebeni.Stari"): of the future objects for
+// "Typ stavby" 2, else of the current ones; 0 without a cost valuation.
+uint32_t ValuedBuildingAge(TQXReview *review);
+// The sum of "BQ_RCB" of the valued buildings and other structures (objects of one method) of
+// a state; a document divided into parts takes the part's objects only (PART_INDEX_ALL: all).
+// The bank variants take their "Reprodukci cena" from it at every computation.
+double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future);
 
 // The rented-space kinds (id, text, short text as the entry's data), ended by SEL_TABLE_END.
 const SelItem *GetIncomeUseKinds();

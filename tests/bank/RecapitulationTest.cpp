@@ -407,6 +407,37 @@ TEST_F(RecapitulationTest, FarmlandCombinesComparisonAndIncome)
     EXPECT_EQ(Review.Data.GetDouble("Obvykla cena SS"), 123);
 }
 
+TEST_F(RecapitulationTest, FarmlandUsualPriceFilledInFollowsTheMethodsTypedStays)
+{
+    Review.Data.SetWord("Typ nemovitosti", 99);
+    Review.Data.SetDouble("Obvykla cena SS", NAN);
+    TQXObject *arable = Add("SG_ORNA_PUDA", {});
+    const auto price = [&](double bpej, double jtc) {
+        arable->GetMethod(0)->Data.SetDouble("Cena", bpej);
+        arable->GetMethod(1)->Data.SetDouble("Cena", jtc);
+        ComputeRecapitulation(&Review);
+        return Review.Data.GetDouble("Obvykla cena SS");
+    };
+    const struct {
+        double Bpej, Jtc;
+        double Typed;  // NaN: nothing typed before the computation
+        double Usual;
+    } steps[] = {
+        {226034, 0, NAN, 226034},
+        {100000, 0, NAN, 100000},  // filled in: follows the methods
+        {0, 0, NAN, 0},            // both methods fell to 0
+        {5000, 0, NAN, 5000},
+        {6000, 0, 4321, 4321},     // typed: kept
+        {7000, 0, NAN, 4321},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.Bpej);
+        if (!std::isnan(s.Typed))
+            Review.Data.SetDouble("Obvykla cena SS", s.Typed);
+        EXPECT_DOUBLE_EQ(price(s.Bpej, s.Jtc), s.Usual);
+    }
+}
+
 TEST_F(RecapitulationTest, GrasslandTakesItsOwnIncomeVariant)
 {
     Review.Data.SetWord("Typ nemovitosti", 99);

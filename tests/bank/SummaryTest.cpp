@@ -276,3 +276,35 @@ TEST(SummaryTest, ACommitWithoutAnEditWalksNothingAndEveryEditIsSeen)
 }
 
 }  // namespace
+
+namespace {
+
+// What the title page and the ownership sheets mark as the same as another item follows it at
+// every recalculation, as an edit there would, whichever page was shown; unmarked, it stays.
+TEST(SummaryTest, ItemsMarkedTheSameFollowTheirSource)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same);
+        auto review = bankhouses::HouseReview(0);
+        TQXDataObject &d = review->Data;
+        d.SetBool("Datum vyhotovení dtto"_cz, same);
+        d.SetString("Datum vyhotovení"_cz, "1.1.2026");
+        d.SetString("Datum započtení"_cz, "10.6.2026");
+        TQXDataObject *sheet = bankhouses::AddRow(d, "Listy vlastnictvi");
+        sheet->SetBool("DttoLV", same);
+        sheet->SetString("LVStavba", "1234");
+        sheet->SetString("LVPozemek", "99");
+        TQXDataObject *unit = bankhouses::AddRow(*sheet, "Jednotky");
+        unit->SetBool("SPodil dtto", same);
+        unit->SetDword("SPodil 1", 512);
+        unit->SetDword("SPodil 2", 10000);
+        PrepareBQSummary(review.get());
+        EXPECT_EQ(QXToUtf8(d.GetString("Datum vyhotovení"_cz)), same ? "10.6.2026" : "1.1.2026");
+        EXPECT_EQ(QXToUtf8(sheet->GetString("LVPozemek")), same ? "1234" : "99");
+        EXPECT_EQ(unit->GetDword("SPodil P1"), same ? 512u : 1u);
+        EXPECT_EQ(unit->GetDword("SPodil P2"), same ? 10000u : 1u);
+    }
+}
+
+}  // namespace

@@ -457,10 +457,8 @@ uint32_t TFPorovTrhFrame::PropertyType()
 
 uint32_t TFPorovTrhFrame::DocumentGroup()
 {
-    // the title page keeps the group in the comparison page's entry
     TQXReview *review = Review();
-    const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(14) : nullptr;
-    return entry ? static_cast<uint32_t>(entry->Param1) : GetPropertyTypeGroup(PropertyType());
+    return review ? ComparisonGroup(*review) : GetPropertyTypeGroup(0);
 }
 
 void TFPorovTrhFrame::UpdateFrame(int32_t, int32_t)
@@ -521,12 +519,6 @@ void TFPorovTrhFrame::UpdateFrame(int32_t, int32_t)
     Restack();
 }
 
-void TFPorovTrhFrame::SetFutureState(bool future)
-{
-    Future = future;
-    QXCheckBox2ChangeData(false);
-}
-
 bool TFPorovTrhFrame::ApplyCoefficientSet(uint8_t set)
 {
     TQXDataObject *d = GetData();
@@ -576,42 +568,8 @@ void TFPorovTrhFrame::QXCheckBox2ChangeData(bool fromLoad)
     const bool automatic = QXCheckBox2->isChecked();
     for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit2, QXDoubleEdit3, QXDoubleEdit4})
         e->setEnabled(!automatic);
-    if (!automatic || fromLoad)
-        return;
-    TakeAreasFromValuation();
-}
-
-void TFPorovTrhFrame::TakeAreasFromValuation()
-{
-    TQXReview *review = Review();
-    TQXDataObject *d = GetData();
-    if (!review || !d)
-        return;
-    const bool divided = review->Data.GetByte("Druh casti") != 0;
-    bool future = false;
-    uint32_t part = kAllParts;
-    if (FGroup == PTG_COMMERCIAL) {
-        auto *object = static_cast<TQXDataObject *>(GetParentData());
-        part = object && object->TestData("Part index") ? object->GetDword("Part index") : kAllParts;
-        future = Future;
-    }
-    const char *const areas[] = {"Plocha", "Vymera", "Zastavena plocha", "OP"};
-    double before[std::size(areas)];
-    for (size_t i = 0; i < std::size(areas); ++i)
-        before[i] = d->GetDouble(areas[i]);
-    ::TakeAreasFromValuation(*review, *d, future, divided, part, FGroup);
-    for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit2, QXDoubleEdit3, QXDoubleEdit4})
-        e->GetData();
-    Recalculate();
-    // areas taken as the page opens change the document as an edit does: the status bar and
-    // the document's changed flag follow at once, not at the next edit
-    for (size_t i = 0; i < std::size(areas); ++i) {
-        const double now = d->GetDouble(areas[i]);
-        if (std::isnan(now) != std::isnan(before[i]) || (!std::isnan(now) && now != before[i])) {
-            CallHook(&TQXConfig::DataChangedHook, this);
-            break;
-        }
-    }
+    if (automatic && !fromLoad)
+        Recalculate();
 }
 
 void TFPorovTrhFrame::Recalculate()
@@ -650,7 +608,9 @@ void TFPorovTrhFrame::RecalculateComparables(TQXDataObject *edited)
 
 void TFPorovTrhFrame::ReloadResults()
 {
-    for (TQXDoubleEdit *e : {QXDoubleEdit6, QXDoubleEdit7, QXDoubleEdit8, QXDoubleEdit9, QXDoubleEdit5})
+    // the computation takes the areas from the valuation when they are automatic
+    for (TQXDoubleEdit *e : {QXDoubleEdit1, QXDoubleEdit2, QXDoubleEdit3, QXDoubleEdit4, QXDoubleEdit6, QXDoubleEdit7,
+                             QXDoubleEdit8, QXDoubleEdit9, QXDoubleEdit5})
         e->GetData();
 }
 
@@ -768,7 +728,5 @@ TQXComponent *CreateBQPorovnavaciFrame(TQXMethod *method, TQXComponent *owner)
     AttachUnitOverview(method);
     if (IsUnitComparisonType(type))
         return CreateFrame<TFPorovTrhFrame2>(form);
-    auto *frame = CreateFrame<TFPorovTrhFrame>(form, method);
-    frame->SetFutureState(method->Data.GetBool("IsFuture"));
-    return frame;
+    return CreateFrame<TFPorovTrhFrame>(form, method);
 }

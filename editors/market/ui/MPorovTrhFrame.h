@@ -35,9 +35,7 @@ public:
 
     // The layout of the document's property type (mode is not used).
     void UpdateFrame(int32_t mode, int32_t param) override;
-    void SetFutureState(bool future);
     bool ApplyCoefficientSet(uint8_t set);
-    void TakeAreasFromValuation();
     void Recalculate();
 
     // commands
@@ -71,7 +69,6 @@ public:
     TQXSelection *QXSelection1;
     TQXRichText *QXRichText2, *DescriptionText;
 
-    bool Future = false;
     bool FirstTwoLocked = true;
     bool ColumnsReady = false;
     uint16_t CoefficientCount = 0;

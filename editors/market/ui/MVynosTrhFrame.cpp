@@ -295,16 +295,12 @@ void TFVynosTrhFrame::ConnectCosts()
     QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool, bool fromLoad) { QXCheckBox1ChangeData(fromLoad); };
 
     const auto data = [this]() { return GetData(); };
-    QXDoubleEdit30->OnChangeData = [this, data](TQXDoubleEdit *, double value, bool fromLoad) {
-        UpdateReproductionCost();
-        if (fromLoad) {
-            if (TQXDataObject *d = data())
-                d->SetDouble("Udrzba H", d->GetDouble("Reprodukci cena") * value / 100);
-        } else {
-            if (TQXDataObject *d = data())
-                d->SetBool("Is udrzba P", true);
-            Recalculate();
-        }
+    QXDoubleEdit30->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
+        if (fromLoad)
+            return;
+        if (TQXDataObject *d = data())
+            d->SetBool("Is udrzba P", true);
+        Recalculate();
         Reload({"Udrzba H"});
         ReloadTotals();
     };
@@ -318,8 +314,9 @@ void TFVynosTrhFrame::ConnectCosts()
         ReloadTotals();
     };
     for (TQXDoubleEdit *e : {QXDoubleEdit14, QXDoubleEdit29})
-        e->OnChangeData = [this, data](TQXDoubleEdit *, double, bool) {
-            UpdateReproductionCost();
+        e->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
+            if (fromLoad)
+                return;
             if (TQXDataObject *d = data())
                 d->SetBool("Is provoz P", true);
             Recalculate();
@@ -337,7 +334,6 @@ void TFVynosTrhFrame::ConnectCosts()
             ReloadTotals();
         };
     QXDoubleEdit28->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
-        UpdateReproductionCost();
         if (fromLoad)
             return;
         if (TQXDataObject *d = data())
@@ -347,7 +343,6 @@ void TFVynosTrhFrame::ConnectCosts()
         ReloadTotals();
     };
     QXDoubleEdit6->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
-        UpdateReproductionCost();
         if (fromLoad)
             return;
         if (TQXDataObject *d = data())
@@ -466,32 +461,6 @@ void TFVynosTrhFrame::UpdateFrame(int32_t mode, int32_t)
     Restack();
 }
 
-void TFVynosTrhFrame::UpdateReproductionCost()
-{
-    if (TQXDataObject *d = GetData())
-        d->SetDouble("Reprodukci cena", SumReproductionCost());
-}
-
-double TFVynosTrhFrame::SumReproductionCost()
-{
-    return ::SumReproductionCost(Review(), PartIndex(), Future);
-}
-
-void TFVynosTrhFrame::SetFutureState(TQXMethod *method, bool isFuture)
-{
-    Future = isFuture;
-    UpdateReproductionCost();
-    if (method) {
-        TQuickValues values;
-        method->Calc(values);
-    }
-    for (TQXDoubleEdit *e : {QXDoubleEdit14, QXDoubleEdit28, QXDoubleEdit29, QXDoubleEdit30}) {
-        e->GetData();
-        if (e->OnChangeData)
-            e->OnChangeData(e, GetData() ? GetData()->GetDouble(e->Reference.ToCharPtr()) : 0, false);
-    }
-}
-
 void TFVynosTrhFrame::Recalculate()
 {
     if (TQXMethod *method = FrameHostMethod(this)) {
@@ -541,29 +510,18 @@ void TFVynosTrhFrame::YearRowsChanged()
 
 void TFVynosTrhFrame::QXCheckBox1ChangeData(bool fromLoad)
 {
-    TQXDataObject *d = GetData();
-    const double rateBefore = d ? d->GetDouble("Udrzba P") : 0;
     const bool manual = QXCheckBox1->isChecked();
-    if (d && !manual) {
-        d->SetDouble("Udrzba P", 3.0);
-        if (TQXReview *review = FramePageReview(this)) {
-            d->SetDouble("Udrzba P", MaintenanceByAge(ValuedBuildingAge(review)));
-            d->SetBool("Is udrzba P", true);
-        }
-    }
     ReasonLabel->setVisible(manual);
     QXRichText1->setVisible(manual);
     QXDoubleEdit4->setEnabled(manual);
     QXDoubleEdit30->setEnabled(manual);
     Restack();
+    if (fromLoad)
+        return;
+    // cleared, the computation sets the rate by the building's age
     Recalculate();
     Reload({"Udrzba H", "Udrzba P", "Pojisteni H"});
     ReloadTotals();
-    // a rate brought up to date as the page opens changes the document as an edit does: the
-    // status bar and the document's changed flag follow at once, not at the next edit
-    const double rate = d ? d->GetDouble("Udrzba P") : 0;
-    if (fromLoad && d && !(rate == rateBefore || (std::isnan(rate) && std::isnan(rateBefore))))
-        CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFVynosTrhFrame::QXButton1Click()
@@ -572,10 +530,12 @@ void TFVynosTrhFrame::QXButton1Click()
     TQXDataObject *d = GetData();
     if (!review || !d)
         return;
-    TakeOverFloors(*review, *d, PartIndex(), Future, Analysis());
+    TakeOverFloors(*review, *d, PartIndex(), d->GetBool("IsFuture"), Analysis());
     QXSheet1->Refresh();
     Recalculate();
     ReloadTotals();
+    // the rows changed as an edit changes them: the status bar and the changed flag follow
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFVynosTrhFrame::QXButton2Click()
@@ -585,6 +545,8 @@ void TFVynosTrhFrame::QXButton2Click()
     QXSheet1->Refresh();
     Recalculate();
     ReloadTotals();
+    // the rows changed as an edit changes them: the status bar and the changed flag follow
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 namespace {
@@ -600,10 +562,7 @@ template <bool Bank> TQXComponent *CreateIncomeFrame(TQXMethod *method, TQXCompo
         return CreateVynosTrhFrame2(method, owner);
     }
     SetOwnerVyhlaska(form, method->Variant->Number);
-    auto *frame = CreateFrame<TFVynosTrhFrame>(form);
-    if (Bank)
-        frame->SetFutureState(method, method->Data.GetBool("IsFuture"));
-    return frame;
+    return CreateFrame<TFVynosTrhFrame>(form);
 }
 
 }  // namespace

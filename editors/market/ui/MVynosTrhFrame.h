@@ -28,11 +28,7 @@ public:
     explicit TFVynosTrhFrame(QWidget *owner);
     // The layout of the variant numbered mode.
     void UpdateFrame(int32_t mode, int32_t param) override;
-    // The bank variants after the frame found its parent: the state, the reproduction cost, the
-    // computation and each percentage made the source of its cost.
-    void SetFutureState(TQXMethod *method, bool isFuture);
     void Recalculate();
-    double SumReproductionCost();
 
     void QXSheet1DataChanged(int32_t row, int32_t col);
     void QXSheet2DataChanged(int32_t row, int32_t col);
@@ -56,7 +52,7 @@ public:
     QLabel *QXLabel41, *ReasonLabel;
     QWidget *RemainingLifeRow, *ResidualRow;
     TQXRichText *QXRichText1, *DescriptionText;
-    bool Future = false, RateColumn = false;
+    bool RateColumn = false;
     int32_t Mode = -1;
 
 private:
@@ -66,7 +62,6 @@ private:
     void Reload(std::initializer_list<const char *> items);
     void ReloadTotals();
     void Restack();
-    void UpdateReproductionCost();
     void BindControls();
     void ConnectSheets();
     void ConnectCosts();

@@ -698,7 +698,8 @@ TEST_F(BankAppraisalFlowTest, AreasTakenAsTheComparativePageOpensReachTheStatusB
     const double value = compared->Data.GetDouble("Porovnavaci hodnota");
     EXPECT_DOUBLE_EQ(value, (25000 + 24000) / 2 * 100);
     EXPECT_NE(PanelTexts().find("PH = " + Amount(value) + " Kč|"), std::string::npos) << PanelTexts();
-    EXPECT_FALSE(review->Saved);
+    // the recalculation after the edit took the area: showing the page changes nothing
+    EXPECT_TRUE(review->Saved);
 
     // shown again with nothing new to take: no change (the cost page is not shown between, as
     // it counts the area anew from the rooms, which this document has none of)

@@ -831,9 +831,11 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     income->Used = true;
     income->Data.SetDouble("Urok", 6.3);
     income->Data.SetDouble("Procento pronajmuti", 95);
+    // replaced by the house's reproduction cost (4 056 000 Kč) as the income is computed
     income->Data.SetDouble("Reprodukci cena", 4000000);
     income->Data.SetDouble("Udrzba P", 1.5);
     income->Data.SetBool("Is udrzba P", true);
+    income->Data.SetBool("Is udrzba manual", true);
     TQXDataObject *rent = Row(income->Data, "Vynosy");
     rent->SetString("Nazev", "Nájem domu"_cz);
     rent->SetDouble("Hodnota", 215000);
@@ -937,8 +939,8 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
                              "Výnosy z pronajatých prostor celkem 215 000,00 Kč",
                              "Dosahované procento pronajmutí prostor 95,00 %",
                              "Upravené výnosy z pronajatých prostor 204 250,00 Kč",
-                             "Náklady na údržbu, opravy a amortizaci (1,50 %) 60 000,00 Kč",
-                             "Náklady celkem 60 000,00 Kč", "Čisté roční nájemné (čistý roční výnos) 144 250,00 Kč",
+                             "Náklady na údržbu, opravy a amortizaci (1,50 %) 60 840,00 Kč",
+                             "Náklady celkem 60 840,00 Kč", "Čisté roční nájemné (čistý roční výnos) 143 410,00 Kč",
                              "Míra kapitalizace 6,30 %",
                              "Byt Husova 60,00 10 500,00 126 000,00 2 100,00",
                              "Byt Veveří 60,00 11 000,00 132 000,00 2 200,00",

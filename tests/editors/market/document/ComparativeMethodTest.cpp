@@ -48,6 +48,8 @@ protected:
         TQXMethod *m = AddMethod("SG_POROVNANI", future);
         EXPECT_EQ(m->Variant, GetPorovnavaciVariant());
         m->Data.SetBool("IsFuture", future);
+        // the suite types its areas
+        m->Data.SetBool("Plochy automaticky", false);
         return m;
     }
     static TQXDataObject *Add(TQXMethod &m, double price, double area, double kc = 1.0)
@@ -339,6 +341,84 @@ TEST_F(ComparativeMethodTest, EachStateWritesItsOwnValue)
         EXPECT_TRUE(IsFutureStateMethod(future));
         EXPECT_FALSE(IsFutureStateMethod(current));
     }
+}
+
+// With "Plochy automaticky" every computation takes the areas the valuation gives at that
+// moment: a room added to the house after the comparison was made counts at once.
+TEST_F(ComparativeMethodTest, AutomaticAreasFollowTheValuationAtEveryComputation)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        const char *Item;  // where the building's counted area is
+    } cases[] = {
+        {"house", 0, "AdditionalBQ.Prepoctena plocha"},
+        {"flat", 3, "Zapocitatelna plocha"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        review = std::make_unique<TQXReview>(GetBQReview());
+        review->Data.SetWord("Typ nemovitosti", c.Type);
+        TQXMethod *house = AddMethod("SG_OBJEKTY");
+        house->Used = true;
+        house->Data.SetDouble(c.Item, 192);
+        TQXMethod *land = AddMethod("SG_POZEMKY");
+        land->Used = true;
+        TQXMethod *m = Comparative();
+        m->Data.SetBool("Plochy automaticky", true);
+        Add(*m, 2000000, 80);
+        Add(*m, 2400000, 100, 1.1);
+        EXPECT_DOUBLE_EQ(Calc(*m), 25700 * 192);
+        EXPECT_DOUBLE_EQ(m->Data.GetDouble("Plocha"), 192);
+
+        house->Data.SetDouble(c.Item, 212);
+        EXPECT_DOUBLE_EQ(Calc(*m), 25700 * 212);
+        EXPECT_DOUBLE_EQ(m->Data.GetDouble("Plocha"), 212);
+        EXPECT_DOUBLE_EQ(review->Data.GetDouble("Porovnavaci SS"), 25700 * 212);
+
+        // typed areas stay
+        m->Data.SetBool("Plochy automaticky", false);
+        m->Data.SetDouble("Plocha", 100);
+        house->Data.SetDouble(c.Item, 300);
+        EXPECT_DOUBLE_EQ(Calc(*m), 25700 * 100);
+    }
+}
+
+// The bank's income method takes from the rest of the document at every computation what its page
+// once took as it opened: the state it values, the valued buildings' reproduction cost and, unless
+// set by hand, the maintenance rate by the building's age.
+TEST_F(ComparativeMethodTest, BankIncomeTakesTheDocumentsFiguresAtEveryComputation)
+{
+    TQXMethod *house = AddMethod("SG_OBJEKTY");
+    house->Used = true;
+    TQXMethod *income = AddMethod("SG_VYNOSY", true);
+    TQXDataObject &in = income->Data;
+    TQXMVariant *bank = nullptr;
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
+            bank = v;
+    ASSERT_NE(bank, nullptr);
+    income->SetVariant(bank);
+    in.SetDouble("Reprodukci cena", 123);
+    in.SetBool("IsFuture", false);
+    const struct {
+        uint16_t Age;
+        bool Manual;
+        double Rate;
+    } cases[] = {{3, false, 1.5}, {20, false, 2.5}, {40, false, 3.0}, {40, true, 4.25}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Age);
+        review->Data.SetDword("Typ stavby", 2);  // the future state's building gives the age
+        AddMethod("SG_OBJEKTY", true)->Data.SetWord("Opotrebeni.Stari", c.Age);
+        in.SetBool("Is udrzba manual", c.Manual);
+        in.SetDouble("Udrzba P", 4.25);
+        Calc(*income);
+        EXPECT_DOUBLE_EQ(in.GetDouble("Udrzba P"), c.Rate);
+        EXPECT_TRUE(in.GetBool("IsFuture"));
+        EXPECT_DOUBLE_EQ(in.GetDouble("Reprodukci cena"), SumReproductionCost(review.get(), 0, true));
+        review->Objects(true)->Remove(uint16_t(1));
+    }
+    EXPECT_NE(in.GetDouble("Reprodukci cena"), 123);
 }
 
 TEST_F(ComparativeMethodTest, OrientationNamesOfTheUnits)

@@ -131,6 +131,18 @@ TEST_F(IncomeFrameTest, EachBankVariantShowsItsPanels)
     EXPECT_NE(Frame->PlainPanel->findChild<QWidget *>(QStringLiteral("PlainUdrzba")), nullptr);
 }
 
+TEST_F(IncomeFrameTest, BankFrameOnlyForTheBanksOwnVariants)
+{
+    RegisterMarketFrames();
+    int bank = 0;
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants) {
+        const bool own = QXToUtf8(v->Id).rfind("VYNOSOVA_HODNOTA_BQ_VAR", 0) == 0;
+        bank += own;
+        EXPECT_EQ(v->CreateFrame, own ? &CreateBQVynosTrhFrame : &CreateVynosTrhFrame) << QXToUtf8(v->Id);
+    }
+    EXPECT_EQ(bank, 6);
+}
+
 TEST_F(IncomeFrameTest, TypedRentsConvertAndYearRowsAreNumbered)
 {
     Open("VYNOSOVA_HODNOTA_BQ_VAR4");  // the years' variant
@@ -179,6 +191,7 @@ TEST_F(IncomeFrameTest, TypedRentsConvertAndYearRowsAreNumbered)
 TEST_F(IncomeFrameTest, ManualMaintenanceUnlocksItsEdits)
 {
     Open("VYNOSOVA_HODNOTA_BQ_VAR1");
+    Method->Data.SetDouble("Udrzba P", 4.0);
     Frame->QXCheckBox1->click();
     Settle();
     EXPECT_TRUE(Frame->QXDoubleEdit30->isEnabled());
@@ -187,14 +200,14 @@ TEST_F(IncomeFrameTest, ManualMaintenanceUnlocksItsEdits)
     Settle();
     EXPECT_FALSE(Frame->QXDoubleEdit30->isEnabled());
     EXPECT_TRUE(Frame->QXRichText1->isHidden());
-    // outside a document window the percentage is the plain 3 %
-    EXPECT_DOUBLE_EQ(Method->Data.GetDouble("Udrzba P"), 3.0);
+    // the rate is the document's computation's (by the building's age); a method outside a
+    // document keeps its own, and the window sets none
+    EXPECT_DOUBLE_EQ(Method->Data.GetDouble("Udrzba P"), 4.0);
 }
 
-// A maintenance rate the page brings up to date as it opens changes the document as an edit
-// does: the frame reports it (the status bar and the changed flag follow); a rate that stays as
-// it was reports nothing.
-TEST_F(IncomeFrameTest, MaintenanceRateTakenAsThePageOpensIsReportedAsAChange)
+// Opening the page computes nothing: the rates, their sources and the reproduction cost stay as
+// the document's computation left them, and no change is reported.
+TEST_F(IncomeFrameTest, OpeningThePageChangesNoFigure)
 {
     static std::vector<TQXComponent *> reported;
     reported.clear();
@@ -202,21 +215,24 @@ TEST_F(IncomeFrameTest, MaintenanceRateTakenAsThePageOpensIsReportedAsAChange)
     struct Unhook {
         ~Unhook() { Globals->DataChangedHook = nullptr; }
     } unhook;
-    const auto fromFrame = [this] {
-        return std::count(reported.begin(), reported.end(), static_cast<TQXComponent *>(Frame));
-    };
 
-    Open("VYNOSOVA_HODNOTA_BQ_VAR1");
-    Method->Data.SetBool("Is udrzba manual", false);
-    Method->Data.SetDouble("Udrzba P", 5.0);
+    Open("VYNOSOVA_HODNOTA_BQ_VAR0");
+    TQXDataObject &d = Method->Data;
+    d.SetBool("Is udrzba manual", false);
+    const std::pair<const char *, double> figures[] = {
+        {"Udrzba P", 5.0}, {"Udrzba H", 1000}, {"Provoz P", 2.0}, {"Provoz H", 700}, {"Reprodukci cena", 123}};
+    for (const auto &[item, value] : figures)
+        d.SetDouble(item, value);
+    for (const char *flag : {"Is udrzba P", "Is provoz P", "Is pojisteni P"})
+        d.SetBool(flag, false);
     reported.clear();
-    Open("VYNOSOVA_HODNOTA_BQ_VAR1");
-    EXPECT_DOUBLE_EQ(Method->Data.GetDouble("Udrzba P"), 3.0);
-    EXPECT_EQ(fromFrame(), 1);
-
-    reported.clear();
-    Open("VYNOSOVA_HODNOTA_BQ_VAR1");
-    EXPECT_EQ(fromFrame(), 0);
+    Open("VYNOSOVA_HODNOTA_BQ_VAR0");
+    for (const auto &[item, value] : figures)
+        EXPECT_DOUBLE_EQ(d.GetDouble(item), value) << item;
+    for (const char *flag : {"Is udrzba P", "Is provoz P", "Is pojisteni P"})
+        EXPECT_FALSE(d.GetBool(flag)) << flag;
+    // the form's activation reports itself; the frame reports nothing
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), static_cast<TQXComponent *>(Frame)), 0);
 }
 
 }  // namespace

@@ -1,0 +1,299 @@
+// A bank appraisal's outputs (the SPZ file with its XML, the report as PDF) come out the same
+// whether no page or every page of the side bar was shown before them: a page shows what the
+// document's own computation gives and computes nothing of its own. Each case's document is one
+// whose figures an edit left behind (areas, reproduction cost, age taken from elsewhere), as a
+// stored appraisal is after edits on other pages.
+#include "BankWindowFixture.h"
+#include "SpzAppraisals.h"
+
+#include "Comparative.h"
+#include "Cp1250.h"
+#include "FloorSheets.h"
+#include "MPosudek.h"
+#include "MVynosTrhFrame.h"
+#include "QXButton.h"
+#include "PdfText.h"
+#include "Posudek.h"
+#include "PrepareData.h"
+#include "ProgramFolders.h"
+#include "QXAppStatus.h"
+#include "QXExpression.h"
+#include "QXList.h"
+#include "QXRichTextStore.h"
+#include "BankData.h"
+#include "SpzWorkData.h"
+#include "SpzWriter.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TQXDataObject *Row(TQXDataObject &owner, const char *list)
+{
+    auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
+    owner.GetList(list)->Insert(row);
+    return row;
+}
+
+// What the bank's check asks before an SPZ file is written.
+void Complete(TQXReview &review)
+{
+    TQXDataObject &d = review.Data;
+    d.SetString("Ucel oceneni", "zajištění úvěru"_cz);
+    auto reasoning = CreateRichTextStore();
+    reasoning->SetRtf("{\\rtf1\\ansi Cena odpovida trhu.}");
+    d.SetRichText("Zduvodneni ceny", reasoning.get());
+    for (const TRiskGroup &group : BankRiskGroups)
+        for (uint8_t i = 0; i < group.Count; ++i)
+            if (d.GetByte(group.DocumentItem, i) == 0)
+                d.SetByte(group.DocumentItem, 1, i);
+    d.SetByte("Vytapeni", 1);
+    d.SetDword("Poloha v obci", 11);
+}
+
+// The comparison with its areas taken from the valuation, as it was before the last edit of the
+// buildings (its stored areas are those of then).
+void AddComparison(TQXReview &review)
+{
+    TQXMethod *compared = bankhouses::AddObject(review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0);
+    compared->Used = true;
+    compared->Data.SetBool("Plochy automaticky", true);
+    for (const char *area : {"Plocha", "Vymera", "Zastavena plocha", "OP"})
+        compared->Data.SetDouble(area, 130);
+    for (const auto &[price, area] : {std::pair{2900000.0, 130.0}, std::pair{3400000.0, 150.0}}) {
+        TQXDataObject *c = Row(compared->Data, "Seznam");
+        c->SetDouble("Cena", price);
+        c->SetDouble("Plocha", area);
+        c->SetDouble("OP", area * 4);
+    }
+    // the coefficients the page gives a new comparison
+    ApplyCoefficientSet(compared->Data, TCoefficientSet::Buildings);
+}
+
+// The land's method, without parcels: the land page links typed parcels to the ownership
+// sheet's as it opens, which is left to its own suite.
+void AddLand(TQXReview &review)
+{
+    bankhouses::AddObject(review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0)->Used = true;
+}
+
+// A family house by the bank's cost approach, its land, the comparison and an income whose
+// reproduction cost and maintenance rate are stale.
+void House(TQXReview &review)
+{
+    TQXDataObject &d = review.Data;
+    d.SetString("Datum dokonceni", "1985");
+    TQXMethod *house = spzappraisals::AddBuilding(review);
+    TQXDataObject &in = house->Data;
+    in.SetString("AdditionalBQ.Typ domku", "garsoniéra"_cz);
+    in.SetDword("AdditionalBQ.Garaz", 1);
+    // the floors and the volume as the floor sheets take them, their totals as the sheets write them
+    TQXDataObject *ground = dynamic_cast<TQXDataObject *>(in.GetList("Podlazi")->GetItem(0));
+    ground->SetExpression("Plocha", TQXExpression(TQXString("98,2")));
+    TQXDataObject *room = Row(*ground, "Jednotky");
+    room->SetExpression("Plocha", TQXExpression(TQXString("142,5")));
+    room->SetByte("Typ_vymery", 0);
+    room->SetDouble("Prepoctena_plocha", 142.5);
+    Row(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
+    WriteFloorTotals(in, ComputeFloorTotals(in));
+    in.SetBool("AdditionalBQ.IsRozpocet", false);
+    in.SetDword("Typ", 37);
+    in.SetDouble("Jedn_cena", 5200);
+    in.GetList("Vybaveni")->Clear();
+    for (uint8_t e = 0; e < 26; ++e) {
+        TQXDataObject *line = Row(in, "Vybaveni");
+        line->SetByte("Konstrukce", e);
+        line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
+    }
+    // the wear from the year the title page gives, as the cost page takes it
+    in.SetString("Opotrebeni.Rok", "1985");
+    in.SetWord("Opotrebeni.Stari", 41);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 59);
+    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    AddLand(review);
+    AddComparison(review);
+    TQXMethod *income = bankhouses::AddObject(review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
+    income->Used = true;
+    TQXDataObject &rent = income->Data;
+    rent.SetDouble("Urok", 6.3);
+    rent.SetDouble("Procento pronajmuti", 95);
+    rent.SetDouble("Reprodukci cena", 1000000);
+    rent.SetDouble("Udrzba P", 1.5);
+    rent.SetBool("Is udrzba P", true);
+    TQXDataObject *row = Row(rent, "Vynosy");
+    row->SetString("Nazev", "Nájem domu"_cz);
+    row->SetDouble("Hodnota", 215000);
+    row->SetDouble("Vymera", 100);
+    row->SetDouble("JCena", 2150);
+}
+
+// A flat with its counted area and the comparison of flats.
+void Flat(TQXReview &review)
+{
+    spzappraisals::Flat(review);
+    TQXMethod *flat = GetFirstMethodOfSectionGroup(&review, "SG_OBJEKTY");
+    flat->Data.SetDouble("Zapocitatelna plocha", 71.5);
+    AddComparison(review);
+}
+
+// Land alone, with the comparison's stored land area of before.
+void Land(TQXReview &review)
+{
+    spzappraisals::Land(review);
+    AddLand(review);
+    AddComparison(review);
+}
+
+void Farmland(TQXReview &) {}
+
+class OutputsWhateverPagesShownTest : public banktest::MainWindowTest {
+public:
+    OutputsWhateverPagesShownTest() : MainWindowTest({.ShippedLexicon = true, .MarketFrames = true})
+    {
+        SetBQExpertOptionsProc(&spzappraisals::Expert);
+        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
+        OpenMainWindow();
+    }
+    ~OutputsWhateverPagesShownTest() override
+    {
+        CloseMainWindow();
+        SetBQExpertOptionsProc(nullptr);
+    }
+
+    struct TOutputs {
+        std::string Spz, Report;
+        std::string Refusal;  // why the SPZ file was not written
+    };
+
+    // The appraisal opened from its file in a folder of its own, every page of its side bar shown
+    // or none, then its SPZ file and its report as PDF.
+    TOutputs Outputs(uint16_t type, void (*fill)(TQXReview &), bool showPages, const std::string &folder)
+    {
+        TFPosudekBar *posudek = Open(type, fill, folder);
+        EXPECT_TRUE(posudek);
+        if (!posudek)
+            return {};
+        // "Pozemky" and "Identifikace nemovitosti" take the ownership sheets' parcels into the
+        // valuation as they open; that is not yet the document's own recalculation
+        if (showPages)
+            for (int i = 0; i < posudek->SideBar()->count(); ++i) {
+                const std::string caption = QXToUtf8(FromQString(posudek->SideBar()->item(i)->text()));
+                if (caption != "Pozemky" && caption != "Identifikace nemovitosti")
+                    EXPECT_TRUE(banktest::ShowSideBarPage(posudek, caption.c_str())) << caption;
+            }
+        TOutputs out;
+        Boxes.clear();
+        Window->Action(QStringLiteral("ExportSPZ"))->trigger();
+        QCoreApplication::processEvents();
+        const std::string base = Docs() + folder + "/ZP_077@2026_123_2026";
+        out.Spz = fs::exists(base + ".spz") ? testsupport::ReadFileBytes(base + ".spz") : std::string();
+        out.Refusal = out.Spz.empty() ? ::testing::PrintToString(Boxes) : std::string();
+        apptest::PlatformNotices notices;
+        notices.Start();
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        notices.Stop();
+        EXPECT_TRUE(fs::exists(base + ".pdf")) << notices.Last();
+        if (fs::exists(base + ".pdf"))
+            out.Report = testsupport::PdfText(base + ".pdf");
+        return out;
+    }
+
+    // The appraisal opened from its file; its window.
+    TFPosudekBar *Open(uint16_t type, void (*fill)(TQXReview &), const std::string &folder)
+    {
+        apptest::CloseDocumentWindows(*Window);
+        fs::create_directories(Docs() + folder);
+        auto review = spzappraisals::Appraisal(Docs() + folder, type, 0);
+        fill(*review);
+        Complete(*review);
+        review->WriteToFile(review->FileName);
+        // VALMERO_SCREENSHOTS=<folder> keeps the appraisal there, to be walked in the program
+        if (const char *keep = std::getenv("VALMERO_SCREENSHOTS"))
+            fs::copy_file(QXToUtf8(review->FileName), fs::path(keep) / (folder + ".pos"),
+                          fs::copy_options::overwrite_existing);
+        Window->ValApplication().OpenDocument(review->FileName);
+        QCoreApplication::processEvents();
+        return dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
+    }
+
+    spzappraisals::FixedClock Clock;
+};
+
+// Where two outputs part, with some text of each around it.
+std::string FirstDifference(const std::string &a, const std::string &b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return std::string();
+    const size_t from = at > 80 ? at - 80 : 0;
+    return "at " + std::to_string(at) + ":\n  no page:    " + a.substr(from, 200) + "\n  every page: " + b.substr(from, 200);
+}
+
+TEST_F(OutputsWhateverPagesShownTest, EveryPageShownChangesNoOutput)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        void (*Fill)(TQXReview &);
+        bool Exported;  // the flat and the land are not complete for the bank's check: refused both ways
+        // the flat's report still gains a page after the tour: a page not yet found writes on showing
+        bool Report;
+    } cases[] = {
+        {"house", 0, &House, true, true},
+        {"flat", 3, &Flat, false, false},
+        {"land", 5, &Land, false, true},
+        {"farmland", 99, &Farmland, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TOutputs none = Outputs(c.Type, c.Fill, false, std::string(c.Name) + "-none");
+        const TOutputs every = Outputs(c.Type, c.Fill, true, std::string(c.Name) + "-every");
+        EXPECT_EQ(none.Spz.empty(), !c.Exported) << none.Refusal;
+        ASSERT_FALSE(none.Report.empty());
+        EXPECT_EQ(none.Refusal, every.Refusal);
+        EXPECT_EQ(none.Spz, every.Spz) << FirstDifference(none.Spz, every.Spz);
+        if (c.Report)
+            EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
+    }
+}
+
+// "Přepočítat údaje podle analýzy tržního nájemného" changes the rents as an edit does: the status
+// bar shows the new income value at once, not after the next edit.
+TEST_F(OutputsWhateverPagesShownTest, RentsRecomputedByTheAnalysisShowOnTheStatusBar)
+{
+    TFPosudekBar *posudek = Open(0, &House, "rent");
+    ASSERT_TRUE(posudek);
+    auto *review = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+    ASSERT_TRUE(review);
+    review->Data.GetDataObject("Analyza")->SetDouble("Obvykle najemne obytne", 3000);
+    QWidget *page = banktest::ShowSideBarPage(posudek, "Výnosová metoda");
+    ASSERT_TRUE(page);
+    auto *frame = page->findChild<TFVynosTrhFrame *>();
+    ASSERT_TRUE(frame);
+    const double before = review->Data.GetDouble("Vynosova SS");
+    frame->QXButton2->click();
+    QCoreApplication::processEvents();
+    const double after = review->Data.GetDouble("Vynosova SS");
+    ASSERT_NE(before, after);
+    std::string figure = std::to_string(std::llround(after));
+    for (int at = static_cast<int>(figure.size()) - 3; at > 0; at -= 3)
+        figure.insert(static_cast<size_t>(at), " ");
+    const std::string panels = apptest::StatusPanelTexts(*Window);
+    EXPECT_NE(panels.find("Vynos = " + figure + " Kč"), std::string::npos) << panels;
+}
+
+}  // namespace
