@@ -4,6 +4,7 @@
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
 #include "Posudek.h"
+#include "PropertyTypes.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -378,10 +379,9 @@ const TThuObjectType *FindType(uint32_t code)
 
 // ---- computation helpers ----
 
-// Flats and units (the bank's property-type group of flats).
 bool IsFlatPropertyType(uint32_t t)
 {
-    return t == 3 || t == 4 || t == 31 || t == 103 || t == 104 || t == 1031;
+    return GetPropertyTypeGroup(t) == PTG_UNITS;
 }
 
 }  // namespace
