@@ -412,6 +412,17 @@ void TakeSameAsItems(TQXDataObject &d)
     }
 }
 
+// Years the findings page hides for the state are emptied at every recalculation, so a year typed
+// before the state changed reaches no output whether the page was shown or not.
+void ClearHiddenChangeYears(TQXDataObject &d)
+{
+    const uint32_t type = d.GetWord("Typ nemovitosti");
+    if (!MakeBQFindingsLayout(type, d.GetDword("Typ stavby"), IsInternalPropertyType(type), false).ClearChangeYears)
+        return;
+    for (const char *item : {"Datum zmeny", "Datum rekonstrukce"})
+        CopyIfDifferent(d, item, TQXString());
+}
+
 // reuse: the status bar's summary may keep what the last valuation computed (Valuation.h);
 // the report data values every object again.
 // output: the report data object; null for the status bar's summary, which takes only the
@@ -420,6 +431,7 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDa
 {
     TQXDataObject &d = review->Data;
     TakeSameAsItems(d);
+    ClearHiddenChangeYears(d);
     const uint32_t typ = d.GetDword("Typ stavby");
     for (const char *item :
          {"Vecna celkem SS", "Vecna stav SS", "Vecna poz SS", "Vecna prisl SS", "Vecna celkem BS", "Vecna stav BS",

@@ -308,3 +308,26 @@ TEST(SummaryTest, ItemsMarkedTheSameFollowTheirSource)
 }
 
 }  // namespace
+
+namespace {
+
+// A year of change typed before the building was marked as under construction is hidden by the
+// findings page; it is emptied by the recalculation, not by the page being shown.
+TEST(SummaryTest, ChangeYearsOfABuildingUnderConstructionAreEmptied)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    for (const uint32_t state : {0u, 1u, 2u}) {
+        SCOPED_TRACE(state);
+        auto review = bankhouses::HouseReview(0);
+        TQXDataObject &d = review->Data;
+        d.SetDword("Typ stavby", state);
+        d.SetString("Datum zmeny", "1998");
+        d.SetString("Datum rekonstrukce", "2010");
+        PrepareBQSummary(review.get());
+        const bool kept = state != 1;
+        EXPECT_EQ(QXToUtf8(d.GetString("Datum zmeny")), kept ? "1998" : "");
+        EXPECT_EQ(QXToUtf8(d.GetString("Datum rekonstrukce")), kept ? "2010" : "");
+    }
+}
+
+}  // namespace
