@@ -331,3 +331,27 @@ TEST(SummaryTest, ChangeYearsOfABuildingUnderConstructionAreEmptied)
 }
 
 }  // namespace
+
+namespace {
+
+// The comparison's "used" box is offered only for a commercial property; elsewhere the comparison
+// counts without its page having been shown.
+TEST(SummaryTest, ComparisonCountsOutsideTheCommercialGroup)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    const struct {
+        uint16_t Type;
+        bool Used;
+    } cases[] = {{100, true}, {3, true}, {53, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Type);
+        auto review = bankhouses::HouseReview(0);
+        review->Data.SetWord("Typ nemovitosti", c.Type);
+        TQXObject *comparison = bankhouses::AddObject(*review, "SG_POROVNANI", false, "Porovnání"_cz);
+        comparison->Data.SetBool("Is used", false);
+        PrepareBQSummary(review.get());
+        EXPECT_EQ(comparison->Data.GetBool("Is used"), c.Used);
+    }
+}
+
+}  // namespace
