@@ -412,6 +412,34 @@ void TakeSameAsItems(TQXDataObject &d)
     }
 }
 
+// Years the findings page hides for the state are emptied at every recalculation, so a year typed
+// before the state changed reaches no output whether the page was shown or not.
+void ClearHiddenChangeYears(TQXDataObject &d)
+{
+    const uint32_t type = d.GetWord("Typ nemovitosti");
+    if (!MakeBQFindingsLayout(type, d.GetDword("Typ stavby"), IsInternalPropertyType(type), false).ClearChangeYears)
+        return;
+    for (const char *item : {"Datum zmeny", "Datum rekonstrukce"})
+        CopyIfDifferent(d, item, TQXString());
+}
+
+// Outside the commercial group the comparison offers no "used" box: it always counts, whether its
+// page was shown or not.
+void UseComparisonOutsideCommercial(TQXReview &review, uint32_t group)
+{
+    if (group == PTG_COMMERCIAL)
+        return;
+    for (const bool future : {false, true}) {
+        TQXList *objects = review.Objects(future);
+        for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+            auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
+            if (object && object->Section && object->Section->GroupCode == "SG_POROVNANI" &&
+                !object->Data.GetBool("Is used"))
+                object->Data.SetBool("Is used", true);
+        }
+    }
+}
+
 // reuse: the status bar's summary may keep what the last valuation computed (Valuation.h);
 // the report data values every object again.
 // output: the report data object; null for the status bar's summary, which takes only the
@@ -420,6 +448,8 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDa
 {
     TQXDataObject &d = review->Data;
     TakeSameAsItems(d);
+    ClearHiddenChangeYears(d);
+    UseComparisonOutsideCommercial(*review, group);
     const uint32_t typ = d.GetDword("Typ stavby");
     for (const char *item :
          {"Vecna celkem SS", "Vecna stav SS", "Vecna poz SS", "Vecna prisl SS", "Vecna celkem BS", "Vecna stav BS",

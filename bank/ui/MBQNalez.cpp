@@ -540,13 +540,6 @@ void TFBQNalez::UpdateFrame(int32_t propertyType, int32_t constructionState)
     PropertyLocationCaption->setText(ToQString(layout.PropertyLocationCaption));
     Description2Caption->setText(ToQString(layout.Description2Caption));
     BuildingsHeader->setText(ToQString(layout.BuildingsHeaderCaption));
-    if (layout.ClearChangeYears) {
-        const TQXString empty;
-        for (TQXStringEdit *edit : {ChangeYearEdit, ReconstructionYearEdit}) {
-            edit->SetData(&empty, sopQuiet);
-            edit->ReloadValue();
-        }
-    }
 
     if (TQXDataObject *d = GetData()) {
         // a missing picture leaves the steady arrow

@@ -308,3 +308,50 @@ TEST(SummaryTest, ItemsMarkedTheSameFollowTheirSource)
 }
 
 }  // namespace
+
+namespace {
+
+// A year of change typed before the building was marked as under construction is hidden by the
+// findings page; it is emptied by the recalculation, not by the page being shown.
+TEST(SummaryTest, ChangeYearsOfABuildingUnderConstructionAreEmptied)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    for (const uint32_t state : {0u, 1u, 2u}) {
+        SCOPED_TRACE(state);
+        auto review = bankhouses::HouseReview(0);
+        TQXDataObject &d = review->Data;
+        d.SetDword("Typ stavby", state);
+        d.SetString("Datum zmeny", "1998");
+        d.SetString("Datum rekonstrukce", "2010");
+        PrepareBQSummary(review.get());
+        const bool kept = state != 1;
+        EXPECT_EQ(QXToUtf8(d.GetString("Datum zmeny")), kept ? "1998" : "");
+        EXPECT_EQ(QXToUtf8(d.GetString("Datum rekonstrukce")), kept ? "2010" : "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The comparison's "used" box is offered only for a commercial property; elsewhere the comparison
+// counts without its page having been shown.
+TEST(SummaryTest, ComparisonCountsOutsideTheCommercialGroup)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    const struct {
+        uint16_t Type;
+        bool Used;
+    } cases[] = {{100, true}, {3, true}, {53, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Type);
+        auto review = bankhouses::HouseReview(0);
+        review->Data.SetWord("Typ nemovitosti", c.Type);
+        TQXObject *comparison = bankhouses::AddObject(*review, "SG_POROVNANI", false, "Porovnání"_cz);
+        comparison->Data.SetBool("Is used", false);
+        PrepareBQSummary(review.get());
+        EXPECT_EQ(comparison->Data.GetBool("Is used"), c.Used);
+    }
+}
+
+}  // namespace

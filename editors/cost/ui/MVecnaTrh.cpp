@@ -220,8 +220,7 @@ void TFPorovTrh::UpdateFrame(int32_t, int32_t)
         return;
     FHeaderFrame1->SetupForMethod(FMethod, true);
     if (GetPropertyTypeGroup(DocumentPropertyType(FMethod->Review)) != PTG_COMMERCIAL) {
-        // ticked through the data: the object counts in the recapitulation only when "Is used"
-        FHeaderFrame1->UsedCheckBox->SetChecked(true);
+        // the recalculation keeps such a comparison used; the box has nothing to offer
         FHeaderFrame1->UsedCheckBox->hide();
         FMethod->Used = true;
     }

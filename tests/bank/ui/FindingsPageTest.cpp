@@ -102,17 +102,17 @@ TEST_F(BankFindingsPageTest, FlatShowsBuildingFloorsAndUnitInThatOrder)
     EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(BankFindingsPageTest, HouseUnderConstructionEmptiesTheChangeYears)
+TEST_F(BankFindingsPageTest, HouseUnderConstructionHidesTheChangeYears)
 {
-    // the years are in the document before the page is opened
+    // the recalculation empties the years; showing the page writes nothing
     OpenWindow(0, 1);
     Review->Data.SetString("Datum zmeny", "2001");
     Review->Data.SetString("Datum rekonstrukce", "2005");
     auto *page = dynamic_cast<TFBQNalez *>(ShowPage("Místopis"));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->CompletionCaption->text(), QString::fromUtf8("Stavba bude dokončena v roce:"));
-    EXPECT_TRUE(Review->Data.GetString("Datum zmeny").IsEmpty());
-    EXPECT_TRUE(Review->Data.GetString("Datum rekonstrukce").IsEmpty());
+    EXPECT_EQ(QXToUtf8(Review->Data.GetString("Datum zmeny")), "2001");
+    EXPECT_EQ(QXToUtf8(Review->Data.GetString("Datum rekonstrukce")), "2005");
     for (P p : {P::EnergyCertificate, P::CurrentHeader, P::CurrentFrame, P::FutureHeader, P::FutureFrame})
         EXPECT_TRUE(Visible(page, p)) << static_cast<int>(p);
     EXPECT_FALSE(Visible(page, P::ChangeYear));
