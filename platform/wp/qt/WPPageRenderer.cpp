@@ -615,7 +615,8 @@ public:
                 double need = pp.SpaceBefore + ((pp.Flags & paprKeep) || boxes.empty() ? total : boxes.front().Height);
                 if (pp.Flags & paprKeepN) {
                     need = pp.SpaceBefore + total + pp.SpaceAfter;
-                    if (next && next->HasCell == p.HasCell)
+                    // a heading above a table stays with the first line of its first row
+                    if (next && (next->HasCell == p.HasCell || next->HasCell))
                         need += Length(next->Props.SpaceBefore, 0) + L.FirstLineHeight(*next, width);
                 }
                 if (need > Room() && need <= full)

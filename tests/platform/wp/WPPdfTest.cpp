@@ -941,3 +941,38 @@ TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSiz
     EXPECT_GT(WPWritePdf(doc, dir / "bombs.pdf"), 0);
     EXPECT_LT(heap.Bytes(), 150u << 20);
 }
+
+// A heading kept with its next paragraph never stays alone at a page's foot when what follows
+// is a table: it goes over with the table's first row, wherever the page breaks.
+TEST(WPPageRendererTest, HeadingKeptWithTheTableBelowIt)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    testsupport::TempDir dir;
+    const std::string pdf = dir / "heading.pdf";
+    const auto pageOf = [&](const std::string &text, const char *word) {
+        for (int page = 1; page <= 3; ++page)
+            if (Output("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                       pdf + "' -")
+                    .find(word) != std::string::npos)
+                return page;
+        ADD_FAILURE() << word << " is printed nowhere in " << text;
+        return 0;
+    };
+    std::set<int> headingPages;
+    for (int before = 44; before <= 50; ++before) {
+        std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\\f0\\fs24 ";
+        for (int i = 0; i < before; ++i)
+            rtf += "\\pard Odstavec\\par";
+        rtf += "\\pard\\keepn Nadpis\\par"
+               "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Bunka\\cell\\pard\\intbl Druha\\cell\\row"
+               "\\pard Konec\\par}";
+        TWPDocument doc;
+        ReadRtf(rtf, doc);
+        ASSERT_GE(WPWritePdf(doc, pdf), 1);
+        const int heading = pageOf(rtf, "Nadpis");
+        headingPages.insert(heading);
+        EXPECT_EQ(heading, pageOf(rtf, "Bunka")) << before << " paragraphs before the heading";
+    }
+    EXPECT_EQ(headingPages, (std::set<int>{1, 2})) << "the range does not move the heading over the foot";
+}
