@@ -399,13 +399,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     d.SetByte("Druh polohy", 0b10010);
     d.SetByte("Vytapeni", 1);
     house->Data.SetDword("AdditionalBQ.Garaz", 1);
-    auto reasoning = CreateRichTextStore();
-    reasoning->SetRtf("{\\rtf1\\ansi Cena odpovida trhu.}");
-    d.SetRichText("Zduvodneni ceny", reasoning.get());
-    for (const TRiskGroup &group : BankRiskGroups)
-        for (uint8_t i = 0; i < group.Count; ++i)
-            if (d.GetByte(group.DocumentItem, i) == 0)
-                d.SetByte(group.DocumentItem, 1, i);
+    banktest::AnswerReasoningAndRisks(d);
     house->Data.SetBool("AdditionalBQ.IsRozpocet", false);
     EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
 

@@ -4,6 +4,7 @@
 // side bar, or the program's main window as the program starts it.
 #pragma once
 
+#include "BankData.h"
 #include "BankReview.h"
 #include "BankUi.h"
 #include "HookGuard.h"
@@ -21,6 +22,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXQtPlatform.h"
+#include "QXRichTextStore.h"
 #include "QXStringEdit.h"
 #include "RulesTestSupport.h"
 #include "ShellStartup.h"
@@ -68,6 +70,19 @@ inline TQXFile *StorePicture(TQXDataObject &owner, const char *item, const char 
     file->GetFile().WriteBuffer(bytes.constData(), bytes.size());
     file->ChangeName(name);
     return file;
+}
+
+// The price's reasoning typed and every risk still open marked as not present: what the bank's
+// check asks of a document beyond its data before an output goes without a question.
+inline void AnswerReasoningAndRisks(TQXDataObject &d)
+{
+    auto reasoning = CreateRichTextStore();
+    reasoning->SetRtf("{\\rtf1\\ansi Cena odpovida trhu.}");
+    d.SetRichText("Zduvodneni ceny", reasoning.get());
+    for (const TRiskGroup &group : BankRiskGroups)
+        for (uint8_t i = 0; i < group.Count; ++i)
+            if (d.GetByte(group.DocumentItem, i) == 0)
+                d.SetByte(group.DocumentItem, 1, i);
 }
 
 // The page of a side bar's entry (caption in UTF-8; null: the first entry), opened as the user

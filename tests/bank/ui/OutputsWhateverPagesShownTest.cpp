@@ -52,13 +52,7 @@ void Complete(TQXReview &review)
 {
     TQXDataObject &d = review.Data;
     d.SetString("Ucel oceneni", "zajištění úvěru"_cz);
-    auto reasoning = CreateRichTextStore();
-    reasoning->SetRtf("{\\rtf1\\ansi Cena odpovida trhu.}");
-    d.SetRichText("Zduvodneni ceny", reasoning.get());
-    for (const TRiskGroup &group : BankRiskGroups)
-        for (uint8_t i = 0; i < group.Count; ++i)
-            if (d.GetByte(group.DocumentItem, i) == 0)
-                d.SetByte(group.DocumentItem, 1, i);
+    banktest::AnswerReasoningAndRisks(d);
     d.SetByte("Vytapeni", 1);
     d.SetDword("Poloha v obci", 11);
 }
