@@ -188,8 +188,9 @@ TEST_F(AttachmentDialogTest, EverySheetCanBeSeenWhole)
                 areas.push_back(frame->ScrollBox);
             for (QScrollArea *area : areas) {
                 EXPECT_EQ(hidden(area), QSize(0, 0)) << "cut off";
-                if (size.width() > 1000)
+                if (size.width() > 1000) {
                     EXPECT_FALSE(scrolls(area)) << "a large window shows the sheet whole";
+                }
             }
         }
     }

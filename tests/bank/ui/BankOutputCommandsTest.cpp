@@ -138,21 +138,6 @@ TQXDataObject *Row(TQXDataObject &owner, const char *list)
     return row;
 }
 
-// A house the bank's cost approach prices from its unit price (not its budget): a type whose
-// shares are typed, as the shipped table has no row for it.
-void PriceByUnitPrice(TQXDataObject &house)
-{
-    house.SetBool("AdditionalBQ.IsRozpocet", false);
-    house.SetDword("Typ", 37);
-    house.SetDouble("Jedn_cena", 5200);
-    house.GetList("Vybaveni")->Clear();
-    for (uint8_t e = 0; e < 26; ++e) {
-        TQXDataObject *line = Row(house, "Vybaveni");
-        line->SetByte("Konstrukce", e);
-        line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
-    }
-}
-
 TEST_F(BankOutputCommandsTest, IncompleteAppraisalIsNotExported)
 {
     auto review = spzappraisals::Appraisal(Docs(), 100, 0);
@@ -341,7 +326,7 @@ TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
     // what the check asks of a house beyond the other outputs' cases; the cost value is the
     // house's, computed once the document is open
     review->Data.SetByte("Vytapeni", 1);
-    PriceByUnitPrice(GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data);
+    banktest::PriceByUnitPrice(GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data);
     TQXDataObject &sheet = *dynamic_cast<TQXDataObject *>(review->Data.GetList("Listy vlastnictvi")->GetItem(0));
     sheet.SetString("Kód region"_cz, "CZ064");
     sheet.SetString("Kód okres"_cz, "CZ0643");
@@ -500,7 +485,7 @@ TEST_F(SpzMailTest, RecipientsSubjectAndDocuments)
         // house's, computed once the document is open
         review->Data.SetByte("Vytapeni", 1);
         spzappraisals::FamilyHouse(*review);
-        PriceByUnitPrice(GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data);
+        banktest::PriceByUnitPrice(GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data);
         review->Data.SetString("Kontakt.Email", Utf8ToQX(c.contact));
         review->Data.SetString("Objednatel.Spolecnost", Utf8ToQX(c.company));
         AddDocuments(*review, documents);
@@ -803,7 +788,7 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     // the rooms' counted area: the price indicators print without the recapitulation page shown
     house->Data.SetDouble("AdditionalBQ.Prepoctena plocha", 142.5);
     Row(house->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
-    PriceByUnitPrice(house->Data);
+    banktest::PriceByUnitPrice(house->Data);
     // the land by comparison
     TQXMethod *land = bankhouses::AddObject(*review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0);
     TQXDataObject *parcel = Row(land->Data, "Pozemky");

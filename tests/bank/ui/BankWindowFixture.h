@@ -72,6 +72,22 @@ inline TQXFile *StorePicture(TQXDataObject &owner, const char *item, const char 
     return file;
 }
 
+// A house the bank's cost approach prices from its unit price (not its budget): a type whose
+// shares are typed, as the shipped table has no row for it.
+inline void PriceByUnitPrice(TQXDataObject &house)
+{
+    house.SetBool("AdditionalBQ.IsRozpocet", false);
+    house.SetDword("Typ", 37);
+    house.SetDouble("Jedn_cena", 5200);
+    house.GetList("Vybaveni")->Clear();
+    for (uint8_t e = 0; e < 26; ++e) {
+        auto *line = TQXDataClassObject::CreateDCO(house.GetListClass("Vybaveni"));
+        house.GetList("Vybaveni")->Insert(line);
+        line->SetByte("Konstrukce", e);
+        line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
+    }
+}
+
 // The price's reasoning typed and every risk still open marked as not present: what the bank's
 // check asks of a document beyond its data before an output goes without a question.
 inline void AnswerReasoningAndRisks(TQXDataObject &d)

@@ -102,15 +102,7 @@ void House(TQXReview &review)
     room->SetDouble("Prepoctena_plocha", 142.5);
     Row(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
     WriteFloorTotals(in, ComputeFloorTotals(in));
-    in.SetBool("AdditionalBQ.IsRozpocet", false);
-    in.SetDword("Typ", 37);
-    in.SetDouble("Jedn_cena", 5200);
-    in.GetList("Vybaveni")->Clear();
-    for (uint8_t e = 0; e < 26; ++e) {
-        TQXDataObject *line = Row(in, "Vybaveni");
-        line->SetByte("Konstrukce", e);
-        line->SetDouble("ZP", e < 20 ? 3.75 : 4.1666666667);
-    }
+    banktest::PriceByUnitPrice(in);
     // the wear from the year the title page gives, as the cost page takes it
     in.SetString("Opotrebeni.Rok", "1985");
     in.SetWord("Opotrebeni.Stari", 41);
@@ -184,8 +176,9 @@ public:
         if (showPages)
             for (int i = 0; i < posudek->SideBar()->count(); ++i) {
                 const std::string caption = QXToUtf8(FromQString(posudek->SideBar()->item(i)->text()));
-                if (caption != "Pozemky" && caption != "Identifikace nemovitosti")
+                if (caption != "Pozemky" && caption != "Identifikace nemovitosti") {
                     EXPECT_TRUE(banktest::ShowSideBarPage(posudek, caption.c_str())) << caption;
+                }
             }
         TOutputs out;
         Boxes.clear();
@@ -260,8 +253,9 @@ TEST_F(OutputsWhateverPagesShownTest, EveryPageShownChangesNoOutput)
         ASSERT_FALSE(none.Report.empty());
         EXPECT_EQ(none.Refusal, every.Refusal);
         EXPECT_EQ(none.Spz, every.Spz) << FirstDifference(none.Spz, every.Spz);
-        if (c.Report)
+        if (c.Report) {
             EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
+        }
     }
 }
 
