@@ -370,7 +370,7 @@ public:
                     continue;
                 }
                 Paragraph(p, i > from ? block[i - 1].get() : nullptr, i + 1 < to ? block[i + 1].get() : nullptr,
-                          width, fields);
+                          width, fields, i + 2 < to ? block[i + 2].get() : nullptr);
                 ++i;
             }
         }
@@ -587,7 +587,7 @@ public:
         }
 
         void Paragraph(const TWPParagraph &p, const TWPParagraph *prev, const TWPParagraph *next, double width,
-                       TWPPageFields fields)
+                       TWPPageFields fields, const TWPParagraph *afterNext = nullptr)
         {
             const TWPParProps pp = Sane(p.Props, width);
             bool hardBreak = std::exchange(FreshSection, false); // a section's page keeps the space
@@ -616,8 +616,14 @@ public:
                 if (pp.Flags & paprKeepN) {
                     need = pp.SpaceBefore + total + pp.SpaceAfter;
                     // a heading above a table stays with the first line of its first row
-                    if (next && (next->HasCell == p.HasCell || next->HasCell))
+                    if (next && (next->HasCell == p.HasCell || next->HasCell)) {
                         need += Length(next->Props.SpaceBefore, 0) + L.FirstLineHeight(*next, width);
+                        // a merged text stands after the empty paragraph its field left: the
+                        // heading stays with that text's first line, not with the empty line alone
+                        if (next->Text.empty() && !next->HasCell && afterNext && !afterNext->HasCell)
+                            need += Length(next->Props.SpaceAfter, 0) + Length(afterNext->Props.SpaceBefore, 0) +
+                                    L.FirstLineHeight(*afterNext, width);
+                    }
                 }
                 if (need > Room() && need <= full)
                     Break();

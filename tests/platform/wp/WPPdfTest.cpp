@@ -942,9 +942,9 @@ TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSiz
     EXPECT_LT(heap.Bytes(), 150u << 20);
 }
 
-// A heading kept with its next paragraph never stays alone at a page's foot when what follows
-// is a table: it goes over with the table's first row, wherever the page breaks.
-TEST(WPPageRendererTest, HeadingKeptWithTheTableBelowIt)
+// A heading stays on the page of what it heads: the first row of a table below it, or the first
+// line of a merged text that follows the empty paragraph its field left.
+TEST(WPPageRendererTest, HeadingKeptWithWhatItHeads)
 {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
@@ -959,20 +959,27 @@ TEST(WPPageRendererTest, HeadingKeptWithTheTableBelowIt)
         ADD_FAILURE() << word << " is printed nowhere in " << text;
         return 0;
     };
-    std::set<int> headingPages;
-    for (int before = 44; before <= 50; ++before) {
-        std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\\f0\\fs24 ";
-        for (int i = 0; i < before; ++i)
-            rtf += "\\pard Odstavec\\par";
-        rtf += "\\pard\\keepn Nadpis\\par"
-               "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Bunka\\cell\\pard\\intbl Druha\\cell\\row"
-               "\\pard Konec\\par}";
-        TWPDocument doc;
-        ReadRtf(rtf, doc);
-        ASSERT_GE(WPWritePdf(doc, pdf), 1);
-        const int heading = pageOf(rtf, "Nadpis");
-        headingPages.insert(heading);
-        EXPECT_EQ(heading, pageOf(rtf, "Bunka")) << before << " paragraphs before the heading";
+    const struct {
+        const char *name, *below, *first;
+    } cases[] = {
+        {"table", "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Bunka\\cell\\pard\\intbl Druha\\cell\\row", "Bunka"},
+        {"text after an empty paragraph", "\\pard\\sa120 \\par\\pard Zapsany text\\par", "Zapsany"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<int> headingPages;
+        for (int before = 44; before <= 50; ++before) {
+            std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\\f0\\fs24 ";
+            for (int i = 0; i < before; ++i)
+                rtf += "\\pard Odstavec\\par";
+            rtf += std::string("\\pard\\sb240\\sa120\\keepn Nadpis\\par") + c.below + "\\pard Konec\\par}";
+            TWPDocument doc;
+            ReadRtf(rtf, doc);
+            ASSERT_GE(WPWritePdf(doc, pdf), 1);
+            const int heading = pageOf(rtf, "Nadpis");
+            headingPages.insert(heading);
+            EXPECT_EQ(heading, pageOf(rtf, c.first)) << before << " paragraphs before the heading";
+        }
+        EXPECT_EQ(headingPages, (std::set<int>{1, 2})) << "the range does not move the heading over the foot";
     }
-    EXPECT_EQ(headingPages, (std::set<int>{1, 2})) << "the range does not move the heading over the foot";
 }
