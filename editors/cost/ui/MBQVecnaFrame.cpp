@@ -984,9 +984,11 @@ void TFBQVecnaFrame::QXButton3Click()
     const bool fullFuture = data->GetBool("Is FullFuture");
     data->Assign(&source->Data);
     data->SetBool("Is FullFuture", fullFuture);
+    // the statistics came along: working them out again would put the URS mean over a unit
+    // price that came from RTS or was typed
     ReloadControls();
-    UpdatePriceStatistics();
     ReloadEquipment();
+    DataChanged();
 }
 
 // ---- construction elements ---------------------------------------------------------------------
