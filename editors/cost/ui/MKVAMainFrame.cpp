@@ -150,12 +150,12 @@ void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)
             VSGrid1->SetCell(col, row, QString());
     };
     VSGrid1->OnComboDropDown = [this](TQXGrid *, int32_t, int32_t row, TQXWinControl *editor) {
-        TQXDataObject *data = GetData();
-        TQXDataObject *line = data ? ListElement(data->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
+        TQXDataObject *input = GetData();
+        TQXDataObject *line = input ? ListElement(input->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
         const uint8_t kind = GetBuildingKind();
         if (line)
             FDescription.DropDown(dynamic_cast<TQXComboBox *>(editor), *line, Decree(), kind,
-                                  static_cast<uint8_t>(CatalogueColumn(*data, kind)));
+                                  static_cast<uint8_t>(CatalogueColumn(*input, kind)));
     };
     VSGrid1->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { VSGrid1DataChanged(col, row); };
     VSGrid1->OnButtonClicked = [this](TQXGrid *, int32_t, int32_t row) {
