@@ -1144,7 +1144,8 @@ void TFBQVecnaFrame::VSGrid1ComboDropDown(int32_t row, TQXComboBox *combo)
 
 void TFBQVecnaFrame::DescriptionStored(TQXDataObject &line)
 {
-    FDescription.Stored(dynamic_cast<TQXComboBox *>(VSGrid1->Editor()), line, GetThuObjectTypeKind(Data()->GetDword("Typ")));
+    FDescription.Stored(dynamic_cast<TQXComboBox *>(VSGrid1->Editor()), line,
+                        GetThuObjectTypeKind(Data()->GetDword("Typ")));
 }
 
 void TFBQVecnaFrame::VSGrid1ButtonClicked(int32_t row)

@@ -299,8 +299,9 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
         int x;
     };
     for (const Header h : {Header{"Název konstrukce:"_cz, 30}, Header{"Obj. podíl:"_cz, 250},
-                           Header{"Podíl:"_cz, 250 + kShareHeadingSlot}, Header{"Stáří:"_cz, 420}, Header{"Další ž.:"_cz, 470}, Header{"Celk. ž.:"_cz, 520},
-                           Header{"Opotř.:"_cz, 580}, Header{"Dop. životnost:"_cz, 650}})
+                           Header{"Podíl:"_cz, 250 + kShareHeadingSlot}, Header{"Stáří:"_cz, 420},
+                           Header{"Další ž.:"_cz, 470}, Header{"Celk. ž.:"_cz, 520}, Header{"Opotř.:"_cz, 580},
+                           Header{"Dop. životnost:"_cz, 650}})
         AMOHeaders.push_back(FrameLabel(page, h.text, h.x, 70));
     AMOGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
         TQXList *lines = GetData() ? GetData()->GetList("Opotrebeni.Items") : nullptr;
@@ -507,7 +508,8 @@ void TFKVAMainFrame::QXGroupBox1ChangeData(int64_t value, bool fromLoad)
     AMOGrid1->setColumnHidden(3, linked);
     if (QLabel *share = AMOHeaders[1]; linked != share->isHidden()) {
         for (std::size_t i = 2; i < AMOHeaders.size(); ++i)
-            AMOHeaders[i]->move(AMOHeaders[i]->x() + (linked ? -kShareHeadingSlot : kShareHeadingSlot), AMOHeaders[i]->y());
+            AMOHeaders[i]->move(AMOHeaders[i]->x() + (linked ? -kShareHeadingSlot : kShareHeadingSlot),
+                                AMOHeaders[i]->y());
         share->setVisible(!linked);
     }
     if (fromLoad) {

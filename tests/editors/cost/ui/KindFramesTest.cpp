@@ -1105,8 +1105,12 @@ TEST_F(KindFramesTest, ConstructionDescriptionFromTheCatalogueSetsTheQuality)
             combo->AddItem("Moje"_cz, 8, 8);
         }
     };
-    hooks.AddTyped = [](const TQXString &name, uint32_t, uint8_t) { gDescriptionCalls.push_back("typed " + QXToUtf8(name)); };
-    hooks.MarkUsed = [](const TQXString &name, uint32_t, uint8_t) { gDescriptionCalls.push_back("used " + QXToUtf8(name)); };
+    hooks.AddTyped = [](const TQXString &name, uint32_t, uint8_t) {
+        gDescriptionCalls.push_back("typed " + QXToUtf8(name));
+    };
+    hooks.MarkUsed = [](const TQXString &name, uint32_t, uint8_t) {
+        gDescriptionCalls.push_back("used " + QXToUtf8(name));
+    };
     ShellRegistry().EquipmentCatalogue.Set(hooks);
 
     KindDocument doc(13, 141);
