@@ -17,6 +17,8 @@
 namespace {
 
 const char *const kName = "Název konstrukce"_cz;
+// "Konstrukce" of the line a new method holds until its first type
+constexpr uint8_t kPlaceholder = 255;
 
 uint8_t BaseGroup(uint8_t group)
 {
@@ -148,8 +150,24 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
     TQXList *lines = data.GetList("Vybaveni");
     if (!lines)
         return TThuSync::Nothing;
-    if (lines->GetSize() <= 1) {
+    // A list never built for a group holds the placeholder and whatever the user added before
+    // the first type: the group's elements come, the added constructions follow them.
+    if (lines->GetSize() <= 1 || OldElementCount(data.GetByte("Typ stavby")) == 0) {
+        std::vector<TQXDataObject *> added;
+        for (TQXDataObject *line : TakeLines(lines)) {
+            if (line && line->GetBool("S5"))
+                added.push_back(line);
+            else
+                delete line;
+        }
         BuildConstructionList(data, g, underConstruction);
+        uint8_t k = ThuElementCount(g);
+        for (TQXDataObject *line : added) {
+            line->SetByte("Konstrukce", k);
+            line->SetString(kName, ConstructionName(k + 1, ConstructionNamePart(line->GetString(kName))));
+            lines->Insert(line);
+            ++k;
+        }
         return TThuSync::Built;
     }
     if (data.GetByte("Typ stavby") == g) {
@@ -306,7 +324,7 @@ void AppendAddedConstruction(TQXDataObject &data, TQXDataObject *line)
         return;
     int highest = -1;
     for (uint16_t i = 0; i < lines->GetSize(); ++i)
-        if (TQXDataObject *other = ListElement(lines, i))
+        if (TQXDataObject *other = ListElement(lines, i); other && other->GetByte("Konstrukce") != kPlaceholder)
             highest = std::max(highest, static_cast<int>(other->GetByte("Konstrukce")));
     const auto k = static_cast<uint8_t>(highest + 1);
     line->SetString(kName, ConstructionName(k + 1, line->GetString(kName)));

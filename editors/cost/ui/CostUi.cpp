@@ -2,12 +2,14 @@
 #include "CostUi.h"
 
 #include "Posudek.h"
+#include "QXComboBox.h"
 #include "QXDataObject.h"
 #include "QXRichText.h"
 #include "QXTextPage.h"
 #include "RPFrame.h"
 #include "QXQt.h"
 #include "FrameContext.h"
+#include "ShellRegistry.h"
 
 #include <QFont>
 #include <QPainter>
@@ -78,4 +80,41 @@ std::vector<QPixmap> EquipmentQualityImages()
         painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, QString(QLatin1Char(t.Letter)));
     }
     return images;
+}
+
+void TEquipmentDescriptionCell::DropDown(TQXComboBox *combo, TQXDataObject &line, uint8_t decree, uint32_t kind,
+                                         uint8_t column)
+{
+    const auto fill = ShellRegistry().EquipmentCatalogue->Fill;
+    if (!combo || !fill)
+        return;
+    fill(combo, decree, kind, static_cast<uint8_t>(line.GetByte("Konstrukce") + 1), column);
+    // the first entry added became the current one: the cell keeps its own text, and a typed
+    // name is never added to the list
+    FShown = line.GetString("Popis");
+    const QString text = ToQString(FShown);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
+}
+
+void TEquipmentDescriptionCell::Stored(const TQXComboBox *combo, TQXDataObject &line, uint32_t kind)
+{
+    // an entry chosen and then changed by hand is typed text too
+    if (!combo || combo->currentIndex() < 0 || combo->itemText(combo->currentIndex()) != combo->currentText())
+        line.SetWord("Select", 0xFFFF);
+    // a combo cell is stored when an entry is chosen and again when the cell is left: the
+    // catalogue hears of a name once
+    const TQXString name = line.GetString("Popis");
+    if (name == FShown)
+        return;
+    FShown = name;
+    const TEquipmentCatalogueHooks &catalogue = ShellRegistry().EquipmentCatalogue.Get();
+    const auto construction = static_cast<uint8_t>(line.GetByte("Konstrukce") + 1);
+    if (line.GetWord("Select") == 0xFFFF) {
+        if (catalogue.AddTyped)
+            catalogue.AddTyped(name, kind, construction);
+    } else if (catalogue.MarkUsed) {
+        catalogue.MarkUsed(name, kind, construction);
+    }
 }

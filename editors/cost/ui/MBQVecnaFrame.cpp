@@ -984,9 +984,11 @@ void TFBQVecnaFrame::QXButton3Click()
     const bool fullFuture = data->GetBool("Is FullFuture");
     data->Assign(&source->Data);
     data->SetBool("Is FullFuture", fullFuture);
+    // the statistics came along: working them out again would put the URS mean over a unit
+    // price that came from RTS or was typed
     ReloadControls();
-    UpdatePriceStatistics();
     ReloadEquipment();
+    DataChanged();
 }
 
 // ---- construction elements ---------------------------------------------------------------------
@@ -1134,42 +1136,16 @@ void TFBQVecnaFrame::VSGrid1ComboDropDown(int32_t row, TQXComboBox *combo)
 {
     TQXDataObject *data = Data();
     TQXDataObject *line = data ? ListElement(data->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
-    const auto fill = ShellRegistry().EquipmentCatalogue->Fill;
-    if (!line || !combo || !fill)
+    if (!line)
         return;
     const uint32_t type = data->GetDword("Typ");
-    fill(combo, 13, GetThuObjectTypeKind(type), static_cast<uint8_t>(line->GetByte("Konstrukce") + 1),
-         GetThuObjectTypeIndex(type));
-    // the first entry added became the current one: the cell keeps its own text, and a typed
-    // name is never added to the list
-    FDescriptionShown = line->GetString("Popis");
-    const QString text = ToQString(FDescriptionShown);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCurrentIndex(combo->findText(text));
-    combo->setEditText(text);
+    FDescription.DropDown(combo, *line, 13, GetThuObjectTypeKind(type), GetThuObjectTypeIndex(type));
 }
 
 void TFBQVecnaFrame::DescriptionStored(TQXDataObject &line)
 {
-    // an entry chosen and then changed by hand is typed text too
-    const auto *combo = dynamic_cast<TQXComboBox *>(VSGrid1->Editor());
-    if (!combo || combo->currentIndex() < 0 || combo->itemText(combo->currentIndex()) != combo->currentText())
-        line.SetWord("Select", 0xFFFF);
-    const TEquipmentCatalogueHooks &catalogue = ShellRegistry().EquipmentCatalogue.Get();
-    const uint32_t kind = GetThuObjectTypeKind(Data()->GetDword("Typ"));
-    const auto construction = static_cast<uint8_t>(line.GetByte("Konstrukce") + 1);
-    // a combo cell is stored when an entry is chosen and again when the cell is left: the
-    // catalogue hears of a name once
-    const TQXString name = line.GetString("Popis");
-    if (name == FDescriptionShown)
-        return;
-    FDescriptionShown = name;
-    if (line.GetWord("Select") == 0xFFFF) {
-        if (catalogue.AddTyped)
-            catalogue.AddTyped(name, kind, construction);
-    } else if (catalogue.MarkUsed) {
-        catalogue.MarkUsed(name, kind, construction);
-    }
+    FDescription.Stored(dynamic_cast<TQXComboBox *>(VSGrid1->Editor()), line,
+                        GetThuObjectTypeKind(Data()->GetDword("Typ")));
 }
 
 void TFBQVecnaFrame::VSGrid1ButtonClicked(int32_t row)

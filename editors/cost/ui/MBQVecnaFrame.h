@@ -8,6 +8,7 @@
 // a table or the total they read.
 #pragma once
 
+#include "CostUi.h"
 #include "RPMainFrame.h"
 #include "SelItems.h"
 #include "ThuFrameLayout.h"
@@ -169,8 +170,7 @@ private:
     bool FUnitSheetsStale = false;
     // the pictures of the description's catalogue entries, by quality
     std::vector<QPixmap> FQualityImages;
-    // the description of the construction line being edited, as the catalogue last heard it
-    TQXString FDescriptionShown;
+    TEquipmentDescriptionCell FDescription;
 };
 
 // The frame creator of the variant "Vecna THU".

@@ -27,6 +27,7 @@
 #include "Konstrukce.h"
 #include "QXDataClass.h"
 #include "MVlozKonstr.h"
+#include "QXComboBox.h"
 #include "QXRichText.h"
 #include "RPFrame.h"
 #include "Vyhlaska.h"
@@ -37,6 +38,9 @@
 #include <array>
 
 namespace {
+
+// from "Obj. podíl:" to the next heading of the wear sheet
+constexpr int kShareHeadingSlot = 86;
 
 template <class C> C *Pattern(QWidget *parent, const char *name, const char *reference, int width)
 {
@@ -112,7 +116,12 @@ void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)
     auto *zp = Pattern<TQXDoubleEdit>(page, "vsZP", "ZP", 60);
     zp->DecimalPlaces = 2;
     zp->MaxValue = 100.005;
-    Pattern<TQXStringEdit>(page, "vsPopis", "Popis", 220);
+    auto *description = Pattern<TQXComboBox>(page, "vsPopis", "Popis", 220);
+    description->ReferenceInt = "Select";
+    description->IntType = itWord;
+    description->SetWriteInEdit(true);
+    FQualityImages = EquipmentQualityImages();
+    description->SetImages(&FQualityImages);
     auto *podil = Pattern<TQXIntEdit>(page, "vsPodil", "Podil", 40);
     podil->MaxValue = 100;
     for (const char *flag : {"S1", "S2", "S3", "S4"})
@@ -139,6 +148,14 @@ void TFKVAMainFrame::BuildEquipmentTab(QWidget *page)
             EquipmentCellState(*line, col, ElementCount, GetData()->GetBool("Is nedostavba"), clear));
         if (clear)
             VSGrid1->SetCell(col, row, QString());
+    };
+    VSGrid1->OnComboDropDown = [this](TQXGrid *, int32_t, int32_t row, TQXWinControl *editor) {
+        TQXDataObject *input = GetData();
+        TQXDataObject *line = input ? ListElement(input->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
+        const uint8_t kind = GetBuildingKind();
+        if (line)
+            FDescription.DropDown(dynamic_cast<TQXComboBox *>(editor), *line, Decree(), kind,
+                                  static_cast<uint8_t>(CatalogueColumn(*input, kind)));
     };
     VSGrid1->OnDataChanged = [this](TQXGrid *, int32_t col, int32_t row) { VSGrid1DataChanged(col, row); };
     VSGrid1->OnButtonClicked = [this](TQXGrid *, int32_t, int32_t row) {
@@ -281,10 +298,11 @@ void TFKVAMainFrame::BuildWearTab(QWidget *page)
         const char *text;
         int x;
     };
-    for (const Header h : {Header{"Název konstrukce:"_cz, 30}, Header{"Obj. podíl:"_cz, 250}, Header{"Podíl:"_cz, 336},
-                           Header{"Stáří:"_cz, 420}, Header{"Další ž.:"_cz, 470}, Header{"Celk. ž.:"_cz, 520},
-                           Header{"Opotř.:"_cz, 580}, Header{"Dop. životnost:"_cz, 650}})
-        FrameLabel(page, h.text, h.x, 70);
+    for (const Header h : {Header{"Název konstrukce:"_cz, 30}, Header{"Obj. podíl:"_cz, 250},
+                           Header{"Podíl:"_cz, 250 + kShareHeadingSlot}, Header{"Stáří:"_cz, 420},
+                           Header{"Další ž.:"_cz, 470}, Header{"Celk. ž.:"_cz, 520}, Header{"Opotř.:"_cz, 580},
+                           Header{"Dop. životnost:"_cz, 650}})
+        AMOHeaders.push_back(FrameLabel(page, h.text, h.x, 70));
     AMOGrid1->OnEnableCell = [this](TQXGrid *, int32_t col, int32_t row, eEnableCell &state) {
         TQXList *lines = GetData() ? GetData()->GetList("Opotrebeni.Items") : nullptr;
         TQXDataObject *line = ListElement(lines, static_cast<uint16_t>(row));
@@ -435,9 +453,17 @@ void TFKVAMainFrame::VSGrid1DataChanged(int32_t col, int32_t row)
     TQXDataObject *line = data ? ListElement(data->GetList("Vybaveni"), static_cast<uint16_t>(row)) : nullptr;
     if (!line)
         return;
-    if (col >= 7 && col <= 10) {
-        SetQualityFlags(*line, static_cast<uint16_t>(col - 7));
-        if (SetWearLineType(*data, line->GetByte("Konstrukce"), line->GetByte("Index"), static_cast<uint8_t>(col - 7)))
+    if (col == 4) {
+        FDescription.Stored(dynamic_cast<TQXComboBox *>(VSGrid1->Editor()), *line, GetBuildingKind());
+        // a typed name says nothing of the quality: nothing to value anew
+        if (line->GetWord("Select") == 0xFFFF)
+            return;
+    }
+    if (col == 4 || (col >= 7 && col <= 10)) {
+        // the catalogue entry's quality, a user's own entry standard; or the clicked column
+        SetQualityFlags(*line, col == 4 ? line->GetWord("Select") : static_cast<uint16_t>(col - 7));
+        const uint8_t type = QualityTypeOfLine(*line);
+        if (SetWearLineType(*data, line->GetByte("Konstrukce"), line->GetByte("Index"), type))
             AMOGrid1->GetData(), FillWearCells();
         FillEquipmentCells();
     }
@@ -475,9 +501,17 @@ void TFKVAMainFrame::AMOGrid1DataChanged(int32_t col, int32_t row)
 
 void TFKVAMainFrame::QXGroupBox1ChangeData(int64_t value, bool fromLoad)
 {
-    // columns 2 and 3 carry the manual shares
-    AMOGrid1->setColumnHidden(2, value == 1);
-    AMOGrid1->setColumnHidden(3, value == 1);
+    // columns 2 and 3 carry the manual shares; their heading goes with them and the headings
+    // to its right close up
+    const bool linked = value == 1;
+    AMOGrid1->setColumnHidden(2, linked);
+    AMOGrid1->setColumnHidden(3, linked);
+    if (QLabel *share = AMOHeaders[1]; linked != share->isHidden()) {
+        for (std::size_t i = 2; i < AMOHeaders.size(); ++i)
+            AMOHeaders[i]->move(AMOHeaders[i]->x() + (linked ? -kShareHeadingSlot : kShareHeadingSlot),
+                                AMOHeaders[i]->y());
+        share->setVisible(!linked);
+    }
     if (fromLoad) {
         WearShareMode = static_cast<uint8_t>(value);
         return;

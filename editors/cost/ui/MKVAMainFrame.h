@@ -3,9 +3,13 @@
 // and "Popis". The lines' computations are in KVAElements.h and AnalytWear.h.
 #pragma once
 
+#include "CostUi.h"
 #include "RPMainFrame.h"
 
+#include <vector>
+
 class QLabel;
+class QPixmap;
 class TQXButton;
 class TQXCheckBox;
 class TQXDoubleEdit;
@@ -44,6 +48,8 @@ public:
     TQXDoubleEdit *QXDoubleEdit3;
     TQXMemo *VSMemo1;
     QLabel *AMOPopisLabel;
+    // the wear sheet's column headings, "Název konstrukce:" first
+    std::vector<QLabel *> AMOHeaders;
     TQXGroupBox *QXGroupBox1;
     TQXIntEdit *QXIntEdit1;
     // "Popis": the valued object's "Description".
@@ -67,4 +73,8 @@ private:
     void FillEquipmentCells();
     void FillWearCells();
     void DataChanged();
+
+    // the pictures of the description's catalogue entries, by quality
+    std::vector<QPixmap> FQualityImages;
+    TEquipmentDescriptionCell FDescription;
 };

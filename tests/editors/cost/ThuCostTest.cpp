@@ -468,6 +468,30 @@ TEST(ThuElementsTest, AddedConstructionsAndTheirRemoval)
     EXPECT_EQ(ListElement(lines, 26)->GetByte("Konstrukce"), 26);
 }
 
+// A construction added before the first type was chosen: it used to take number 0 (one past
+// the placeholder's 255) and the list was never built, since the placeholder's group is none.
+TEST(ThuElementsTest, ConstructionAddedBeforeTheFirstTypeFollowsTheElements)
+{
+    auto data = NewThu(kBuilding);
+    auto *extra = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_VECNA_VYBAVENI_ITEM"));
+    extra->SetString("Název konstrukce"_cz, TQXString("X"));
+    AppendAddedConstruction(*data, extra);
+    ASSERT_EQ(data->GetList("Vybaveni")->GetSize(), 2);
+
+    EXPECT_EQ(SyncConstructionsWithType(*data, 16, false, false), TThuSync::Built);
+    TQXList *lines = data->GetList("Vybaveni");
+    ASSERT_EQ(lines->GetSize(), 27);
+    EXPECT_EQ(data->GetByte("Typ stavby"), 0);
+    EXPECT_EQ(Constructions(*data, "Vybaveni").front(), 0);
+    TQXDataObject *moved = ListElement(lines, 26);
+    EXPECT_EQ(moved->GetByte("Konstrukce"), 26);
+    EXPECT_EQ(Name(*moved), "27. X");
+    EXPECT_TRUE(moved->GetBool("S5"));
+    EXPECT_TRUE(IsAddedConstruction(*data, 26, 26));
+    for (uint16_t i = 0; i < 26; ++i)
+        EXPECT_EQ(ListElement(lines, i)->GetByte("Konstrukce"), i);
+}
+
 // ---- unit values ------------------------------------------------------------------------------
 
 namespace {

@@ -26,6 +26,7 @@
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
+#include "QXComboBox.h"
 #include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -34,6 +35,7 @@
 #include "QXExpEdit.h"
 #include "QXExpression.h"
 #include "QXGrid.h"
+#include "QXGroupBox.h"
 #include "QXIntEdit.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -51,6 +53,7 @@
 #include "ScriptedDialogs.h"
 #include "Rules.h"
 #include "SheetColumns.h"
+#include "ShellRegistry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -1078,4 +1081,114 @@ TEST_F(KindFramesTest, WearLinesCompleteTheirLifetimesAndUnbuiltPartsAreLocked)
     EXPECT_EQ(cell(6), "");
     EXPECT_EQ(cell(9), "");
     EXPECT_EQ(line->GetWord("Stari"), 20) << "the data stays";
+}
+
+// The description column offers the equipment catalogue of the kind, element and grade column:
+// a chosen entry sets the part's quality and its wear lines' type (a user's own entry counts
+// standard); a typed name goes to the user's catalogue and leaves the quality.
+std::vector<std::string> gDescriptionCalls;
+
+TEST_F(KindFramesTest, ConstructionDescriptionFromTheCatalogueSetsTheQuality)
+{
+    struct Restore {
+        TEquipmentCatalogueHooks Saved = ShellRegistry().EquipmentCatalogue.Get();
+        ~Restore() { ShellRegistry().EquipmentCatalogue.Set(Saved); }
+    } restore;
+    gDescriptionCalls.clear();
+    TEquipmentCatalogueHooks hooks;
+    hooks.Fill = [](QWidget *control, uint8_t decree, uint32_t kind, uint8_t construction, uint8_t column) {
+        gDescriptionCalls.push_back("fill " + std::to_string(decree) + " " + std::to_string(kind) + " " +
+                                    std::to_string(construction) + " " + std::to_string(column));
+        if (auto *combo = dynamic_cast<TQXComboBox *>(control)) {
+            combo->AddItem("Zděné"_cz, 0, 0);
+            combo->AddItem("Betonové"_cz, 2, 2);
+            combo->AddItem("Moje"_cz, 8, 8);
+        }
+    };
+    hooks.AddTyped = [](const TQXString &name, uint32_t, uint8_t) {
+        gDescriptionCalls.push_back("typed " + QXToUtf8(name));
+    };
+    hooks.MarkUsed = [](const TQXString &name, uint32_t, uint8_t) {
+        gDescriptionCalls.push_back("used " + QXToUtf8(name));
+    };
+    ShellRegistry().EquipmentCatalogue.Set(hooks);
+
+    KindDocument doc(13, 141);
+    TQXObject *house = doc.NewHouse();
+    TQXMethod *method = house->GetMethod(0);
+    TFBuildingKindFrame *frame = Open(house);
+    ASSERT_TRUE(frame);
+    Activate();
+    for (int i = 0; i < frame->QXPageControl1->count(); ++i)
+        if (frame->QXPageControl1->tabText(i) == ToQString("Vybavení"_cz))
+            frame->QXPageControl1->setCurrentIndex(i);
+    Settle();
+    TQXGrid *sheet = frame->VSGrid1;
+    TQXDataObject *line = ListElement(method->Data.GetList("Vybaveni"), 1);
+    TQXDataObject *wear = ListElement(method->Data.GetList("Opotrebeni.Items"), 1);
+    ASSERT_TRUE(line && wear);
+    line->SetString("Popis", "Původní"_cz);
+    sheet->GetData();
+    ASSERT_TRUE(sheet->NewSelection(4, 1));
+    auto *combo = dynamic_cast<TQXComboBox *>(sheet->Editor());
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(gDescriptionCalls.size(), 1u);
+    EXPECT_EQ(gDescriptionCalls[0], "fill " + std::to_string(frame->Decree()) + " 2 2 " +
+                                        std::to_string(CatalogueColumn(method->Data, KIND_DOMEK)));
+    EXPECT_EQ(combo->currentText().toStdString(), "Původní");
+
+    const struct {
+        int Entry;  // -1: a name typed
+        const char *Text;
+        uint8_t Quality;
+    } steps[] = {
+        {1, "Betonové", 2},
+        {2, "Moje", 1},
+        {0, "Zděné", 0},
+        {-1, "Vlastní popis", 0},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.Text);
+        const std::size_t calls = gDescriptionCalls.size();
+        if (s.Entry >= 0)
+            combo->setCurrentIndex(s.Entry);
+        else
+            combo->setEditText(QString::fromUtf8(s.Text));
+        ASSERT_TRUE(sheet->StoreCell());
+        EXPECT_EQ(QXToUtf8(line->GetString("Popis")), s.Text);
+        EXPECT_EQ(QualityTypeOfLine(*line), s.Quality);
+        EXPECT_EQ(wear->GetByte("Typ"), s.Quality);
+        ASSERT_EQ(gDescriptionCalls.size(), calls + 1);
+        EXPECT_EQ(gDescriptionCalls.back(), std::string(s.Entry >= 0 ? "used " : "typed ") + s.Text);
+    }
+    EXPECT_EQ(line->GetWord("Select"), 0xFFFF);
+}
+
+// The wear sheet's heading "Obj. podíl:" goes with the manual share columns in the linked mode,
+// and the headings to its right close up over their columns; back in the manual mode both return.
+TEST_F(KindFramesTest, WearShareHeadingFollowsTheShareMode)
+{
+    KindDocument doc(13, 141);
+    TQXObject *building = doc.NewObject(4);
+    TFBuildingKindFrame *frame = Open(building);
+    ASSERT_TRUE(frame);
+    ASSERT_GE(frame->AMOHeaders.size(), 3u);
+    QLabel *share = frame->AMOHeaders[1], *next = frame->AMOHeaders[2];
+    const QList<TQXRadioButton *> buttons = frame->QXGroupBox1->findChildren<TQXRadioButton *>();
+    ASSERT_EQ(buttons.size(), 2);
+    buttons[1]->click();  // "Manuálně"
+    ASSERT_EQ(building->GetMethod(0)->Data.GetByte("Manual"), 2);
+    ASSERT_FALSE(share->isHidden());
+    const int manualX = next->x();
+    EXPECT_GT(manualX, share->x());
+    for (int round = 0; round < 2; ++round) {
+        buttons[0]->click();  // "V návaznosti na K4"
+        EXPECT_TRUE(share->isHidden());
+        EXPECT_TRUE(frame->AMOGrid1->isColumnHidden(2));
+        EXPECT_EQ(next->x(), share->x()) << "the next heading takes the hidden one's place";
+        buttons[1]->click();
+        EXPECT_FALSE(share->isHidden());
+        EXPECT_FALSE(frame->AMOGrid1->isColumnHidden(2));
+        EXPECT_EQ(next->x(), manualX);
+    }
 }

@@ -522,6 +522,43 @@ TEST_F(ThuCostFrameTest, CurrentAndFuturePagesKeepTheirOwnState)
     ShotTabs(future, "thu_apartments_mode3");
 }
 
+// "Převzít data ze stávajícího stavu" brings the current state's price as it stands, whatever
+// its source: a typed or RTS price is not replaced by the mean of the (absent) URS comparables.
+TEST_F(ThuCostFrameTest, FutureStateTakesOverTheCurrentPrice)
+{
+    struct Case {
+        const char *what;
+        uint8_t source;
+        double price, comparable;  // comparable 0: none
+    };
+    const Case cases[] = {
+        {"typed price", 2, 4800, 0},
+        {"RTS price", 0, 4350, 0},
+        {"URS comparables", 1, 5000, 5000},
+    };
+    WriteCatalogues();  // a stored source names an entry of the database choice
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ThuDocument doc(0, 1, 3);
+        ASSERT_TRUE(doc.Open(false));  // the current state's object comes with its page
+        TQXDataObject &current = doc.Input(false);
+        current.SetByte("Zpusob", c.source);
+        current.SetDouble("Jedn_cena", c.price);
+        if (c.comparable > 0) {
+            auto *item = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_THU_ITEM"));
+            item->SetDouble("U CENA", c.comparable);
+            current.GetList("Urs_objekty")->Insert(item);
+            current.SetDouble("Prum_jcena", c.comparable);
+        }
+        TFBQVecnaFrame *future = doc.Open(true);
+        ASSERT_TRUE(future);
+        future->QXButton3->click();
+        EXPECT_EQ(doc.Input(true).GetByte("Zpusob"), c.source);
+        EXPECT_EQ(doc.Input(true).GetDouble("Jedn_cena"), c.price);
+        EXPECT_TRUE(doc.Input(true).GetBool("Is FullFuture"));
+    }
+}
+
 // The description column offers the equipment catalogue (through the user data's hooks): the
 // kind and element of the line, a chosen name marked used once, a typed one kept as the
 // user's own entry.
