@@ -15,6 +15,7 @@
 #include "QXMessageSink.h"
 
 #include <atomic>
+#include <cstring>
 
 TQXClassDesc *TQXReview::class_desc = nullptr;
 TQXClassDesc *TQXPart::class_desc = nullptr;
@@ -52,7 +53,7 @@ void InitObject(TQXDataObject *o)
 }
 
 // The address and the cadastre lists of a part take the classes of the cadastre
-// identification data; until those are registered the items hold whatever is read.
+// identification data when the class is made.
 DataItem PartItems[] = {
     Stored("Id", QX_DWORD),
     Stored("IdKN", QX_STRING),
@@ -134,6 +135,7 @@ void InitPart(TQXDataObject *o)
     o->SetBool("Is VPodil", false);
     o->SetDword("Podil 1", 1);
     o->SetDword("Podil 2", 1);
+    o->CreateDataObject("Nemovitost");
 }
 
 DataItem ObjTmpItems[] = {
@@ -169,6 +171,9 @@ TQXDataClass &DCPart()
             if (item->type == QX_LIST)
                 if (const DataItem *rows = lv->GetItem(item->name))
                     item->param.Class = rows->param.Class;
+        for (DataItem *item = PartItems; item->name; ++item)
+            if (std::strcmp(item->name, "Nemovitost") == 0)
+                item->param.Class = GetAdresaClass();
         static TQXDataClass part("DC_PART", 0, PartItems, 0, &InitPart);
         return part;
     }();

@@ -382,12 +382,7 @@ TQXDataObject *NemovitostPartInformace(TDataStack *stack)
     TQXDataObject *property = DataObjectItem(data, "Nemovitost");
     info->SetString("Nem ulice", FormatStreetLine(property));
     // the register gives the property's postal code as five digits; a report prints "602 00"
-    TQXString place = PrintedPostCode(StringItem(property, "PSC"));
-    const TQXString town = StringItem(property, "Mesto");
-    if (!place.IsEmpty() && !town.IsEmpty())
-        place += " ";
-    place += town;
-    info->SetString("Nem mesto", place);
+    info->SetString("Nem mesto", FormatPostalCity(property, true));
     info->SetString("ZC text", "Základní cena"_cz);
     info->SetDouble("ZC cena", 0);
     info->SetDouble("ZC koef", 0);

@@ -296,6 +296,15 @@ TEST_F(ReportFunctionsTest, BaseLandPriceOfTheMunicipality)
         EXPECT_DOUBLE_EQ(info->GetDouble("ZC koef"), c.koef) << c.municipality;
         EXPECT_EQ(QXToUtf8(info->GetString("KU txt")), "Nové Město");
     }
+    TQXDataObject *property = review->Data.GetDataObject("Nemovitost");
+    ASSERT_NE(property, nullptr);
+    property->SetString("Ulice", "Veveří"_cz);
+    property->SetString("CP", "12");
+    property->SetString("PSC", "60200");
+    property->SetString("Mesto", "Brno");
+    TQXDataObject *place = engine.R.FindFuncFce("Nemovitost part informace")(&stack);
+    EXPECT_EQ(QXToUtf8(place->GetString("Nem ulice")), "Veveří 12");
+    EXPECT_EQ(QXToUtf8(place->GetString("Nem mesto")), "602 00 Brno");
     review->Data.SetBool("Is satelit", true);
     review->Data.SetDouble("Cena SPoz", 1000.01);
     EXPECT_DOUBLE_EQ(engine.R.FindFuncFce("Nemovitost part informace")(&stack)->GetDouble("UCena SPoz"), 650.01);

@@ -1,5 +1,7 @@
 #include "ModelDoubles.h"
 
+#include "KatastrData.h"
+
 #include "QXClock.h"
 #include "QXException.h"
 #include "QXMessageSink.h"
@@ -252,6 +254,35 @@ TEST_F(ReviewTest, PartsNamesAndObjectNames)
     EXPECT_FALSE(review.IsPartitioned());
     review.Data.SetByte("Druh casti", 2);
     EXPECT_TRUE(review.IsPartitioned());
+}
+
+// A new part comes with its property address, empty but of the address class, and keeps it in
+// the file; the cadastre lists take their rows' classes.
+TEST_F(ReviewTest, NewPartHasItsAddressAndDefaults)
+{
+    TQXReview review(Bank);
+    auto *part = new TQXPart(&review);
+    review.Parts.Insert(part);
+    TQXDataObject *address = part->Data.GetDataObject("Nemovitost");
+    ASSERT_NE(address, nullptr);
+    EXPECT_EQ(dynamic_cast<TQXDataClassObject *>(address)->GetDataClass(), GetAdresaClass());
+    EXPECT_EQ(QXToUtf8(address->GetString("Stat")), "ČR");
+    address->SetString("Ulice", "Komenského"_cz);
+    EXPECT_EQ(QXToUtf8(part->Data.GetString("Stat")), "ČR");
+    EXPECT_EQ(part->Data.GetDword("Obec"), 554782u);
+    EXPECT_EQ(part->Data.GetDword("Kód KU"_cz), 727121u);
+    EXPECT_EQ(part->Data.GetDword("Podil 2"), 1u);
+    EXPECT_TRUE(part->Data.GetBool("Is auto STP"));
+
+    TMemoryStream stream;
+    review.Write(stream);
+    stream.SetPosition(0);
+    TQXReview read;
+    read.Read(stream);
+    ASSERT_EQ(read.Parts.GetSize(), 1);
+    TQXDataObject *readAddress = static_cast<TQXPart *>(read.Parts.GetItem(0))->Data.GetDataObject("Nemovitost");
+    ASSERT_NE(readAddress, nullptr);
+    EXPECT_EQ(QXToUtf8(readAddress->GetString("Ulice")), "Komenského");
 }
 
 TEST_F(ReviewTest, PartIndexIsReportedNeverChanged)
