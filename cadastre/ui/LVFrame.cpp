@@ -326,6 +326,7 @@ void TFBQLVFrame::SetupBuildings()
                       {"Detail", "", "", gctButton, 50, "Detail"},
                       {"Overit", "", "", gctButton, 110, "Ověřit v KN"_cz}});
     grid->SetExtraLineText("Přidat další stavbu ..."_cz);
+    grid->SetExtraLineStyle(elsTable);
     TQXSheetEvents &ev = grid->Events();
     ev.OnSelectionSetParams = [this](TQXSheet *, int32_t, int32_t col, const TQXString &, const SelItem *&table) {
         if (col == 0) {
@@ -424,6 +425,7 @@ void TFBQLVFrame::SetupParcels()
                       {"Overit", "", "", gctButton, 110, "Ověřit v KN"_cz}});
     Column(grid, "Vymera")->AllowedNaN = true;
     grid->SetExtraLineText("Přidat další pozemek ..."_cz);
+    grid->SetExtraLineStyle(elsTable);
     TQXSheetEvents &ev = grid->Events();
     ev.OnEditControlEnable = [grid](TQXSheet *, int32_t row, eEnableCell &state, const TQXString &, int32_t col) {
         if (TQXDataObject *p = grid->GetRowDataObject(row))
@@ -505,6 +507,7 @@ void TFBQLVFrame::SetupUnits()
                       {"Overit", "", "", gctButton, 110, "Ověřit v KN"_cz}});
     Column(grid, "Podil1")->HeaderColSpan = 3;
     grid->SetExtraLineText("Přidat další jednotku ..."_cz);
+    grid->SetExtraLineStyle(elsTable);
     TQXSheetEvents &ev = grid->Events();
     ev.OnSelectionSetParams = [this](TQXSheet *, int32_t, int32_t, const TQXString &, const SelItem *&table) {
         TQXReview *review = Review();

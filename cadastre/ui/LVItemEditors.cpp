@@ -278,6 +278,7 @@ TFLVStavba::TFLVStavba(QWidget *parent) : TFLVItemEditor(parent, "budova", "LV -
     PartsSheet->move(130, 82);
     AddColumns(PartsSheet, {{"Cp", "", "", gctStatic, 30, "č.p.:"_cz}, {"Nazev", "Název"_cz, "Části budovy"_cz, gctEdit, 300}});
     PartsSheet->SetExtraLineText("Přidat další část budovy ..."_cz);
+    PartsSheet->SetExtraLineStyle(elsTable);
     PartsSheet->OnValidateField = [](TQXWinControl *, int32_t, int32_t, const void *value, const TQXString &,
                                      TQXString &message, bool &result) {
         result = ValidateStringPNUM5(*static_cast<const char *const *>(value), message);

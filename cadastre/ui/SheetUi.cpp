@@ -285,6 +285,7 @@ void SetupOwnersGrid(TQXSheet *sheet, std::function<TQXReview *()> review, std::
     if (!dialogCaptions)
         Column(sheet, "Podil1")->HeaderColSpan = 3;
     sheet->SetExtraLineText("Přidat dalšího vlastníka ..."_cz);
+    sheet->SetExtraLineStyle(elsTable);
     TQXSheetEvents &ev = sheet->Events();
     ev.OnSelectionSetParams = [](TQXSheet *, int32_t, int32_t, const TQXString &, const SelItem *&table) {
         static const std::unique_ptr<SelItem[]> types = MakeCadastreCodeSelItems(CadastrePersonTypes);

@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -189,6 +190,23 @@ TEST_F(SheetWindowsTest, FrameLayoutsAndRefusals)
     TQXList *buildings = Sheet().GetList("Stavby");
     EXPECT_NE(dynamic_cast<TQXDataObject *>(buildings->GetItem(0))->GetDword("Index"),
               dynamic_cast<TQXDataObject *>(buildings->GetItem(1))->GetDword("Index"));
+}
+
+// Each grid's add line invites the user in words: the text is what the line shows, so another
+// text paints another line.
+TEST_F(SheetWindowsTest, AddLinesShowTheirInvitation)
+{
+    auto *frame = dynamic_cast<TFBQLVFrame *>(Open(0, 0, 1));
+    ASSERT_TRUE(frame);
+    frame->UpdateFrame(0, 1);
+    QApplication::processEvents();
+    for (TQXSheet *grid : {frame->OwnersSheet, frame->BuildingsSheet, frame->UnitsSheet, frame->ParcelsSheet}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        ASSERT_TRUE(grid->isVisible());
+        const QImage shown = grid->grab().toImage();
+        grid->SetExtraLineText("Jiná výzva k přidání řádku"_cz);
+        EXPECT_NE(grid->grab().toImage(), shown) << "the add line's text is not painted";
+    }
 }
 
 TEST_F(SheetWindowsTest, TypedTerritoryCodeFillsThePickersOnTheRealLexicon)
