@@ -4,6 +4,7 @@
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "QXButton.h"
+#include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
@@ -256,6 +257,8 @@ void TFVynosTrhFrame2::ValueAll(TUnitKind kind)
     if (TQXDataObject *overview = Overview())
         MarkAllPresent(overview->GetList(UnitKindInfo(kind).Units));
     UnitSheet(kind)->Refresh();
+    // no control wrote the ticks: without the report the document would close unsaved
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFVynosTrhFrame2::RecomputeTable(TUnitKind kind)
@@ -263,6 +266,7 @@ void TFVynosTrhFrame2::RecomputeTable(TUnitKind kind)
     if (TQXDataObject *overview = Overview())
         ApplyTypeRents(kind, *overview);
     Compute(kind);
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 TQXComponent *CreateVynosTrhFrame2(TQXMethod *method, TQXComponent *owner)
