@@ -211,8 +211,8 @@ TFVynosTrhFrame2::TFVynosTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
 
 TQXDataObject *TFVynosTrhFrame2::Overview()
 {
-    TQXDataObject *data = GetData();
-    return data && data->TestData(kOverview) == QX_DATAOBJECTREF ? data->GetDataObject(kOverview) : nullptr;
+    TQXDataObject *input = GetData();
+    return input && input->TestData(kOverview) == QX_DATAOBJECTREF ? input->GetDataObject(kOverview) : nullptr;
 }
 
 TQXSheet *TFVynosTrhFrame2::UnitSheet(TUnitKind kind)
@@ -222,11 +222,11 @@ TQXSheet *TFVynosTrhFrame2::UnitSheet(TUnitKind kind)
 
 void TFVynosTrhFrame2::Compute(TUnitKind kind)
 {
-    TQXDataObject *data = GetData();
+    TQXDataObject *input = GetData();
     TQXDataObject *overview = Overview();
-    if (!data || !overview)
+    if (!input || !overview)
         return;
-    ComputeUnitIncome(kind, *data, *overview);
+    ComputeUnitIncome(kind, *input, *overview);
     UnitSheet(kind)->Refresh();
     TotalEdits[static_cast<size_t>(kind)]->GetData();
 }
