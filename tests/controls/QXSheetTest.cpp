@@ -210,6 +210,9 @@ TEST_F(QXSheetTest, CtrlDeleteRemovesLineAndCopyPasteDuplicates)
     // The last data line went: the line above is edited next.
     EXPECT_EQ(Sheet->ActiveLineIndex(), 0);
     EXPECT_EQ(Focused(), Sheet->GetEditControl(0)->Widget());
+    // a line the user deleted is a change of the data, as a typed cell is (else the document
+    // closes unsaved)
+    EXPECT_EQ(gChanges, 1);
 
     Sheet->CopyLine();
     ASSERT_TRUE(ClipboardHasFormat(MimeKorvelDObject()));
@@ -219,6 +222,15 @@ TEST_F(QXSheetTest, CtrlDeleteRemovesLineAndCopyPasteDuplicates)
     EXPECT_STREQ(Row(0)->GetString("Nazev").ToCharPtr(), "okna");
     EXPECT_STREQ(Row(1)->GetString("Nazev").ToCharPtr(), "okna");
     EXPECT_EQ(Sheet->GetLineCnt(), 3);
+
+    // a line that may not go changes nothing
+    Sheet->Events().OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+    const int changes = gChanges;
+    Sheet->FocusOnColRow(0, 0);
+    Settle();
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Data->GetList("Radky")->GetSize(), 2);
+    EXPECT_EQ(gChanges, changes);
 }
 
 TEST_F(QXSheetTest, FocusEntersOnAddLineAndClickThereAddsLine)

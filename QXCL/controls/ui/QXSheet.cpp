@@ -3,11 +3,13 @@
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXClipboard.h"
+#include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXEvents.h"
 #include "QXException.h"
 #include "QXIntEdit.h"
+#include "QXList.h"
 #include "QXMultiLineEdit.h"
 #include "QXQt.h"
 #include "QXSelection.h"
@@ -36,6 +38,16 @@
 
 namespace
 {
+
+// The elements of the sheet's bound list in order (what a line command may change).
+std::vector<const TQXBasic *> LineElements(const TQXSheetModel &model)
+{
+    std::vector<const TQXBasic *> elements;
+    if (const TQXList *list = model.List())
+        for (uint16_t i = 0; i < list->GetSize(); ++i)
+            elements.push_back(list->GetItem(i));
+    return elements;
+}
 
 QColor Sys(eSysColor which)
 {
@@ -737,7 +749,12 @@ bool TQXSheet::event(QEvent *event)
 {
     if (event->type() == QXEvent::SheetCommand) {
         auto *message = static_cast<TQXMessageEvent *>(event);
+        // Lines deleted, copied, moved, cut or pasted by the user are an edit like a typed cell:
+        // the document learns of it (else it closes unsaved) and the method is computed again.
+        const std::vector<const TQXBasic *> before = LineElements(FModel);
         RunCommand(static_cast<int32_t>(message->WParam), message->LParam);
+        if (LineElements(FModel) != before)
+            CallHook(&TQXConfig::DataChangedHook, this);
         return true;
     }
     if (event->type() == QEvent::FontChange)

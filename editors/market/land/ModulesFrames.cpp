@@ -412,8 +412,10 @@ bool ValidateRow(const TLandCadastre &cadastre, TQXDataObject &row, TQXDataObjec
 
 } // namespace
 
-bool ValidateLandParcels(TQXReview *review, TQXList *rows)
+bool ValidateLandParcels(TQXReview *review, TQXList *rows, uint16_t *validated)
 {
+    if (validated)
+        *validated = 0;
     if (review && HasValidatedItem(review->Data) && review->Data.GetBool("IsValidated"))
         return false;
     if (!HasSheets(review)) {
@@ -436,6 +438,8 @@ bool ValidateLandParcels(TQXReview *review, TQXList *rows)
         if (!ValidateRow(cadastre, *row, *sheet, error)) {
             problems.push_back(error);
             ok = false;
+        } else if (validated) {
+            ++*validated;
         }
     }
     if (!ok && cadastre.ShowProblems)

@@ -109,8 +109,8 @@ struct TLandCadastre {
 TQXSeam<TLandCadastre> &LandCadastre();
 
 // The validation of all parcels ("Ověřit v katastru nemovitostí"); false when it met a problem
-// or could not start.
-bool ValidateLandParcels(TQXReview *review, TQXList *rows);
+// or could not start. validated (when given) counts the rows the cadastre filled in.
+bool ValidateLandParcels(TQXReview *review, TQXList *rows, uint16_t *validated = nullptr);
 // The validation button of a row: the browser on the parcel's page for a validated row, else
 // its validation. False when nothing was done or it failed (the message shown).
 bool ValidateLandRow(TQXReview *review, TQXDataObject &row);

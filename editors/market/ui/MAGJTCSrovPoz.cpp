@@ -6,6 +6,7 @@
 #include "MAGIndexFrame.h"
 #include "MarketSheets.h"
 #include "QXButton.h"
+#include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXIntEdit.h"
@@ -174,6 +175,11 @@ void TFAGJTCSrovPoz::FormClose()
             FList->Insert(parcel);
     }
     Data = nullptr;
-    if (FView)
+    if (FView) {
         FView->GetData();
+        // the list changed (or a restored parcel) without a control of the method's frame: the
+        // method's value and the document's changed state follow only when told
+        if (!(FCancel && Adding()))
+            CallHook(&TQXConfig::DataChangedHook, FView);
+    }
 }

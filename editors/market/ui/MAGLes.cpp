@@ -13,6 +13,7 @@
 #include "OtherLand.h"
 #include "Posudek.h"
 #include "QXButton.h"
+#include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -200,8 +201,9 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     } else if (method == TLandMethod::Jtc || method == TLandMethod::Hrre) {
         IndexFrame = new TFAGJTCIndexFrame(this);
     }
+    // beside the comparable parcels the groups take two columns; elsewhere one, B to H
     if (IndexFrame)
-        IndexFrame->SetTwoColumns(true);
+        IndexFrame->SetTwoColumns(method == TLandMethod::Jtc);
     TQXPanel *comparables = nullptr;
     if (method == TLandMethod::Jtc) {
         comparables = FramePanel(FContent, "QXPanel3", 0, kLandWidth, 170);
@@ -241,8 +243,12 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
             OpenParcelWindow(dynamic_cast<TQXDataObject *>(list->GetItem(static_cast<uint16_t>(element))), nullptr);
         });
         connect(RemoveButton, &QAbstractButton::clicked, this, [this] {
-            if (QXListView1->currentItem())
-                QXListView1->DeleteFocused();
+            if (!QXListView1->currentItem())
+                return;
+            const int before = QXListView1->topLevelItemCount();
+            QXListView1->DeleteFocused();
+            if (QXListView1->topLevelItemCount() != before)
+                ParcelsChanged();
         });
         // a parcel the window edits goes only after the window, which would write into it
         QXListView1->OnCanDeleteItem = [this](TQXListView *, TQXList *, TQXDataObject *parcel, bool &can) {
@@ -413,8 +419,18 @@ void TAGLandMainFrame::Relayout()
 void TAGLandMainFrame::ValidateAllClick()
 {
     TQXDataObject *d = GetData();
-    ValidateLandParcels(Review(), d ? d->GetList("Pozemky") : nullptr);
+    uint16_t validated = 0;
+    ValidateLandParcels(Review(), d ? d->GetList("Pozemky") : nullptr, &validated);
     QXSheet3->Refresh();
+    if (validated > 0)
+        ParcelsChanged();
+}
+
+// The cadastre, the parcel editor and the split write the parcels without a control of this
+// frame: the method's value and the document's changed state follow only when told.
+void TAGLandMainFrame::ParcelsChanged()
+{
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TAGLandMainFrame::SheetButtonClick(int32_t row, int32_t column)
@@ -423,14 +439,20 @@ void TAGLandMainFrame::SheetButtonClick(int32_t row, int32_t column)
     TQXDataObject *d = GetData();
     if (!r || !d)
         return;
+    bool changed = false;
     switch (LandColumnRole(FMethod, column)) {
-    case LC::Detail: EditLandRow(Review(), *r); break;
-    case LC::Validate: ValidateLandRow(Review(), *r); break;
+    case LC::Detail: changed = EditLandRow(Review(), *r); break;
+    case LC::Validate: {
+        // a validated row's button only opens the cadastre's page
+        const bool wasValidated = r->GetBool("IsValidated");
+        changed = ValidateLandRow(Review(), *r) && !wasValidated;
+        break;
+    }
     case LC::Split: {
         TQXList *rows = d->GetList("Pozemky");
         for (uint16_t i = 0; i < RowCount(rows); ++i)
             if (RowAt(rows, i) == r) {
-                LandSplitRow(rows, i);
+                changed = LandSplitRow(rows, i) != nullptr;
                 break;
             }
         QXSheet3->GetData();
@@ -439,6 +461,8 @@ void TAGLandMainFrame::SheetButtonClick(int32_t row, int32_t column)
     default: return;
     }
     QXSheet3->Refresh();
+    if (changed)
+        ParcelsChanged();
 }
 
 TQXComponent *CreateAGLandFrame(TQXMethod *method, TQXComponent *owner)

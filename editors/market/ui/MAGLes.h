@@ -61,6 +61,7 @@ private:
     TQXReview *Review();
     void FillComparables();
     void Relayout();
+    void ParcelsChanged();
     // The comparable parcel window on a parcel: new (list: the list it joins) or of the list.
     void OpenParcelWindow(TQXDataObject *parcel, TQXList *list);
 

@@ -88,8 +88,8 @@ TFBQAnalyza::TFBQAnalyza(QWidget *owner) : TQXFrame(owner)
         column->addWidget(row);
 
         TQXSheetEvents &events = Sheets[i]->Events();
-        events.OnDataChanged = [this, i](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
-            SheetDataChanged(i, row, col);
+        events.OnDataChanged = [this, i](TQXSheet *, int32_t line, int32_t col, const TQXString &) {
+            SheetDataChanged(i, line, col);
         };
         events.OnLineDeleted = [this, i](TQXSheet *, int32_t, TQXDataObject *) { SheetLineDeleted(i); };
     }
@@ -108,22 +108,22 @@ void TFBQAnalyza::SheetDataChanged(size_t index, int32_t row, int32_t col)
 {
     TQXSheet *sheet = Sheets[index];
     TQXDataObject *line = sheet->GetRowDataObject(row);
-    TQXDataObject *data = GetData();
-    if (!line || !data || col < 0 || col >= static_cast<int32_t>(std::size(kColumns)))
+    TQXDataObject *analysis = GetData();
+    if (!line || !analysis || col < 0 || col >= static_cast<int32_t>(std::size(kColumns)))
         return;
     ConvertRentRow(*line, kColumns[col].Role);
     for (int32_t c = 0; c < static_cast<int32_t>(std::size(kColumns)); ++c)
         if (c != col)
             sheet->ClearAndRepaintCell(c, row);
     sheet->RepaintLine(row);
-    UpdateUsualRent(*data, index);
+    UpdateUsualRent(*analysis, index);
     UsualEdits[index]->GetData();
 }
 
 void TFBQAnalyza::SheetLineDeleted(size_t index)
 {
-    if (TQXDataObject *data = GetData()) {
-        UpdateUsualRent(*data, index);
+    if (TQXDataObject *analysis = GetData()) {
+        UpdateUsualRent(*analysis, index);
         UsualEdits[index]->GetData();
     }
 }

@@ -16,6 +16,7 @@
 #include "Posudek.h"
 #include "PropertyTypes.h"
 #include "QXButton.h"
+#include "QXComDef.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
@@ -685,6 +686,8 @@ void TFPorovTrhFrame::DelButtonClick()
     CloseDialogsOn(QXSheet2->GetRowDataObject(line));
     QXSheet2->DeleteLine(line);
     Recalculate();
+    // no control wrote the list: without the report the document would close unsaved
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFPorovTrhFrame::AddDBButtonClick()
@@ -699,9 +702,11 @@ void TFPorovTrhFrame::AddDBButtonClick()
         return;
     FillSearchCriteria(*review, *d, *search);
     db.ShowSearch(*search);
-    TakeSearchResults(*d, *search);
+    const uint16_t added = TakeSearchResults(*d, *search);
     Recalculate();
     QXSheet2->GetData();
+    if (added > 0)
+        CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFPorovTrhFrame::Add2DBButtonClick()

@@ -468,12 +468,14 @@ void TPozemkyPMMainFrame::QXCheckBox1ChangeData(bool fromLoad)
         return;
     const bool byHand = d->GetBool("IsUJC");
     UJCEdit->setEnabled(byHand);
+    // opening the page only shows: the method's computation keeps "UJC" at "PJC" unless by hand
+    if (fromLoad)
+        return;
     if (!byHand) {
         d->SetDouble("UJC", d->GetDouble("PJC"));
         UJCEdit->GetData();
     }
-    if (!fromLoad)
-        Recalculate();
+    Recalculate();
 }
 
 void TPozemkyPMMainFrame::PozemkySheetButtonClick(int32_t row)

@@ -294,58 +294,58 @@ void TFVynosTrhFrame::ConnectCosts()
     QXButton2->OnClick = [this](TQXButton *) { QXButton2Click(); };
     QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool, bool fromLoad) { QXCheckBox1ChangeData(fromLoad); };
 
-    const auto data = [this]() { return GetData(); };
-    QXDoubleEdit30->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
+    const auto input = [this]() { return GetData(); };
+    QXDoubleEdit30->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
         if (fromLoad)
             return;
-        if (TQXDataObject *d = data())
+        if (TQXDataObject *d = input())
             d->SetBool("Is udrzba P", true);
         Recalculate();
         Reload({"Udrzba H"});
         ReloadTotals();
     };
-    QXDoubleEdit4->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
+    QXDoubleEdit4->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
         if (fromLoad)
             return;
-        if (TQXDataObject *d = data())
+        if (TQXDataObject *d = input())
             d->SetBool("Is udrzba P", false);
         Recalculate();
         Reload({"Udrzba P"});
         ReloadTotals();
     };
     for (TQXDoubleEdit *e : {QXDoubleEdit14, QXDoubleEdit29})
-        e->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
+        e->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
             if (fromLoad)
                 return;
-            if (TQXDataObject *d = data())
+            if (TQXDataObject *d = input())
                 d->SetBool("Is provoz P", true);
             Recalculate();
             Reload({"Provoz H"});
             ReloadTotals();
         };
     for (TQXDoubleEdit *e : {QXDoubleEdit5, QXDoubleEdit15})
-        e->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
+        e->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
             if (fromLoad)
                 return;
-            if (TQXDataObject *d = data())
+            if (TQXDataObject *d = input())
                 d->SetBool("Is provoz P", false);
             Recalculate();
             Reload({"Udrzba H", "Provoz P"});
             ReloadTotals();
         };
-    QXDoubleEdit28->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
+    QXDoubleEdit28->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
         if (fromLoad)
             return;
-        if (TQXDataObject *d = data())
+        if (TQXDataObject *d = input())
             d->SetBool("Is pojisteni P", true);
         Recalculate();
         Reload({"Udrzba H", "Pojisteni H"});
         ReloadTotals();
     };
-    QXDoubleEdit6->OnChangeData = [this, data](TQXDoubleEdit *, double, bool fromLoad) {
+    QXDoubleEdit6->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
         if (fromLoad)
             return;
-        if (TQXDataObject *d = data())
+        if (TQXDataObject *d = input())
             d->SetBool("Is pojisteni P", false);
         Recalculate();
         Reload({"Udrzba H", "Pojisteni P"});

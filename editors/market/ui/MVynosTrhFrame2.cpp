@@ -4,6 +4,7 @@
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "QXButton.h"
+#include "QXComDef.h"
 #include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
@@ -210,8 +211,8 @@ TFVynosTrhFrame2::TFVynosTrhFrame2(QWidget *owner) : TQXMainFrame(owner)
 
 TQXDataObject *TFVynosTrhFrame2::Overview()
 {
-    TQXDataObject *data = GetData();
-    return data && data->TestData(kOverview) == QX_DATAOBJECTREF ? data->GetDataObject(kOverview) : nullptr;
+    TQXDataObject *input = GetData();
+    return input && input->TestData(kOverview) == QX_DATAOBJECTREF ? input->GetDataObject(kOverview) : nullptr;
 }
 
 TQXSheet *TFVynosTrhFrame2::UnitSheet(TUnitKind kind)
@@ -221,11 +222,11 @@ TQXSheet *TFVynosTrhFrame2::UnitSheet(TUnitKind kind)
 
 void TFVynosTrhFrame2::Compute(TUnitKind kind)
 {
-    TQXDataObject *data = GetData();
+    TQXDataObject *input = GetData();
     TQXDataObject *overview = Overview();
-    if (!data || !overview)
+    if (!input || !overview)
         return;
-    ComputeUnitIncome(kind, *data, *overview);
+    ComputeUnitIncome(kind, *input, *overview);
     UnitSheet(kind)->Refresh();
     TotalEdits[static_cast<size_t>(kind)]->GetData();
 }
@@ -256,6 +257,8 @@ void TFVynosTrhFrame2::ValueAll(TUnitKind kind)
     if (TQXDataObject *overview = Overview())
         MarkAllPresent(overview->GetList(UnitKindInfo(kind).Units));
     UnitSheet(kind)->Refresh();
+    // no control wrote the ticks: without the report the document would close unsaved
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFVynosTrhFrame2::RecomputeTable(TUnitKind kind)
@@ -263,6 +266,7 @@ void TFVynosTrhFrame2::RecomputeTable(TUnitKind kind)
     if (TQXDataObject *overview = Overview())
         ApplyTypeRents(kind, *overview);
     Compute(kind);
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 TQXComponent *CreateVynosTrhFrame2(TQXMethod *method, TQXComponent *owner)

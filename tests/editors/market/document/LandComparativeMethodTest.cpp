@@ -290,8 +290,9 @@ TEST_F(LandComparativeMethodTest, OtherStructuresFollowTheBuildingState)
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("RCO"), c.rco) << c.state;
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("RCOB"), c.rcob) << c.state;
         EXPECT_DOUBLE_EQ(m->Data.GetDouble("VHOB"), c.vhob) << c.state;
-        if (c.state != 2)
+        if (c.state != 2) {
             EXPECT_DOUBLE_EQ(f->GetDouble("RCB"), 77) << "future list untouched";
+        }
     }
 }
 

@@ -260,6 +260,38 @@ TEST_F(ComparableParcelWindowTest, CancelRestoresAnEditedParcel)
     EXPECT_EQ(List()->GetSize(), 1);
 }
 
+// The list changes when the window closes, after its controls reported their edits: the close
+// reports it too, so the method's value follows; a new parcel cancelled changed nothing.
+TEST_F(ComparableParcelWindowTest, ACommittedOrRestoredParcelIsReported)
+{
+    marketuitest::ReportedChanges reported;
+
+    struct Case {
+        const char *Name;
+        bool Adding, Use;
+        long Reports;
+    };
+    const Case cases[] = {
+        {"added", true, true, 1}, {"new one cancelled", true, false, 0},
+        {"edited", false, true, 1}, {"edit cancelled", false, false, 1},
+    };
+    for (const Case &c : cases) {
+        reported.Clear();
+        auto *parcel = TQXDataClassObject::CreateDCO(&TestParcelClass());
+        Valid(*parcel);
+        if (!c.Adding)
+            List()->Insert(parcel);
+        QPointer<TFAGJTCSrovPoz> w = Open(parcel, c.Adding);
+        if (c.Use)
+            w->QXButton1Click();
+        else
+            w->QXButton2Click();
+        Gone();
+        EXPECT_FALSE(w) << c.Name;
+        EXPECT_EQ(reported.By(Host->View), c.Reports) << c.Name;
+    }
+}
+
 TEST_F(ComparableParcelWindowTest, ClosingByTheTitleBarChecksAsUse)
 {
     std::vector<std::string> asked;

@@ -440,10 +440,15 @@ TEST_F(ComparativeFrameTest, ComparablesFromTheDatabase)
     db.ShowCard = [](TQXDataObject &, int) { return false; };
     ComparablesDatabase().Set(db);
 
+    // the results join the list without a control: the frame reports them, once; and again
+    // when a comparable is deleted
+    marketuitest::ReportedChanges reported;
     Open(104);
+    reported.Clear();
     ASSERT_TRUE(Frame->AddDBButton->isEnabled());
     Frame->AddDBButton->click();
     Settle();
+    EXPECT_EQ(reported.By(Frame), 1);
     program->SetByte("Running mode", mode);
     EXPECT_EQ(FakeDatabase::SearchedType(), 3u);  // internal non-residential unit
     TQXList *list = Method->Data.GetList("Seznam");
@@ -458,6 +463,12 @@ TEST_F(ComparativeFrameTest, ComparablesFromTheDatabase)
     EXPECT_EQ(a->GetList("Koeficienty")->GetSize(), 7);
     EXPECT_DOUBLE_EQ(a->GetDouble("JCena"), 30000);  // recomputed
     EXPECT_DOUBLE_EQ(b->GetDouble("JCena"), 30000);
+    Frame->QXSheet2->FocusOnColRow(0, 0);
+    Settle();
+    Frame->DelButtonClick();
+    Settle();
+    EXPECT_EQ(list->GetSize(), 1);
+    EXPECT_EQ(reported.By(Frame), 2);
     FakeDatabase::Owned().clear();
 }
 

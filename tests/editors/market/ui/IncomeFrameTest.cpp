@@ -209,12 +209,7 @@ TEST_F(IncomeFrameTest, ManualMaintenanceUnlocksItsEdits)
 // the document's computation left them, and no change is reported.
 TEST_F(IncomeFrameTest, OpeningThePageChangesNoFigure)
 {
-    static std::vector<TQXComponent *> reported;
-    reported.clear();
-    Globals->DataChangedHook = [](TQXComponent *sender) { reported.push_back(sender); };
-    struct Unhook {
-        ~Unhook() { Globals->DataChangedHook = nullptr; }
-    } unhook;
+    marketuitest::ReportedChanges reported;
 
     Open("VYNOSOVA_HODNOTA_BQ_VAR0");
     TQXDataObject &d = Method->Data;
@@ -225,14 +220,14 @@ TEST_F(IncomeFrameTest, OpeningThePageChangesNoFigure)
         d.SetDouble(item, value);
     for (const char *flag : {"Is udrzba P", "Is provoz P", "Is pojisteni P"})
         d.SetBool(flag, false);
-    reported.clear();
+    reported.Clear();
     Open("VYNOSOVA_HODNOTA_BQ_VAR0");
     for (const auto &[item, value] : figures)
         EXPECT_DOUBLE_EQ(d.GetDouble(item), value) << item;
     for (const char *flag : {"Is udrzba P", "Is provoz P", "Is pojisteni P"})
         EXPECT_FALSE(d.GetBool(flag)) << flag;
     // the form's activation reports itself; the frame reports nothing
-    EXPECT_EQ(std::count(reported.begin(), reported.end(), static_cast<TQXComponent *>(Frame)), 0);
+    EXPECT_EQ(reported.By(Frame), 0);
 }
 
 }  // namespace

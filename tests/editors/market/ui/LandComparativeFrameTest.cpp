@@ -40,6 +40,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +68,10 @@ struct LandComparativeFrameTest : ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FreeOptions();
     }
-    // A bank document with a land object; item7: the land entry's two numbers (none when group is 0).
-    TPozemkyPMMainFrame *Open(uint32_t group, int32_t second, uint8_t parts = 0)
+    // A bank document with a land object; item7: the land entry's two numbers (none when group is 0);
+    // prepare sets the method's data before the frame shows it.
+    TPozemkyPMMainFrame *Open(uint32_t group, int32_t second, uint8_t parts = 0,
+                              const std::function<void(TQXDataObject &)> &prepare = {})
     {
         Close();
         Review = std::make_unique<TQXReview>(GetBQReview());
@@ -85,6 +88,8 @@ struct LandComparativeFrameTest : ::testing::Test {
         object->SetSection(Review->Methodology->FindSectionByGroup("SG_POZEMKY"));
         Method = object->GetMethod(0);
         Review->Objects()->Insert(object.release());
+        if (prepare)
+            prepare(Method->Data);
         SetNextFormData(&Method->Data, nullptr);
         Form.reset(CreateForm<LandHost>());
         Frame = dynamic_cast<TPozemkyPMMainFrame *>(CreatePozemkyPMMainFrame(Method, Form.get()));
@@ -401,6 +406,20 @@ TEST_F(LandComparativeFrameTest, SelectingRemovingAndPricingByHand)
     Settle();
     EXPECT_FALSE(f->UJCEdit->isEnabled());
     EXPECT_DOUBLE_EQ(Method->Data.GetDouble("UJC"), 300);
+}
+
+// Opening the page computes nothing: a unit price left as the document's computation left it
+// (here one the comparables no longer give) is shown, not replaced.
+TEST_F(LandComparativeFrameTest, OpeningThePageKeepsTheUnitPrice)
+{
+    TPozemkyPMMainFrame *f = Open(0, 0, 0, [](TQXDataObject &d) {
+        d.SetBool("IsUJC", false);
+        d.SetDouble("PJC", 300);
+        d.SetDouble("UJC", 250);
+    });
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->UJCEdit->isEnabled());
+    EXPECT_DOUBLE_EQ(Method->Data.GetDouble("UJC"), 250);
 }
 
 TEST_F(LandComparativeFrameTest, TheParcelManagerOffersTheSheetsParcelsNotYetValued)

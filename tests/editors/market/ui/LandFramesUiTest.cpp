@@ -13,6 +13,7 @@
 #include "MZPBremenaFrame.h"
 #include "MarketUi.h"
 #include "MarketUiTestSupport.h"
+#include "ModulesFrames.h"
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXDataClass.h"
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -159,6 +161,8 @@ TEST_F(LandFramesUiTest, EachMethodShowsItsFrame)
         if (frame->IndexFrame) {
             for (const auto &[group, choice] : {std::pair{0, yield ? 1 : 5}, std::pair{5, yield ? 1 : 4}})
                 EXPECT_EQ(frame->IndexFrame->Groups[group]->GetCurSel(), choice) << c.Shot << " group " << group;
+            // G stands right of B only beside the comparable parcels; elsewhere one column
+            EXPECT_EQ(frame->IndexFrame->Groups[5]->x() > 0, c.Kind == TLandMethod::Jtc) << c.Shot;
         }
         EXPECT_EQ(frame->QXListView1 != nullptr, c.Comparables) << c.Shot;
         EXPECT_EQ(frame->HintText != nullptr, c.Hint) << c.Shot;
@@ -200,6 +204,56 @@ TEST_F(LandFramesUiTest, TheSheetOffersTheDocumentsOwnershipSheets)
                                             "");
     EXPECT_DOUBLE_EQ(row->GetDouble("JC"), 15.35);
     EXPECT_NEAR(row->GetDouble("HRRE"), 0.9459, 1e-12);
+}
+
+// The cadastre, the parcel editor and the split change the parcels without a control of the
+// frame: each reports the change, so the value follows and the document is saved; showing a
+// validated parcel's page changes nothing and reports nothing.
+TEST_F(LandFramesUiTest, ParcelsChangedByTheRowButtonsAreReported)
+{
+    testsupport::HookGuard hooks;
+    TLandCadastre cadastre;
+    cadastre.Validate = [](TQXDataObject &parcel, TQXDataObject &, TQXString &error, bool) {
+        if (parcel.GetString("PCKmen").IsEmpty()) {
+            error = "Parcelu nelze ověřit, protože není zadáno parcelní číslo."_cz;
+            return false;
+        }
+        parcel.SetDword("Vymera", 6000);
+        parcel.SetBool("IsValidated", true);
+        return true;
+    };
+    cadastre.ParcelPage = [](const TQXString &) { return std::string("page"); };
+    cadastre.OpenUrl = [](const std::string &) { return true; };
+    cadastre.EditParcel = [](TQXDataObject &parcel, TQXDataObject &) { parcel.SetDword("Vymera", 7000); };
+    cadastre.ShowProblems = [](const std::vector<TQXString> &) {};
+    LandCadastre().Set(cadastre);
+    marketuitest::ReportedChanges reported;
+
+    TAGLandMainFrame *frame = Open(TLandMethod::Les);
+    ASSERT_NE(frame, nullptr);
+    const auto reports = [&] { return reported.By(frame); };
+    TQXDataObject *row = frame->QXSheet3->GetRowDataObject(0);
+    ASSERT_NE(row, nullptr);
+    const struct {
+        TLandColumn Button;
+        long Reports;
+        uint32_t Area;
+    } steps[] = {
+        {TLandColumn::Validate, 1, 6000}, // the cadastre fills the parcel in
+        {TLandColumn::Validate, 1, 6000}, // validated: only its page
+        {TLandColumn::Detail, 2, 7000},
+        {TLandColumn::Split, 3, 7000},
+    };
+    for (const auto &s : steps) {
+        frame->SheetButtonClick(0, LandColumnIndex(TLandMethod::Les, s.Button));
+        Settle();
+        EXPECT_EQ(reports(), s.Reports) << static_cast<int>(s.Button);
+        EXPECT_EQ(row->GetDword("Vymera"), s.Area) << static_cast<int>(s.Button);
+    }
+    // all parcels: the parcel is filled in again (the part without a number fails)
+    frame->ValidateAllClick();
+    EXPECT_EQ(reports(), 4);
+    EXPECT_EQ(row->GetDword("Vymera"), 6000u);
 }
 
 // The share sub-frame follows the easement sub-frame without a gap for its hidden rows.
@@ -256,6 +310,14 @@ TEST_F(LandFramesUiTest, TheComparableParcelsListShowsFiveDigitSoilUnitsAndTwoDe
         shown << frame->QXListView1->topLevelItem(0)->text(c);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Za humny"), QStringLiteral("123/4"), QStringLiteral("610186"),
                                   QStringLiteral("00112"), QStringLiteral("11,23"), QStringLiteral("1 250,00")}));
+
+    // "Odebrat" takes the parcel out of the method's list and reports it (no control wrote it)
+    marketuitest::ReportedChanges reported;
+    frame->QXListView1->setCurrentItem(frame->QXListView1->topLevelItem(0));
+    ASSERT_TRUE(frame->RemoveButton->isEnabled());
+    frame->RemoveButton->click();
+    EXPECT_EQ(Method->Data.GetList("Srov_pozemky")->GetSize(), 0);
+    EXPECT_EQ(reported.By(frame), 1);
 }
 
 } // namespace

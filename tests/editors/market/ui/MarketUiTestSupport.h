@@ -1,11 +1,14 @@
 // What the market frame suites share.
 #pragma once
 
+#include "QXComDef.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,5 +45,34 @@ inline std::vector<std::string> TabChain(QWidget *first, int presses)
     }
     return reached;
 }
+
+// The library-wide data-changed hook recording who reported a change, for as long as it lives;
+// the hook installed before comes back after it.
+class ReportedChanges {
+public:
+    ReportedChanges() : FBefore(Globals->DataChangedHook)
+    {
+        Senders().clear();
+        Globals->DataChangedHook = [](TQXComponent *sender) { Senders().push_back(sender); };
+    }
+    ~ReportedChanges() { Globals->DataChangedHook = FBefore; }
+    ReportedChanges(const ReportedChanges &) = delete;
+    ReportedChanges &operator=(const ReportedChanges &) = delete;
+
+    long By(const TQXComponent *sender) const
+    {
+        return static_cast<long>(std::count(Senders().begin(), Senders().end(), sender));
+    }
+    long All() const { return static_cast<long>(Senders().size()); }
+    void Clear() { Senders().clear(); }
+
+private:
+    static std::vector<TQXComponent *> &Senders()
+    {
+        static std::vector<TQXComponent *> senders;
+        return senders;
+    }
+    TQXHook FBefore;
+};
 
 }  // namespace marketuitest

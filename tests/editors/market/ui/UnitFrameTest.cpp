@@ -91,13 +91,17 @@ TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
     EXPECT_DOUBLE_EQ(method.Data.GetDouble("CVG"), 108000);
     EXPECT_TRUE(std::isnan(second->GetDouble("CV")));
 
-    // "Ocenit vše" ticks; "Přepočíst tabulku" takes the type's rent and values both
+    // "Ocenit vše" ticks; "Přepočíst tabulku" takes the type's rent and values both. Neither
+    // change comes through a control, so each reports itself (else the document closes unsaved).
+    marketuitest::ReportedChanges reported;
     frame->QXButton2->click();
     EXPECT_TRUE(second->GetBool("Present"));
     EXPECT_DOUBLE_EQ(method.Data.GetDouble("CVG"), 108000);
+    EXPECT_EQ(reported.By(frame), 1);
     frame->QXButton5->click();
     EXPECT_DOUBLE_EQ(first->GetDouble("ON"), 700);
     EXPECT_DOUBLE_EQ(method.Data.GetDouble("CVG"), 252000);
+    EXPECT_EQ(reported.By(frame), 2);
 
     // the unit sheets take no new rows
     bool can = true;
