@@ -6,6 +6,7 @@
 #include "KnownFolders.h"
 #include "Lexikon.h"
 #include "MMainWindow.h"
+#include "MMessage.h"
 #include "QXDataObject.h"
 #include "QXDialogs.h"
 #include "QXFormat.h"
@@ -143,6 +144,7 @@ void TFAbout::ShowVersions(bool on)
     }
     if (!FGathered) {
         ++FGatheredCount;
+        MessageWindow notice("Zjišťují se verze jednotlivých komponent ..."_cz);
         const QIcon missing = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         auto row = [this](const QString &module, const QString &version, const QIcon *icon) {
             auto *item = new QTreeWidgetItem(FVersions, {module, version});
@@ -168,6 +170,7 @@ void TFAbout::ShowVersions(bool on)
         row(QStringLiteral("ValOldReader:"), reader, converter ? nullptr : &missingReader);
         FVersions->resizeColumnToContents(0);
         FGathered = true;
+        notice.Hide();
     }
     FVersions->show();
 }
