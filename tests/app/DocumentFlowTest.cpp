@@ -288,9 +288,9 @@ TEST_F(DocumentFlowTest, OpenDialogsOfTheFileMenu)
         ASSERT_EQ(Files->FileRequests().size(), 1u) << c.Item;
         const TFileRequest r = Files->FileRequests()[0];
         EXPECT_FALSE(r.Save) << c.Item;
-        EXPECT_EQ(r.Title, QString::fromUtf8(c.Title)) << c.Item;
-        EXPECT_EQ(r.Folder, open) << c.Item;
-        EXPECT_EQ(r.DefaultSuffix, QString::fromLatin1(c.Suffix)) << c.Item;
+        EXPECT_EQ(r.Title.toStdString(), c.Title) << c.Item;
+        EXPECT_EQ(r.Folder.toStdString(), open.toStdString()) << c.Item;
+        EXPECT_EQ(r.DefaultSuffix.toStdString(), c.Suffix) << c.Item;
         EXPECT_TRUE(r.Filter.startsWith(QString::fromUtf8(c.FilterStart))) << r.Filter.toStdString();
     }
     EXPECT_EQ(Status().GetDocumentCount(), 0);

@@ -421,7 +421,7 @@ TEST(ReportWindowsTest, OutputCommandsTakeTheValueBeingTyped)
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromStdString(number));
-        ASSERT_EQ(QXToUtf8(review->Data.GetString("Cislo")), typed == 1 ? "12/2026" : std::to_string(typed - 1) + "/2027");
+        EXPECT_EQ(QXToUtf8(review->Data.GetString("Cislo")), typed == 1 ? "12/2026" : std::to_string(typed - 1) + "/2027");
         if (c.Asks)
             dialogs.Cancel();
         main.Action(QString::fromLatin1(c.Action))->trigger();
