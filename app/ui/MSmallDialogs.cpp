@@ -152,18 +152,18 @@ void TFAbout::ShowVersions(bool on)
                 item->setIcon(0, *icon);
         };
         row(ToQString("Jádro programu:"_cz), ToQString(TValmeroVersion::ToString(ProgramVersion())), nullptr);
-        QString com = ToQString(kUnavailable), data = ToQString(kUnavailable);
+        QString com = ToQString(kUnavailable), dataVersion = ToQString(kUnavailable);
         bool lexicon = false;
         try {
             Lexikon server;
             com = ToQString(server.ComVersion());
-            data = ToQString(server.DataVersion());
+            dataVersion = ToQString(server.DataVersion());
             lexicon = true;
         } catch (const std::exception &) {
-            com = data = ToQString(kUnavailable);
+            com = dataVersion = ToQString(kUnavailable);
         }
         row(QStringLiteral("COMQXLexikon:"), com, lexicon ? nullptr : &missing);
-        row(QStringLiteral("Data lexikonu:"), data, lexicon ? nullptr : &missing);
+        row(QStringLiteral("Data lexikonu:"), dataVersion, lexicon ? nullptr : &missing);
         bool converter = false;
         const QString reader = ConverterVersion(converter);
         const QIcon missingReader = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);

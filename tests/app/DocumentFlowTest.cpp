@@ -271,7 +271,7 @@ TEST_F(DocumentFlowTest, FileDialogsOpenInTheAppraisalsFolder)
 // The open dialogs of the "Soubor" menu: their titles, folders, suffixes and filters.
 TEST_F(DocumentFlowTest, OpenDialogsOfTheFileMenu)
 {
-    const QString open = QString::fromUtf8(QXToUtf8(GetOptionsGroup(OG_ADRESAR)->GetString("Adresar open")).c_str());
+    const QString openFolder = QString::fromUtf8(QXToUtf8(GetOptionsGroup(OG_ADRESAR)->GetString("Adresar open")).c_str());
     const struct {
         const char *Item;
         const char *Title;
@@ -289,7 +289,7 @@ TEST_F(DocumentFlowTest, OpenDialogsOfTheFileMenu)
         const TFileRequest r = Files->FileRequests()[0];
         EXPECT_FALSE(r.Save) << c.Item;
         EXPECT_EQ(r.Title.toStdString(), c.Title) << c.Item;
-        EXPECT_EQ(r.Folder.toStdString(), open.toStdString()) << c.Item;
+        EXPECT_EQ(r.Folder.toStdString(), openFolder.toStdString()) << c.Item;
         EXPECT_EQ(r.DefaultSuffix.toStdString(), c.Suffix) << c.Item;
         EXPECT_TRUE(r.Filter.startsWith(QString::fromUtf8(c.FilterStart))) << r.Filter.toStdString();
     }

@@ -199,7 +199,7 @@ void TQXSelection::Launch()
     struct TMenuOpen {
         TMenuOpen() { Globals->PopupMenuActive = true; }
         ~TMenuOpen() { Globals->PopupMenuActive = false; }
-    } open;
+    } menuOpen;
     FMenu->exec(mapToGlobal(QPoint(0, height())));
     FMenuShowing = false;
     update();
