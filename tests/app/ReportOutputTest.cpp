@@ -213,8 +213,9 @@ TEST(PrintOptionsTest, PageListsAndTheirPages)
     for (const Case &c : cases) {
         std::vector<std::pair<int, int>> ranges;
         EXPECT_EQ(ParsePageList(TQXString(c.Text), ranges), c.Valid) << c.Text;
-        if (c.Valid)
+        if (c.Valid) {
             EXPECT_EQ(ranges, c.Ranges) << c.Text;
+        }
     }
     TPageSelection odd{{{2, 5}}, 2};
     std::vector<int> pages;
