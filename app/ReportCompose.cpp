@@ -25,6 +25,27 @@ DataItem kPosudekItems[] = {
     {nullptr, QX_NONE, 0, 0, 0, false, nullptr},
 };
 
+void InitPosudek(TQXDataObject *o)
+{
+    o->SetBool("Tisk popis", true);
+}
+
+// Switches a report template may keep for itself; nothing in the shell creates one.
+DataItem kTemporaryItems[] = {
+    Stored("idx", QX_BYTE),           Stored("index1", QX_BYTE),        Stored("FIRST_NUM", QX_BOOL),
+    Stored("TISK_POPIS", QX_BOOL),    Stored("IS_VYPOCET_K4", QX_BOOL), Stored("IS_NOT_VYNOS338", QX_BOOL),
+    {},
+};
+
+void InitTemporary(TQXDataObject *o)
+{
+    o->SetByte("idx", 1);
+    o->SetByte("index1", 1);
+    o->SetBool("FIRST_NUM", false);
+    for (const char *on : {"TISK_POPIS", "IS_VYPOCET_K4", "IS_NOT_VYNOS338"})
+        o->SetBool(on, true);
+}
+
 // Symbol tables of the options group "Print", index = the option's value.
 constexpr char kDiv[] = {'/', ':', '\xF7'};
 constexpr char kMul[] = {'*', '\x95', '\xD7', '\xB7'};
@@ -121,12 +142,14 @@ void FillBlock(TWPDocument &doc, TWPParagraphs &block, const TPageFieldValues &v
 
 }  // namespace
 
-TQXDataClass DC_POSUDEK("DC_POSUDEK", 0, kPosudekItems);
+TQXDataClass DC_POSUDEK("DC_POSUDEK", 0, kPosudekItems, 0, &InitPosudek);
+TQXDataClass DC_TEMPORARY("DC_TEMPORARY", 0, kTemporaryItems, 0, &InitTemporary);
 
 void RegisterReportComposeDataClasses()
 {
-    if (TQXDataClass::FindDataClass("DC_POSUDEK") == nullptr)
-        TQXDataClass::RegisterDataClass(&DC_POSUDEK);
+    for (TQXDataClass *cls : {&DC_POSUDEK, &DC_TEMPORARY})
+        if (TQXDataClass::FindDataClass(cls->GetDataClassId()) == nullptr)
+            TQXDataClass::RegisterDataClass(cls);
 }
 
 TReportSymbols ReportSymbolsFromOptions(TQXDataObject *print)

@@ -25,6 +25,8 @@ class TWPDocument;
 
 // "Posudek": the document being reported; "Tisk popis": true. One per composition.
 extern TQXDataClass DC_POSUDEK;
+// The report templates' own switches, with their initial values.
+extern TQXDataClass DC_TEMPORARY;
 void RegisterReportComposeDataClasses();
 
 // Centimetres of the options to twips, rounded (2.5 cm -> 1417): CmToTwips of the report

@@ -141,6 +141,9 @@ TFLexikon::TFLexikon(QWidget *parent)
     auto *grid = new QGridLayout(details);
     int row = 0;
     for (const char *caption : kDetailCaptions) {
+        // the cadastral office's three rows stand under their heading
+        if (std::string(caption) == "KP Název:"_cz)
+            grid->addWidget(new QLabel(ToQString("Katastrální pracoviště:"_cz), details), row++, 0, 1, 2);
         auto *value = new QLabel(details);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setWordWrap(true);

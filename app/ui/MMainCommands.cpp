@@ -377,8 +377,9 @@ void TFMainWindow::AutoSave()
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<MessageWindow> notice;
-    // a first autosave has no time yet and shows the notice
-    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu)) {
+    // a first autosave has no time yet and shows the notice; a window shown over an open
+    // selection list would close its menu under the user's pointer
+    if (status.GetActive() && (lastSave > 500 || lastSave == 0xFFFFFFFFu) && !Globals->PopupMenuActive) {
         notice = std::make_unique<MessageWindow>("Probíhá automatické ukládání odhadu ..."_cz, Qt::BusyCursor);
         notice->Form()->setWindowTitle(ToQString("Upozornění programu Valmero"_cz));
     }

@@ -270,7 +270,8 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     InstallDocumentCommands();
 #ifndef NDEBUG
     // the test exception exists in debug builds only
-    SetHandler(QStringLiteral("Error1Click"), [] { throw EQXException("Error"); });
+    SetHandler(QStringLiteral("Error1Click"),
+               [] { throw EQXException("Testovací vyjímka pro testování funkce knihovny EurekaLog!"_cz); });
 #endif
     InstallReportCommands(*this);
     InstallToolCommands(*this);

@@ -154,8 +154,11 @@ void InstallShellToolCommands(TFMainWindow &w)
     });
     w.SetHandler(QStringLiteral("ImportAGVsouboru1Click"), [&w] {
         TFileRequest request;
-        request.Title = ToQString("Import AGV souboru"_cz);
-        request.Filter = QStringLiteral("Odhad programu Agrovia (*.agv)|*.agv;*.AGV");
+        request.Title = ToQString("Otevřít soubor programu Agrovia"_cz);
+        request.Folder = ToQString(GetOptionsGroup(OG_ADRESAR)->GetString("Adresar open"));
+        request.DefaultSuffix = QStringLiteral("AGV");
+        // the old program wrote upper-case names; a copied file may have lost them
+        request.Filter = QStringLiteral("Soubor programu Agrovia (*.AGV)|*.AGV;*.agv");
         if (!Dialogs().ChooseFile(&w, request) || request.Chosen.isEmpty())
             return;
         ImportAgroviaFile(FromQString(request.Chosen));

@@ -6,6 +6,7 @@
 #include "KnownFolders.h"
 #include "Lexikon.h"
 #include "MMainWindow.h"
+#include "MMessage.h"
 #include "QXDataObject.h"
 #include "QXDialogs.h"
 #include "QXFormat.h"
@@ -143,6 +144,7 @@ void TFAbout::ShowVersions(bool on)
     }
     if (!FGathered) {
         ++FGatheredCount;
+        MessageWindow notice("Zjišťují se verze jednotlivých komponent ..."_cz);
         const QIcon missing = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         auto row = [this](const QString &module, const QString &version, const QIcon *icon) {
             auto *item = new QTreeWidgetItem(FVersions, {module, version});
@@ -150,24 +152,25 @@ void TFAbout::ShowVersions(bool on)
                 item->setIcon(0, *icon);
         };
         row(ToQString("Jádro programu:"_cz), ToQString(TValmeroVersion::ToString(ProgramVersion())), nullptr);
-        QString com = ToQString(kUnavailable), data = ToQString(kUnavailable);
+        QString com = ToQString(kUnavailable), dataVersion = ToQString(kUnavailable);
         bool lexicon = false;
         try {
             Lexikon server;
             com = ToQString(server.ComVersion());
-            data = ToQString(server.DataVersion());
+            dataVersion = ToQString(server.DataVersion());
             lexicon = true;
         } catch (const std::exception &) {
-            com = data = ToQString(kUnavailable);
+            com = dataVersion = ToQString(kUnavailable);
         }
         row(QStringLiteral("COMQXLexikon:"), com, lexicon ? nullptr : &missing);
-        row(QStringLiteral("Data lexikonu:"), data, lexicon ? nullptr : &missing);
+        row(QStringLiteral("Data lexikonu:"), dataVersion, lexicon ? nullptr : &missing);
         bool converter = false;
         const QString reader = ConverterVersion(converter);
         const QIcon missingReader = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
         row(QStringLiteral("ValOldReader:"), reader, converter ? nullptr : &missingReader);
         FVersions->resizeColumnToContents(0);
         FGathered = true;
+        notice.Hide();
     }
     FVersions->show();
 }

@@ -17,6 +17,7 @@
 #include "QXReporter.h"
 #include "ReportCompose.h"
 #include "ReportOutput.h"
+#include "FrameContext.h"
 #include "ShellRegistry.h"
 #include "TextDocuments.h"
 #include "WPPageRenderer.h"
@@ -41,6 +42,13 @@ void Warn(QWidget *parent, const char *caption, const TQXString &text)
 TQXDocument *Active(TFMainWindow &w)
 {
     return w.ValApplication().ActiveDocument();
+}
+
+// A value still being typed belongs in what the command outputs (a menu item or key leaves
+// the edit focused and uncommitted).
+void CommitTypedValue(TFMainWindow &w)
+{
+    CommitActiveEdit(dynamic_cast<QWidget *>(w.ValApplication().ActiveWindow()));
 }
 
 // The PDF JPEG quality of the options; 50 until an option sets another.
@@ -114,6 +122,7 @@ bool GoOnDespiteOutputWarning(TFMainWindow &w, TQXDocument *doc)
 QString ComposeToRtf(TFMainWindow &w, const char *noReview, const char *title)
 {
     VyhotoveniText = TQXString();
+    CommitTypedValue(w);
     auto *review = dynamic_cast<TQXReview *>(Active(w));
     if (review == nullptr) {
         if (noReview)
@@ -150,6 +159,7 @@ void WriteRtfCommand(TFMainWindow &w)
 void EditCommand(TFMainWindow &w)
 {
     VyhotoveniText = TQXString("1");
+    CommitTypedValue(w);
     auto *review = dynamic_cast<TQXReview *>(Active(w));
     if (review == nullptr) {
         Warn(&w, "Upozornění", Utf8ToQX("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
@@ -209,6 +219,7 @@ void ExternalOpenCommand(TFMainWindow &w)
 
 void PrintCommand(TFMainWindow &w)
 {
+    CommitTypedValue(w);
     TQXDocument *doc = Active(w);
     if (dynamic_cast<TQXTextDocument *>(doc) == nullptr && dynamic_cast<TQXReview *>(doc) == nullptr) {
         Warn(&w, "Upozornění", Utf8ToQX("Dokument nelze vytisknout. Není aktivní žádný dokument."));
@@ -283,6 +294,7 @@ std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &w, TQXDocument *do
 
 bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *written, bool ask)
 {
+    CommitTypedValue(w);
     TQXDocument *doc = Active(w);
     if (dynamic_cast<TQXTextDocument *>(doc) == nullptr && dynamic_cast<TQXReview *>(doc) == nullptr) {
         Warn(&w, "Upozornění", Utf8ToQX("Dokument nelze převést do formátu PDF. Není aktivní žádný dokument."));
@@ -310,6 +322,7 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *wri
 TTextEditorWindow *PreviewReport(TFMainWindow &w)
 {
     VyhotoveniText = TQXString("1");
+    CommitTypedValue(w);
     auto *review = dynamic_cast<TQXReview *>(Active(w));
     if (review == nullptr) {
         Warn(&w, "Upozornění", Utf8ToQX("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
@@ -350,6 +363,8 @@ void InstallReportCommands(TFMainWindow &w)
     w.SetHandler(QStringLiteral("BWordClick"), [&w] { ExternalOpenCommand(w); });
     w.SetHandler(QStringLiteral("MPDFClick"), [&w] {
         VyhotoveniText = TQXString();
+        // the proposed name may come from the value being typed
+        CommitTypedValue(w);
         TQXReview *review = ReviewBehind(Active(w));
         TQXString name;
         if (review && *ShellRegistry().ExportFileName)

@@ -83,6 +83,7 @@ bool WriteReportPdf(const TWPDocument &doc, const std::string &path, int jpegQua
         QPdfWriter writer(&buffer);
         writer.setResolution(1440);
         writer.setCreator(QStringLiteral("Valmero"));
+        writer.setTitle(QStringLiteral("Posudek"));
         pages = WPRenderPages(out, writer, jpegQuality);
     }
     if (pages <= 0 || !os::WriteFileAtomic(path, bytes.constData(), static_cast<size_t>(bytes.size()))) {

@@ -37,6 +37,7 @@
 #include "ValmeroVersion.h"
 #include "VersionFile.h"
 #include "WindowPlacement.h"
+#include "MMessage.h"
 #include "volby.h"
 
 #include <QAction>
@@ -240,6 +241,8 @@ bool StoreSettings(const TQXAppStatus *status, bool report)
 
 void DoneApplication(TFMainWindow &window)
 {
+    // a large store or a slow folder keeps the program a moment after its window has gone
+    MessageWindow notice("Ukončuje se program Valmero ..."_cz);
     window.Timer()->stop();
     TQXAppStatus &status = window.ValApplication();
     status.WaitForAutoSave();
@@ -270,6 +273,7 @@ void DoneApplication(TFMainWindow &window)
     const std::string temp = UserDataPath() + "Temp/";
     FreeOptions();
     RemoveFilesBelow(temp);
+    notice.Hide();
 }
 
 // The document named on the command line, absolute: a running instance that takes it over

@@ -106,4 +106,16 @@ TEST_F(CommandFailureTest, AMenuCommandThatThrowsEndsInAMessage)
     }
 }
 
+#ifndef NDEBUG
+// The hidden test command of debug builds ends in the program's exception message with its text.
+TEST_F(CommandFailureTest, TestExceptionCommandShowsItsText)
+{
+    TFMainWindow window;
+    window.Action(QStringLiteral("Error1"))->trigger();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find("Testovací vyjímka pro testování funkce knihovny EurekaLog!"), std::string::npos)
+        << Boxes[0].Text.substr(0, 200);
+}
+#endif
+
 }  // namespace

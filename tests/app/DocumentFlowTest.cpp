@@ -268,6 +268,34 @@ TEST_F(DocumentFlowTest, FileDialogsOpenInTheAppraisalsFolder)
     EXPECT_EQ(opened[2], fs::path(QDir::homePath().toStdString()).lexically_normal().string());
 }
 
+// The open dialogs of the "Soubor" menu: their titles, folders, suffixes and filters.
+TEST_F(DocumentFlowTest, OpenDialogsOfTheFileMenu)
+{
+    const QString openFolder = QString::fromUtf8(QXToUtf8(GetOptionsGroup(OG_ADRESAR)->GetString("Adresar open")).c_str());
+    const struct {
+        const char *Item;
+        const char *Title;
+        const char *Suffix;
+        const char *FilterStart;
+    } cases[] = {
+        {"BOpen", "Otevřít soubor", "POS", "Posudky a odhady programu Valmero (*.pos)|"},
+        {"ImportAGVsouboru1", "Otevřít soubor programu Agrovia", "AGV", "Soubor programu Agrovia (*.AGV)|*.AGV"},
+    };
+    for (const auto &c : cases) {
+        Files->ForgetAsked();
+        Files->Cancel();
+        Window->Action(QString::fromLatin1(c.Item))->trigger();
+        ASSERT_EQ(Files->FileRequests().size(), 1u) << c.Item;
+        const TFileRequest r = Files->FileRequests()[0];
+        EXPECT_FALSE(r.Save) << c.Item;
+        EXPECT_EQ(r.Title.toStdString(), c.Title) << c.Item;
+        EXPECT_EQ(r.Folder.toStdString(), openFolder.toStdString()) << c.Item;
+        EXPECT_EQ(r.DefaultSuffix.toStdString(), c.Suffix) << c.Item;
+        EXPECT_TRUE(r.Filter.startsWith(QString::fromUtf8(c.FilterStart))) << r.Filter.toStdString();
+    }
+    EXPECT_EQ(Status().GetDocumentCount(), 0);
+}
+
 TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
 {
     Program()->SetBool("Auto save", false);
@@ -1019,6 +1047,13 @@ TEST_F(DocumentFlowTest, NewTextAndPhotoDocumentsOpenInTheirWindows)
         }
     } notices;
     qApp->installEventFilter(&notices);
+    // while a selection list's menu is open no notice shows over it
+    Globals->PopupMenuActive = true;
+    GetOptionsGroup(OG_PROGRAM)->SetDword("Last Save Time", 0xFFFFFFFFu);
+    EXPECT_NO_THROW(Window->AutoSave());
+    Status().WaitForAutoSave();
+    Globals->PopupMenuActive = false;
+    EXPECT_TRUE(notices.Titles.isEmpty());
     GetOptionsGroup(OG_PROGRAM)->SetDword("Last Save Time", 0xFFFFFFFFu);
     EXPECT_NO_THROW(Window->AutoSave());
     Status().WaitForAutoSave();

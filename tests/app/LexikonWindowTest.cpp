@@ -23,6 +23,9 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include <QGridLayout>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -265,6 +268,18 @@ TEST_F(LexikonWindowTest, OpensOnTheFirstPlaceWithItsDetailsAndPeriod)
     EXPECT_EQ(w->Municipalities()->currentRow(), 0);
     EXPECT_EQ(w->Detail("PSČ:"_cz)->text(), QStringLiteral("679 04"));
     EXPECT_EQ(w->Detail("kód:"_cz)->text(), QStringLiteral("600001"));
+    // the cadastral office's rows stand under their heading
+    QLabel *office = nullptr;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->text() == ToQString("Katastrální pracoviště:"_cz))
+            office = l;
+    ASSERT_TRUE(office);
+    auto *grid = qobject_cast<QGridLayout *>(office->parentWidget()->layout());
+    ASSERT_TRUE(grid);
+    int headingRow = -1, officeRow = -1, span = 0;
+    grid->getItemPosition(grid->indexOf(office), &headingRow, &span, &span, &span);
+    grid->getItemPosition(grid->indexOf(w->Detail("KP Název:"_cz)), &officeRow, &span, &span, &span);
+    EXPECT_EQ(officeRow, headingRow + 1);
     EXPECT_TRUE(w->FromLabel()->text().isEmpty());  // Adamov has no history
     EXPECT_TRUE(w->ToLabel()->text().isEmpty());
     w->StepForward();

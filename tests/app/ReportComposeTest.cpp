@@ -3,6 +3,8 @@
 
 #include "Cp1250.h"
 #include "HookGuard.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
 #include "QXReporter.h"
 #include "ReportFixture.h"
 #include "WPRtfReader.h"
@@ -45,6 +47,28 @@ protected:
     TQXDataObject *Print() { return GetOptionsGroup(OG_PRINT); }
     TQXDataObject *Page() { return GetOptionsGroup(OG_PAGE); }
 };
+
+// The report's data classes are found by name and their objects start from their initial values.
+TEST_F(ReportComposeTest, ReportDataClassesStartFromTheirInitialValues)
+{
+    RegisterReportComposeDataClasses();
+    const struct {
+        const char *Class, *Item;
+        bool IsByte;
+        int Value;
+    } cases[] = {
+        {"DC_POSUDEK", "Tisk popis", false, 1},  {"DC_TEMPORARY", "idx", true, 1},
+        {"DC_TEMPORARY", "index1", true, 1},     {"DC_TEMPORARY", "FIRST_NUM", false, 0},
+        {"DC_TEMPORARY", "TISK_POPIS", false, 1}, {"DC_TEMPORARY", "IS_VYPOCET_K4", false, 1},
+        {"DC_TEMPORARY", "IS_NOT_VYNOS338", false, 1},
+    };
+    for (const auto &c : cases) {
+        TQXDataClass *cls = TQXDataClass::FindDataClass(c.Class);
+        ASSERT_NE(cls, nullptr) << c.Class;
+        TQXDataClassObject o(cls);
+        EXPECT_EQ(c.IsByte ? int(o.GetByte(c.Item)) : int(o.GetBool(c.Item) == true), c.Value) << c.Class << " " << c.Item;
+    }
+}
 
 TEST_F(ReportComposeTest, NumberSymbolsComeFromTheirTables)
 {

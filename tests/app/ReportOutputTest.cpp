@@ -103,6 +103,14 @@ TEST_F(ReportOutputTest, PdfShowsTheTextPageNumbersAndPageCountWords)
     TQXString error;
     ASSERT_TRUE(WriteReportPdf(Report, pdf.string(), 50, error)) << QXToUtf8(error);
     ASSERT_EQ(PdfPages(pdf), 3);
+    // the document's title in the file's information, as PDF readers show it
+    const std::string info = ReadFile(fs::path(pdf.string() + ".info"));
+    std::string title;
+    if (const auto at = info.find("Title:"); at != std::string::npos) {
+        title = info.substr(at + 6, info.find('\n', at) - at - 6);
+        title.erase(0, title.find_first_not_of(' '));
+    }
+    EXPECT_EQ(title, "Posudek") << info;
     const std::string p1 = PdfPage(pdf, 1), p2 = PdfPage(pdf, 2), p3 = PdfPage(pdf, 3);
     EXPECT_NE(p1.find("Posudek 2 má 3 strany"), std::string::npos) << p1;
     EXPECT_NE(p1.find("Znalecký posudek č. 12/2026"), std::string::npos) << p1;
@@ -205,8 +213,9 @@ TEST(PrintOptionsTest, PageListsAndTheirPages)
     for (const Case &c : cases) {
         std::vector<std::pair<int, int>> ranges;
         EXPECT_EQ(ParsePageList(TQXString(c.Text), ranges), c.Valid) << c.Text;
-        if (c.Valid)
+        if (c.Valid) {
             EXPECT_EQ(ranges, c.Ranges) << c.Text;
+        }
     }
     TPageSelection odd{{{2, 5}}, 2};
     std::vector<int> pages;

@@ -15,6 +15,7 @@
 #include "FileLock.h"
 #include "HookGuard.h"
 #include "ReportFixture.h"
+#include "ScriptedDialogs.h"
 #include "SmtpFake.h"
 #include "TestDocument.h"
 #include "TestSupport.h"
@@ -386,6 +387,58 @@ TEST(ReportWindowsTest, SupportMailThroughTheDesktopNamesWhatIsMissing)
         main.Action(QStringLiteral("Elektronickpota1"))->trigger();
         EXPECT_EQ(shown, c.Text);
     }
+    FreeOptions();
+}
+
+// A number still being typed when an output command runs is what the command outputs: a
+// menu item or a key leaves the edit focused and its text not yet stored.
+TEST(ReportWindowsTest, OutputCommandsTakeTheValueBeingTyped)
+{
+    testsupport::HookGuard hooks;
+    reportfixture::Methodology();
+    reportfixture::ResetOptions();
+    testsupport::TempDir dir;
+    TFMainWindow main;
+    reportfixture::InstallCatalogue(main.QXReporter1(), dir);
+    std::unique_ptr<TQXReview> review = reportfixture::NewReview();
+    SetNextFormData(&review->Data, nullptr);
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    auto *edit = new TQXStringEdit(form.get(), "Cislo");
+    edit->setGeometry(10, 10, 200, 22);
+    form->show();
+    main.ValApplication().InsertDocWnd(form.get(), review.get());
+    testsupport::ScriptedDialogs dialogs;
+    // the command, and whether it asks for a file or shows the print dialog first
+    const struct {
+        const char *Action;
+        bool Asks;
+    } cases[] = {{"BPreview", false}, {"BEdit", false}, {"MPrint", true}, {"MRTF", true}, {"MWord", true}, {"MPDF", true}};
+    int typed = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Action);
+        main.ValApplication().ChangeActiveWnd(form.get());
+        const std::string number = std::to_string(++typed) + "/2027";
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromStdString(number));
+        EXPECT_EQ(QXToUtf8(review->Data.GetString("Cislo")), typed == 1 ? "12/2026" : std::to_string(typed - 1) + "/2027");
+        if (c.Asks)
+            dialogs.Cancel();
+        main.Action(QString::fromLatin1(c.Action))->trigger();
+        EXPECT_EQ(QXToUtf8(review->Data.GetString("Cislo")), number);
+        EXPECT_EQ(dialogs.Unused(), 0u);
+    }
+    // what the preview and the edit opened goes, unasked, before the appraisal
+    for (int i = main.ValApplication().GetDocumentCount() - 1; i >= 0; --i)
+        if (TQXDocument *opened = main.ValApplication().Document(i); opened != review.get()) {
+            opened->Saved = true;
+            if (auto *window = dynamic_cast<QWidget *>(opened->Window))
+                window->close();
+        }
+    delete edit;
+    review.release();  // the application status frees it with its window
+    form.reset();
+    EXPECT_EQ(main.ValApplication().GetDocumentCount(), 0);
     FreeOptions();
 }
 

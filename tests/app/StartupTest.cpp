@@ -15,6 +15,7 @@
 #include "ReportCompose.h"
 #include "Rules.h"
 #include "ShippedCatalogue.h"
+#include "ShownNotices.h"
 #include "TestSupport.h"
 #include "WPDocument.h"
 #include "WPRtfWriter.h"
@@ -117,7 +118,12 @@ TEST_F(StartupTest, StartWritesTheVersionAndAppliesTheOptions)
     std::ofstream(UserData("Temp/sub/left.tmp")) << "x";
     window.setWindowState(Qt::WindowNoState);
     window.setGeometry(15, 25, 900, 600);
-    DoneApplication(window);
+    // the user is told while the program shuts down
+    {
+        apptest::ShownNotices notices;
+        DoneApplication(window);
+        EXPECT_EQ(notices.Texts, QStringList{QString::fromUtf8("Ukončuje se program Valmero ...")});
+    }
     EXPECT_FALSE(std::filesystem::exists(UserData("Temp/sub/left.tmp")));
     EXPECT_TRUE(std::filesystem::exists(UserData("Temp/sub")));
     const TWindowPlacement placement = ReadWindowPlacement(UserData("dialogs.ini"));

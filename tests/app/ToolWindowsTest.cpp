@@ -25,6 +25,7 @@
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
 #include "ShellTools.h"
+#include "ShownNotices.h"
 #include "SpellChecker.h"
 #include "volby.h"
 
@@ -324,7 +325,12 @@ TEST(ToolWindowsTest, EverySolidHasADrawnPicture)
 TEST(ToolWindowsTest, AboutGathersVersionsOnce)
 {
     TFAbout about;
-    about.Details()->setChecked(true);
+    {
+        // gathering takes a moment: the user is told
+        apptest::ShownNotices notices;
+        about.Details()->setChecked(true);
+        EXPECT_EQ(notices.Texts, QStringList{ToQString("Zjišťují se verze jednotlivých komponent ..."_cz)});
+    }
     EXPECT_TRUE(about.Versions()->isVisibleTo(&about));
     ASSERT_EQ(about.Versions()->topLevelItemCount(), 4);
     EXPECT_EQ(about.Versions()->topLevelItem(0)->text(0), ToQString("Jádro programu:"_cz));

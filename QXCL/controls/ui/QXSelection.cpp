@@ -195,9 +195,12 @@ void TQXSelection::Launch()
         AddItems(FMenu.get(), BuildSelectionMenu(Table(), ScreenLines, MenuBreakCount), this);
     }
     FMenuShowing = true;
-    Globals->PopupMenuActive = true;
+    // cleared however the menu ends, or the autosave notice would stay off for good
+    struct TMenuOpen {
+        TMenuOpen() { Globals->PopupMenuActive = true; }
+        ~TMenuOpen() { Globals->PopupMenuActive = false; }
+    } menuOpen;
     FMenu->exec(mapToGlobal(QPoint(0, height())));
-    Globals->PopupMenuActive = false;
     FMenuShowing = false;
     update();
 }
