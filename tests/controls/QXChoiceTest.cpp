@@ -9,18 +9,21 @@
 #include "QXDoubleEdit.h"
 #include "QXGroupBox.h"
 #include "QXIntEdit.h"
+#include "QXQt.h"
 #include "QXUpDown.h"
 #include "RPForm.h"
 
 #include "Cp1250.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QDialog>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 namespace
@@ -295,6 +298,28 @@ TEST_F(QXChoiceTest, RadioGroupFromATableTakesTheClickedIndex)
     EXPECT_EQ(Data->GetByte("Druh"), 2);
     EXPECT_FALSE(buttons[0]->isChecked());
     EXPECT_TRUE(buttons[1]->isChecked());
+}
+
+// A focused radio button shows its white label on the active colour, not on the form's grey.
+TEST_F(QXChoiceTest, FocusedRadioButtonIsPaintedInTheActiveColour)
+{
+    TQXRadioButton *grouped = nullptr;
+    for (QObject *child : Form->Kind->children())
+        if (auto *b = dynamic_cast<TQXRadioButton *>(child); b && !grouped)
+            grouped = b;
+    ASSERT_TRUE(grouped);
+    auto *single = new TQXRadioButtonG(Form.get(), "Druh");
+    single->setText(QStringLiteral("Garáž"));
+    single->setGeometry(10, 230, 160, 20);
+    single->show();
+    for (QAbstractButton *radio : std::initializer_list<QAbstractButton *>{grouped, single}) {
+        radio->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(radio->hasFocus());
+        const QImage face = radio->grab().toImage();
+        EXPECT_EQ(face.pixelColor(face.width() - 2, face.height() / 2), ToQColor(Globals->CheckActiveColor))
+            << radio->metaObject()->className();
+    }
 }
 
 TEST_F(QXChoiceTest, RadioGroupFromAdjustmentRecords)

@@ -9,6 +9,7 @@
 #include "QXQt.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <memory>
 
@@ -22,6 +23,17 @@ void ApplyCheckColors(QWidget *widget, TColor background, TColor text, bool fill
     p.setColor(QPalette::WindowText, ToQColor(text));
     widget->setPalette(p);
     widget->setAutoFillBackground(fill);
+}
+
+// A button fills its background role, not the window colour the palette sets, and a page whose
+// containers have a style of their own ignores the palette: the focused button paints the active
+// colour itself, or its white label stands on the page's light grey.
+void PaintCheckActive(TQXWinControl &control, QWidget &widget)
+{
+    if (control.MStatus() == stActive && widget.isEnabled()) {
+        QPainter painter(&widget);
+        painter.fillRect(widget.rect(), ToQColor(Globals->CheckActiveColor));
+    }
 }
 
 // The inactive look of a radio button: the parent's background, the check text colour.
@@ -70,6 +82,12 @@ void TQXRadioButton::SetInactive()
 {
     ShowCheckInactive(this);
     TQXWinControl::SetInactive();
+}
+
+void TQXRadioButton::paintEvent(QPaintEvent *event)
+{
+    PaintCheckActive(*this, *this);
+    QRadioButton::paintEvent(event);
 }
 
 void TQXRadioButton::focusInEvent(QFocusEvent *event)
@@ -392,6 +410,12 @@ void TQXRadioButtonG::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         QRadioButton::mouseReleaseEvent(event);
+}
+
+void TQXRadioButtonG::paintEvent(QPaintEvent *event)
+{
+    PaintCheckActive(*this, *this);
+    QRadioButton::paintEvent(event);
 }
 
 void TQXRadioButtonG::focusInEvent(QFocusEvent *event)

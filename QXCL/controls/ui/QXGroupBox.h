@@ -33,6 +33,7 @@ class TQXRadioButton : public TQXControl<QRadioButton>
     void nextCheckState() override {}
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
   private:
     void ReportClick();
@@ -134,6 +135,7 @@ class TQXRadioButtonG : public TQXControl<QRadioButton>
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
   private:
     // The byte a checked button stores: its Index, 1 for Index 0.

@@ -551,6 +551,11 @@ TEST_F(SpzMailTest, RecipientsSubjectAndDocuments)
 // What stops the mail before anything is sent: no bank address, a failed SPZ file.
 TEST_F(SpzMailTest, StopsWithItsReason)
 {
+    // the private temp folder is counted: one of this test's own, not the user's that every
+    // other run of the program shares
+    const fs::path temp = FFolders.Root / "tmp";
+    fs::create_directories(temp);
+    const testsupport::EnvGuard tmpdir("TMPDIR", temp.c_str());
     const struct {
         const char *name;
         bool noAddress, readOnlyFolder;
