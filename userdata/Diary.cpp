@@ -15,6 +15,7 @@
 #include "System.h"
 #include "UserFolder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <initializer_list>
 #include <cstdlib>
@@ -309,10 +310,14 @@ void ReadDiaryFile(const std::string &bytes, bool clients, uint32_t &next, TQXLi
 
 void TZnaleckyDenik::Load(const std::string &path, const char *header, uint32_t &next, TQXList &list)
 {
-    std::string bytes;
-    if (!os::ReadWholeFile(path, bytes, 1u << 30))
-        return;
+    std::string bytes, unread;
     const bool clients = header == kClientsHeader;
+    if (!os::ReadWholeFile(path, bytes, 1u << 30, &unread)) {
+        struct stat st {};
+        if (os::System().Stat(path, st, true) == 0)
+            SetAsideUnreadable(path, clients, unread);
+        return;
+    }
     try {
         ReadDiaryFile(bytes, clients, next, list);
     } catch (const std::exception &) {
@@ -336,9 +341,37 @@ void TZnaleckyDenik::Load(const std::string &path, const char *header, uint32_t 
             next = o->GetDword("ID") + 1;
 }
 
+// A file that is there but cannot be read (one left by a run under another user) would be
+// replaced by the next save with only what was added since: it is moved out of the way, or,
+// where that fails too, never written over.
+void TZnaleckyDenik::SetAsideUnreadable(const std::string &path, bool clients, const std::string &reason)
+{
+    const std::string aside = AsideName(path);
+    const bool moved = os::System().Rename(path, aside, false) == 0;
+    if (!moved)
+        FNotRead.push_back(path);
+    TQXString text((clients ? "Soubor s databází objednatelů "_cz : "Soubor se znaleckým deníkem "_cz));
+    text += Utf8ToQX(path);
+    text += " nelze přečíst ("_cz;
+    text += TQXString(reason.c_str());
+    if (moved) {
+        text += "). Jeho záznamy nejsou načteny, soubor je přejmenován na "_cz;
+        text += Utf8ToQX(aside);
+        text += ".";
+    } else {
+        text += ") ani přejmenovat. Jeho záznamy nejsou načteny a soubor se nepřepíše."_cz;
+    }
+    QXMessageBox(text, "Znalecký deník"_cz, MB_OK | MB_ICONWARNING);
+}
+
 bool TZnaleckyDenik::Save(const std::string &path, const char *header, uint32_t next, const TQXList &list,
                           std::string *error)
 {
+    if (std::find(FNotRead.begin(), FNotRead.end(), path) != FNotRead.end()) {
+        if (error)
+            *error = "Soubor "_cz + Utf8ToQX(path).ToAnsiString() + " nebyl načten, změny se do něj nezapíší."_cz;
+        return false;
+    }
     TMemoryStream stream;
     const auto length = static_cast<uint32_t>(std::string(header).size());
     stream.WriteBuffer(&length, 4);

@@ -111,7 +111,10 @@ private:
     void Changed(bool clients);
     void Add(bool clients, TQXDataObject *record);
     void Replace(bool clients, uint16_t index, const TQXDataObject &record);
+    void SetAsideUnreadable(const std::string &path, bool clients, const std::string &reason);
 
     std::string FUserDir;
+    // files that could be neither read nor moved aside: never written over
+    std::vector<std::string> FNotRead;
     std::unique_ptr<TQXDataObject> FData;
 };

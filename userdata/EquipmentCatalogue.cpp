@@ -195,6 +195,7 @@ std::string TEditorVybaveni::Serialize(bool userOnly) const
 void TEditorVybaveni::Load(const std::string &programDir, const std::string &userDir)
 {
     FUserDir = userDir;
+    FUserNotRead = false;
     const unsigned flags = MB_OK | MB_ICONWARNING;
     try {
         std::string bytes;
@@ -209,8 +210,10 @@ void TEditorVybaveni::Load(const std::string &programDir, const std::string &use
     if (userDir.empty() || !os::IsRegularFile(path))
         return;
     std::string bytes;
+    bool read = false;
     try {
-        if (!os::ReadWholeFile(path, bytes))
+        read = os::ReadWholeFile(path, bytes);
+        if (!read)
             throw std::runtime_error(path);
         Parse(bytes, false, "EVYB_USR.DAT");
         return;
@@ -219,9 +222,12 @@ void TEditorVybaveni::Load(const std::string &programDir, const std::string &use
     } catch (const std::exception &) {
         QXMessageBox("Soubory editoru vybavení se nepodařilo korektně načíst."_cz, kCaption, flags);
     }
-    // the next save writes what was read: the damaged file is kept aside first
-    if (!bytes.empty())
+    // the next save writes what was read: the damaged file is kept aside first; one that
+    // could not be read at all is moved aside, or else never written over
+    if (read)
         os::WriteFileAtomic(AsideName(path), bytes.data(), bytes.size(), nullptr, 0600);
+    else if (os::System().Rename(path, AsideName(path), false) != 0)
+        FUserNotRead = true;
 }
 
 bool TEditorVybaveni::Save(std::string *error)
@@ -232,6 +238,11 @@ bool TEditorVybaveni::Save(std::string *error)
         return false;
     }
     const std::string path = InFolder(FUserDir, "EVYB_USR.DAT");
+    if (FUserNotRead) {
+        if (error)
+            *error = "Soubor "_cz + path + " nebyl načten, změny se do něj nezapíší."_cz;
+        return false;
+    }
     const std::string bytes = Serialize(true);
     std::string reason;
     if (os::WriteFileAtomic(path, bytes.data(), bytes.size(), &reason, 0600))

@@ -87,6 +87,8 @@ private:
     TQXList *List(uint32_t kind) const;
     std::array<std::unique_ptr<TQXList>, 6> FLists;
     std::string FUserDir;
+    // the user file could be neither read nor moved aside: never written over
+    bool FUserNotRead = false;
 };
 
 // The one catalogue of the program (empty until loaded).

@@ -1,6 +1,8 @@
 #include "TextContexts.h"
 
 #include "AtomicFile.h"
+#include "Cp1250.h"
+#include "System.h"
 #include "UserFolder.h"
 
 #include <algorithm>
@@ -41,9 +43,14 @@ std::vector<std::string> FillContextNames(const std::vector<TBuiltInContext> &bu
     return names;
 }
 
-TKontextyEditor::TKontextyEditor(std::string fileName)
-    : FFileName(std::move(fileName)), FDocument(TQXTextContexts::Load(FFileName))
+TKontextyEditor::TKontextyEditor(std::string fileName) : FFileName(std::move(fileName))
 {
+    std::string bytes;
+    struct stat st {};
+    if (os::ReadWholeFile(FFileName, bytes, 64u << 20, &FUnread))
+        FDocument = TQXTextContexts::Parse(bytes);
+    else if (os::System().Stat(FFileName, st, true) != 0)
+        FUnread.clear();  // none yet: the first "OK" makes it
 }
 
 std::string TKontextyEditor::TextsOf(const std::string &context) const
@@ -73,6 +80,12 @@ void TKontextyEditor::StoreTexts(const std::string &context, const std::string &
 
 bool TKontextyEditor::Save(std::string *error) const
 {
+    // the texts of a file that could not be read would be lost with it
+    if (!FUnread.empty()) {
+        if (error)
+            *error = "Soubor "_cz + FFileName + " nelze přečíst ("_cz + FUnread + "), změny se do něj nezapíší."_cz;
+        return false;
+    }
     const std::string bytes = FDocument.Serialize();
     return os::WriteFileAtomic(FFileName, bytes.data(), bytes.size(), error);
 }

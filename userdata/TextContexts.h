@@ -43,4 +43,6 @@ public:
 private:
     std::string FFileName;
     TQXTextContexts FDocument;
+    // why a file that is there could not be read; empty when it was read or is not there
+    std::string FUnread;
 };

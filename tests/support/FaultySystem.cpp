@@ -37,6 +37,10 @@ int FaultySystem::Open(const std::string &path, int flags, mode_t mode)
         errno = EACCES;
         return -1;
     }
+    if ((flags & O_ACCMODE) == O_RDONLY && !UnreadableFile.empty() && path == UnreadableFile) {
+        errno = EACCES;
+        return -1;
+    }
     const int fd = FReal.Open(path, flags, mode);
     if (fd >= 0 && (flags & O_CREAT) && AfterCreate)
         AfterCreate(path);

@@ -37,6 +37,8 @@ public:
     std::string ReadOnlyFolder;
     // This file cannot be opened for writing (EACCES), as a file without write permission.
     std::string ReadOnlyFile;
+    // This file cannot be opened for reading (EACCES), as one left by a run under another user.
+    std::string UnreadableFile;
     // Runs before a rename goes through (from, to).
     std::function<void(const std::string &, const std::string &)> BeforeRename;
     // Runs after an open that created a file (path).

@@ -2,6 +2,7 @@
 #include "Diary.h"
 
 #include "Cp1250.h"
+#include "FaultySystem.h"
 #include "QXClock.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -186,6 +187,61 @@ TEST(DiaryTest, AFileCutInsideItsSecondRecordComesBackWithTheFirst)
         EXPECT_EQ(name(c.List(again), 0) + " " + name(c.List(again), 1), "Prvni Treti") << c.Name;
         EXPECT_EQ(shown.size(), 1u) << c.Name;
     }
+}
+
+// A file that is there but cannot be read is not replaced by the next save with only what was
+// added since: it is moved aside, or, where that fails too, left as it is.
+TEST(DiaryTest, AFileThatCannotBeReadIsMovedAsideOrNeverWrittenOver)
+{
+    const struct {
+        const char *Name, *Aside, *Message;
+        std::function<void(TZnaleckyDenik &)> Add;
+        std::function<uint16_t(TZnaleckyDenik &)> Count;
+    } files[] = {
+        {"denik.dat", "denik.err", "Soubor se znaleckým deníkem "_cz,
+         [](TZnaleckyDenik &d) { d.AddEntry(Entry("1", "1.1.2007")); },
+         [](TZnaleckyDenik &d) { return d.Entries().GetSize(); }},
+        {"objednatele.dat", "objednatele.err", "Soubor s databází objednatelů "_cz,
+         [](TZnaleckyDenik &d) { d.AddClient(Client("Novak")); },
+         [](TZnaleckyDenik &d) { return d.Clients().GetSize(); }},
+    };
+    for (const auto &f : files)
+        for (const bool renameFails : {false, true}) {
+            TempDir user;
+            const std::string path = (user / f.Name), aside = (user / f.Aside);
+            {
+                TZnaleckyDenik d(user.Path().string());
+                f.Add(d);
+                f.Add(d);
+            }
+            const std::string original = ReadFileBytes(path);
+            std::vector<std::string> shown;
+            TQXMessageSinkGuard sink([&shown](const TQXString &text, const TQXString &, unsigned) {
+                shown.push_back(text.ToAnsiString());
+                return IDOK;
+            });
+            {
+                testsupport::FaultySystem system;
+                system.UnreadableFile = path;
+                system.FailRenameTo = renameFails ? f.Aside : "";
+                TZnaleckyDenik d(user.Path().string());
+                EXPECT_EQ(f.Count(d), 0) << f.Name;
+                f.Add(d);
+            }
+            ASSERT_EQ(shown.size(), renameFails ? 2u : 1u) << f.Name;
+            EXPECT_EQ(shown[0].rfind(f.Message + path + " nelze přečíst ("_cz, 0), 0u) << shown[0];
+            if (renameFails) {
+                EXPECT_NE(shown[0].find("ani přejmenovat"_cz), std::string::npos) << shown[0];
+                EXPECT_EQ(shown[1], "Soubor "_cz + path + " nebyl načten, změny se do něj nezapíší."_cz);
+                EXPECT_EQ(ReadFileBytes(path), original) << f.Name;
+            } else {
+                EXPECT_NE(shown[0].find("soubor je přejmenován na "_cz + aside + "."), std::string::npos)
+                    << shown[0];
+                EXPECT_EQ(ReadFileBytes(aside), original) << f.Name;
+                TZnaleckyDenik again(user.Path().string());
+                EXPECT_EQ(f.Count(again), 1) << f.Name;
+            }
+        }
 }
 
 TEST(DiaryTest, TheFilterKeepsTheYearTheRangeAndTheMethodologies)

@@ -3,6 +3,7 @@
 #include "EquipmentCatalogue.h"
 
 #include "Cp1250.h"
+#include "FaultySystem.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXMessageSink.h"
@@ -186,13 +187,49 @@ TEST(EquipmentCatalogueTest, ADamagedFileIsReportedAndWhatWasReadStays)
         c.Load(program.Path().string(), user.Path().string());
         ASSERT_EQ(m.Shown.size(), 2u) << t.Name;
         EXPECT_EQ(m.Shown[0], supplied) << t.Name;  // no supplied file
-        if (!t.Message.empty())
+        if (!t.Message.empty()) {
             EXPECT_EQ(m.Shown[1], t.Message) << t.Name;
+        }
         EXPECT_EQ(c.GetCount(0), t.Read) << t.Name;
         // kept aside before a save writes what was read
         EXPECT_EQ(ReadFileBytes(user / "EVYB_USR.err"), t.Bytes) << t.Name;
         ASSERT_TRUE(c.Save());
         EXPECT_FALSE(os::IsRegularFile(program / "EVYB_OWN.DAT"));
+    }
+}
+
+// A user file that is there but cannot be read is not replaced by the next save with the
+// supplied entries alone: it is moved aside, or, where that fails too, never written over.
+TEST(EquipmentCatalogueTest, AFileThatCannotBeReadIsMovedAsideOrNeverWrittenOver)
+{
+    TEditorVybaveni made;
+    made.InsertItem(NewEntry("a", evPermanent, 1), 0);
+    const std::string good = made.Serialize(true);
+    for (const bool renameFails : {false, true}) {
+        TempDir program, user;
+        const std::string path = user / "EVYB_USR.DAT", aside = user / "EVYB_USR.err";
+        std::ofstream(path, std::ios::binary) << good;
+        TMessages m;
+        TEditorVybaveni c;
+        {
+            testsupport::FaultySystem system;
+            system.UnreadableFile = path;
+            system.FailRenameTo = renameFails ? "EVYB_USR.err" : "";
+            c.Load(program.Path().string(), user.Path().string());
+        }
+        ASSERT_EQ(m.Shown.size(), 2u) << renameFails;
+        EXPECT_EQ(m.Shown[1], "Chyba při načítání souboru: Soubory editoru vybavení se nepodařilo korektně načíst."_cz);
+        EXPECT_EQ(c.GetCount(0), 0);
+        c.InsertItem(NewEntry("b", evPermanent, 1), 0);
+        std::string error;
+        EXPECT_EQ(c.Save(&error), !renameFails);
+        if (renameFails) {
+            EXPECT_EQ(error, "Soubor "_cz + path + " nebyl načten, změny se do něj nezapíší."_cz);
+            EXPECT_EQ(ReadFileBytes(path), good);
+        } else {
+            EXPECT_EQ(ReadFileBytes(aside), good);
+            EXPECT_NE(ReadFileBytes(path), good);
+        }
     }
 }
 

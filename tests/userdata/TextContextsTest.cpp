@@ -3,6 +3,7 @@
 #include "TextContexts.h"
 
 #include "Cp1250.h"
+#include "FaultySystem.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,24 @@ TEST(TextContextsTest, TheEditorWritesItsLinesUnderNumberedKeys)
     editor.StoreTexts("BQ Email", "");
     ASSERT_TRUE(editor.Save());
     EXPECT_TRUE(Texts(LoadKontexty(f.File, {}), "BQ Email").empty());
+}
+
+// The editor of a file that is there but cannot be read shows no texts and does not replace
+// the file with what it shows.
+TEST(TextContextsTest, TheEditorNeverWritesOverAFileItCouldNotRead)
+{
+    TContexts f;
+    std::ofstream(f.File, std::ios::binary) << "[Jiny]\r\n7=zustava\r\n";
+    const std::string before = ReadFileBytes(f.File);
+    testsupport::FaultySystem system;
+    system.UnreadableFile = f.File;
+    TKontextyEditor editor(f.File);
+    EXPECT_EQ(editor.TextsOf("Jiny"), "");
+    editor.StoreTexts("BQ Email", "a@b.cz");
+    std::string error;
+    EXPECT_FALSE(editor.Save(&error));
+    EXPECT_EQ(error.rfind("Soubor "_cz + f.File + " nelze přečíst ("_cz, 0), 0u) << error;
+    EXPECT_EQ(ReadFileBytes(f.File), before);
 }
 
 TEST(TextContextsTest, TextsAddedFromAnEditTakeTheNextNumberOfTheFile)
