@@ -143,8 +143,9 @@ TEST(TQXStyleCollectionTest, ShippedSystemStylesAreComplete)
         const TStyleAttrs a = TranslateStyle(style);
         EXPECT_EQ(a.CharMask & (scmFont | scmSize), scmFont | scmSize) << name;
         EXPECT_TRUE(a.ParMask & spmAlign) << name;
-        if (!style.BaseOn().IsEmpty())
+        if (!style.BaseOn().IsEmpty()) {
             EXPECT_NE(shipped.Find(style.BaseOn()), nullptr) << name;
+        }
         EXPECT_NE(shipped.Find(style.NextName().IsEmpty() ? style.Name : style.NextName()), nullptr) << name;
         boldHeading = boldHeading || (a.Char.Style & afsBold);
     }
