@@ -12,11 +12,14 @@
 #include "QXRichTextStore.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -56,10 +59,32 @@ TQXString SignedDigits(int64_t v)
     return FormatInt(v, false);
 }
 
-// A template's count of places: a negative count means six; at most 15.
+// Whether the value lies exactly halfway between two figures of that many places: its exact
+// decimal expansion has a 5 right after them and nothing after the 5.
+bool ExactlyHalfway(double v, int decimals)
+{
+    char near[340];
+    const auto cut = std::to_chars(near, near + sizeof near, v, std::chars_format::fixed, decimals + 1);
+    if (cut.ec != std::errc() || cut.ptr[-1] != '5')
+        return false;
+    // every double's expansion ends within 1074 places
+    char exact[1500];
+    const auto all = std::to_chars(exact, exact + sizeof exact, v, std::chars_format::fixed, 1074);
+    if (all.ec != std::errc())
+        return false;
+    const std::string_view text(exact, static_cast<size_t>(all.ptr - exact));
+    const size_t first = text.find('.') + 1 + static_cast<size_t>(decimals) + 1;
+    return text.find_first_not_of('0', first) == std::string_view::npos;
+}
+
+// A template's count of places: a negative count means six; at most 15. A value exactly
+// halfway goes away from zero, as the appraiser rounds (the shortest form would go to even).
 TQXString Fixed(double v, int decimals)
 {
-    return FormatFixed(v, decimals < 0 ? 6 : std::min(decimals, 15));
+    decimals = decimals < 0 ? 6 : std::min(decimals, 15);
+    if (std::isfinite(v) && ExactlyHalfway(v, decimals))
+        v = std::nextafter(v, v > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity());
+    return FormatFixed(v, decimals);
 }
 
 TQXString Words(double v, bool capital)

@@ -508,12 +508,13 @@ struct TStackGuard {
 
 std::unique_ptr<TMemoryStream> TQXReporter::ProcessTemplates(const char *name)
 {
-    FLastError.Clear();
-    FWarnings.clear();
+    // A report asked for while one runs leaves the running one's warnings alone.
     if (Busy) {
         FLastError = "Sestava se právě vytváří."_cz;
         return nullptr;
     }
+    FLastError.Clear();
+    FWarnings.clear();
     TBusyGuard busy(Busy);
     TStackGuard stack(DataStack);
     for (TResetFce f : FResetFces)
@@ -719,6 +720,8 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
             }
         break;
     case TPC_INCLUDE: {
+        if (ProcessMessages)
+            ProcessMessages();
         m.X = m.W + 2;
         std::string name;
         if (cmd.Flags == 2) {
@@ -735,6 +738,7 @@ void TQXReporter::HandleCommand(TMergeState &m, TBookMarkItem &cmd)
         }
         if (m.IncludeDepth >= MaxIncludeDepth)
             throw EQXException(Msg("Šablony jsou do sebe vloženy příliš hluboko (více než 32 úrovní): "_cz, name.c_str(), "."));
+        FLastError.Clear(); // what a refused report left there is not this include's reason
         TTemplateItem *t = InsertTemplate(name.c_str());
         if (!t) {
             FWarnings.push_back(FLastError.IsEmpty() ? Msg("Šablonu "_cz, name.c_str(), " nelze vložit."_cz)

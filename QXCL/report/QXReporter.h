@@ -14,6 +14,7 @@
 #include "QXRichTextDoc.h"
 #include "QXString.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ public:
     std::string ProfileFileName, UserProfileFileName, VariantFileName, UserVariantFileName;
     TReportSymbols Symbols;
     std::unique_ptr<TSouborProfilu> Catalogue;
+    // Called at every include, so the windows stay responsive during a long report; a report
+    // asked for from inside it gets null (Busy).
+    std::function<void()> ProcessMessages;
 
     // --- data and callbacks ----------------------------------------------------------------
     void InsertDataObj(TQXDataObject *data) { DataStack.InsertDataObj(data); }

@@ -255,6 +255,9 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     const std::string profileDir = os::UserDataDir();
     FReporter->UserProfileFileName = profileDir + "/userprof.dat";
     FReporter->UserVariantFileName = profileDir + "/uservar.rtf";
+    // A long report repaints the windows at every include; timers and input wait, since an
+    // autosave or a recalculation would change the document the report is reading.
+    FReporter->ProcessMessages = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); };
 
     setWindowTitle(Text("Valmero BQ, verze ") + ToQString(TValmeroVersion::ToString(ProgramVersion())));
 

@@ -275,6 +275,27 @@ TEST_F(ReportMergeTest, IncludesByNameAndByItemMissingOneIsAWarning)
     EXPECT_NE(R.Warnings()[0].ToAnsiString().find("Chybi"), std::string::npos);
 }
 
+// Every include lets the windows process their messages. A report asked for from there
+// gets nothing, and the running one keeps its own warnings: the missing include is named.
+TEST_F(ReportMergeTest, ReportAskedForWhileMessagesAreProcessedLeavesTheRunningOneWhole)
+{
+    AddTemplate("Hlavicka", "hlavicka.rtf");
+    AddTemplateBody("Tri", R"(\pard\plain {\v include(Hlavicka)}\par {\v include(Chybi)}\par {\v include(Hlavicka)}\par Konec{\v endtemplate}\par)");
+    int rounds = 0;
+    bool nestedReport = false;
+    R.ProcessMessages = [&] {
+        ++rounds;
+        nestedReport = nestedReport || R.ProcessTemplates("Hlavicka") != nullptr;
+    };
+    const std::string text = Merge("Tri");
+    R.ProcessMessages = nullptr;
+    EXPECT_EQ(rounds, 3);
+    EXPECT_FALSE(nestedReport);
+    EXPECT_NE(text.find("Konec"), std::string::npos) << text;
+    ASSERT_EQ(R.Warnings().size(), 1u);
+    EXPECT_NE(R.Warnings()[0].ToAnsiString().find("Chybi"), std::string::npos) << R.Warnings()[0].ToAnsiString();
+}
+
 TEST_F(ReportMergeTest, IncludeOfItselfStopsWithAClearError)
 {
     AddTemplate("Kruh", "kruh.rtf");

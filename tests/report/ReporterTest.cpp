@@ -228,7 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"[x|w]", QX_DOUBLE, 12.4, "dvanáct"_cz},
                     ValueCase{"[x|t]", QX_DOUBLE, 12345.5, "12345,500000"},
                     ValueCase{"[x]", QX_DOUBLE, std::numeric_limits<double>::quiet_NaN(), nullptr},
-                    ValueCase{"[x]", QX_BOOL, 1, nullptr}));
+                    ValueCase{"[x]", QX_BOOL, 1, nullptr},
+                    ValueCase{"[x|3]", QX_INT32, -5, "-05"},
+                    ValueCase{"[x|-]", QX_INT32, -1500, "-1 500,- Kč"_cz},
+                    ValueCase{"[x|-]", QX_DOUBLE, -1500.5, "-1 500,50"},
+                    // a value exactly halfway goes up, away from zero, as the appraiser rounds
+                    ValueCase{"[x|0]", QX_DOUBLE, 12.5, "13"},
+                    ValueCase{"[x|0]", QX_DOUBLE, -12.5, "-13"},
+                    ValueCase{"[x|2]", QX_DOUBLE, 0.125, "0,13"},
+                    ValueCase{"[x|-]", QX_DOUBLE, 1500.125, "1 500,13"}));
 
 TEST(FieldValuesTest, SymbolsSuffixesChecksAndConditions)
 {

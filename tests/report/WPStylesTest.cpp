@@ -1,6 +1,8 @@
 // The paragraph-style collection and its style files.
 #include "QXStyleCollection.h"
+#include "KnownFolders.h"
 #include "QXException.h"
+#include "QXParStyles.h"
 #include "Streams.h"
 #include "TestSupport.h"
 
@@ -125,3 +127,27 @@ TEST(TQXStyleCollectionTest, MissingOrForeignFilesChangeNothing)
 }
 
 }  // namespace
+
+// The program ships its system styles: every one is a system style whose font, size and
+// base style the rich texts can use.
+TEST(TQXStyleCollectionTest, ShippedSystemStylesAreComplete)
+{
+    TQXStyleCollection shipped;
+    shipped.LoadSystemStyles(os::ProgramDataDir() + "/qxstyles.ini");
+    ASSERT_GT(shipped.Count(), 0);
+    bool boldHeading = false;
+    for (int32_t i = 0; i < shipped.Count(); ++i) {
+        const TWPParStyle &style = *shipped.Items(i);
+        const std::string name = style.Name.ToAnsiString();
+        EXPECT_EQ(TQXStyleCollection::GetStyleType(style), TType::stSystem) << name;
+        const TStyleAttrs a = TranslateStyle(style);
+        EXPECT_EQ(a.CharMask & (scmFont | scmSize), scmFont | scmSize) << name;
+        EXPECT_TRUE(a.ParMask & spmAlign) << name;
+        if (!style.BaseOn().IsEmpty()) {
+            EXPECT_NE(shipped.Find(style.BaseOn()), nullptr) << name;
+        }
+        EXPECT_NE(shipped.Find(style.NextName().IsEmpty() ? style.Name : style.NextName()), nullptr) << name;
+        boldHeading = boldHeading || (a.Char.Style & afsBold);
+    }
+    EXPECT_TRUE(boldHeading);
+}

@@ -1339,6 +1339,8 @@ void TQXRichText::paintEvent(QPaintEvent *event)
     const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
     painter.translate(-scroll);
     WPPaintTabLeaders(painter, *document(), QRectF(event->rect()).translated(scroll));
+    // nor paragraph borders
+    WPPaintParBorders(painter, *document(), QRectF(event->rect()).translated(scroll));
 }
 
 void TQXRichText::insertFromMimeData(const QMimeData *source)

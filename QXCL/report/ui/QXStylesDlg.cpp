@@ -4,6 +4,7 @@
 #include "QXParStyles.h"
 #include "QXRichText.h"
 
+#include "QXComDef.h"
 #include "QXFormat.h"
 #include "QXQt.h"
 
@@ -89,6 +90,11 @@ TFStylePropDlg::TFStylePropDlg(TQXStyleCollection *callerCollection, TWPParStyle
         while (Own.Find(TQXString("Styl") + FormatInt(n, false)))
             ++n;
         Edited = Own.Add(TQXString("Styl") + FormatInt(n, false));
+        // a new style starts with the default font: without one it has no font to show
+        if (Own.AssignDefaultAttr) {
+            Edited->SetValue("Font", TQXString(Globals->DefaultFontName));
+            Edited->SetValue("Size", FormatInt(static_cast<int64_t>(Globals->DefaultFontSize), false));
+        }
     }
     if (!Edited) // a source outside the caller's collection: edited as given
         Edited = Own.Add(source->Name);

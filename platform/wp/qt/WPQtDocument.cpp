@@ -231,7 +231,12 @@ public:
             }
             first = false;
             {
-                c.setBlockFormat(SourceFormat(BlockFormat(Doc, p.Props), block, i));
+                QTextBlockFormat format = SourceFormat(BlockFormat(Doc, p.Props), block, i);
+                if (const TWPBorder &b = p.Props.Border; b.Sides)
+                    format.setProperty(WPParBorderProperty,
+                                       QVariantList{int(b.Sides), int(b.Style), int(b.Width),
+                                                    static_cast<qlonglong>(Doc.ColorOf(b.Color))});
+                c.setBlockFormat(format);
                 c.setBlockCharFormat(CharFormat(Doc, p.DefaultAttr));
                 ListItem(c, block, i);
                 Paragraph(c, p);
@@ -328,6 +333,66 @@ void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPPara
     out.setDocumentMargin(0);
     QTextCursor c(&out);
     TBuilder(doc, out, fields, jpegQuality, look).Block(c, block ? *block : doc.Paragraphs());
+}
+
+void WPPaintParBorders(QPainter &painter, const QTextDocument &doc, const QRectF &area)
+{
+    QAbstractTextDocumentLayout *layout = doc.documentLayout();
+    const double textRight = doc.textWidth() > 0 ? doc.textWidth() - doc.documentMargin()
+                                                 : layout->documentSize().width() - doc.documentMargin();
+    auto borderOf = [](const QTextBlock &b) { return b.isValid() ? b.blockFormat().property(WPParBorderProperty) : QVariant(); };
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QVariant property = borderOf(b);
+        const QTextLayout *tl = b.layout();
+        if (!property.isValid() || !tl || tl->lineCount() == 0)
+            continue;
+        const QVariantList v = property.toList();
+        const int sides = v.value(0).toInt();
+        const int style = v.value(1).toInt();
+        const QTextBlockFormat bf = b.blockFormat();
+        // a run of paragraphs with the same border and indents is one box
+        auto sameBox = [&](const QTextBlock &other) {
+            return borderOf(other) == property && other.blockFormat().leftMargin() == bf.leftMargin() &&
+                   other.blockFormat().rightMargin() == bf.rightMargin();
+        };
+        const bool openAbove = sameBox(b.previous()), openBelow = sameBox(b.next());
+        const double pad = 2;
+        const QTextLine last = tl->lineAt(tl->lineCount() - 1);
+        const double top = tl->position().y() + tl->lineAt(0).y() - pad;
+        const double bottom = tl->position().y() + last.y() + last.height() + pad;
+        const double left = tl->position().x() + bf.leftMargin() - pad;
+        const double right = textRight - bf.rightMargin() + pad;
+        if (!QRectF(QPointF(left, top), QPointF(right, bottom)).intersects(area))
+            continue;
+        const int64_t rgb = v.value(3).toLongLong();
+        QPen pen(Rgb(rgb < 0 ? 0 : rgb));
+        pen.setWidthF((style & brsThin) ? 1 : std::max(1.0, v.value(2).toDouble() / 15));
+        if (style & brsDotted)
+            pen.setStyle(Qt::DotLine);
+        painter.save();
+        painter.setPen(pen);
+        auto line = [&](double x1, double y1, double x2, double y2) {
+            painter.drawLine(QLineF(x1, y1, x2, y2));
+            if (style & brsDouble) {
+                const double gap = pen.widthF() + 2;
+                if (y1 == y2)
+                    painter.drawLine(QLineF(x1, y1 + gap, x2, y2 + gap));
+                else
+                    painter.drawLine(QLineF(x1 + gap, y1, x2 + gap, y2));
+            }
+        };
+        if ((sides & brdTop) && !openAbove)
+            line(left, top, right, top);
+        if ((sides & brdBottom) && !openBelow)
+            line(left, bottom, right, bottom);
+        if ((sides & brdBetween) && openBelow)
+            line(left, bottom, right, bottom);
+        if (sides & brdLeft)
+            line(left, top, left, bottom);
+        if (sides & brdRight)
+            line(right, top, right, bottom);
+        painter.restore();
+    }
 }
 
 void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF &area)

@@ -31,6 +31,10 @@ inline constexpr int WPHiddenCharProperty = 0x100000 + 0x5751;
 // Qt lays tabs out but draws no fill; WPPaintTabLeaders draws them from it.
 inline constexpr int WPTabFillsProperty = 0x100000 + 0x5752;
 
+// Block-format property of a body block whose paragraph has a border: sides, style, width in
+// twips and 0xRRGGBB. Qt draws no paragraph borders; WPPaintParBorders draws them from it.
+inline constexpr int WPParBorderProperty = 0x100000 + 0x5753;
+
 // What only the screen shows (printing and PDF never do).
 struct TWPScreenLook {
     bool ShowHidden = false;        // hidden text (template commands) in the view
@@ -51,6 +55,9 @@ void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPPara
 // Draws the tab leaders of the blocks within area (document coordinates) of a document
 // WPToQTextDocument made; the painter paints in document coordinates.
 void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF &area);
+// Draws the paragraph borders of the blocks within area the same way; paragraphs in a row
+// with the same border share one box.
+void WPPaintParBorders(QPainter &painter, const QTextDocument &doc, const QRectF &area);
 // The edited text back into the document's body: paragraphs, character attributes,
 // alignment, indents and tables; fonts, colours and page settings stay the document's.
 void WPFromQTextDocument(const QTextDocument &in, TWPDocument &doc);

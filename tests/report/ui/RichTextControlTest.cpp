@@ -1132,6 +1132,34 @@ TEST_F(RichTextControlTest, GridLinesShowBorderlessTablesOnTheScreenOnly)
     EXPECT_EQ(HorizontalLines(page), 0);
 }
 
+// A paragraph border shows on the screen: one box around paragraphs in a row with the same
+// border, a line between them only when the border asks for it.
+TEST_F(RichTextControlTest, ParagraphBordersAreDrawnOnTheScreen)
+{
+    SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard jedna\\par dva\\par\\pard\\qc konec\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    const struct {
+        uint8_t Sides;
+        int Lines; // rows of the screen with a long line
+    } cases[] = {
+        {0, 0},
+        {brdTop | brdBottom | brdLeft | brdRight, 2},
+        {brdTop | brdBottom | brdLeft | brdRight | brdBetween, 3},
+        {brdBottom, 1},
+    };
+    for (const auto &c : cases) {
+        TWPDocument &doc = rich->Text().Doc();
+        for (int32_t i : {0, 1}) {
+            doc.Par(i)->Props.Border.Sides = c.Sides;
+            doc.Par(i)->Props.Border.Width = 15;
+        }
+        rich->RefreshView();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(HorizontalLines(rich->viewport()->grab().toImage()), c.Lines) << int(c.Sides);
+    }
+}
+
 // In page layout a right tab stop at the right margin (a contents line's page number) keeps
 // its text on the line, as on the printed page.
 TEST_F(RichTextControlTest, RightTabAtTheMarginStaysOnItsLineInPageLayout)

@@ -3,6 +3,7 @@
 #include "QXStylesDlg.h"
 
 #include "HookGuard.h"
+#include "QXComDef.h"
 #include "QXParStyles.h"
 #include "QXRichText.h"
 
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -214,6 +216,12 @@ TEST_F(StylesDialogTest, NewStylesAreNumberedAndWrittenOnOk)
         captions.push_back(prop.windowTitle().toStdString());
         EXPECT_EQ(prop.BaseList->itemText(0), QStringLiteral("(žádný styl)"));
         EXPECT_EQ(prop.NextList->itemText(0), prop.NameEdit->text()) << "the next list starts with the style itself";
+        // a new style starts with the program's default font, so it is described and shown by it
+        const std::string font = std::string("typ písma ") + Globals->DefaultFontName + ", velikost písma " +
+                                 std::to_string(Globals->DefaultFontSize) + ",";
+        EXPECT_EQ(prop.DescriptionMemo->toPlainText().toStdString().rfind(font, 0), 0u)
+            << prop.DescriptionMemo->toPlainText().toStdString();
+        EXPECT_EQ(prop.FontLabel->text(), QString::fromUtf8(Globals->DefaultFontName));
         prop.OkButton->click();
         return prop.result();
     };
