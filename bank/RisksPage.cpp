@@ -124,6 +124,11 @@ uint8_t BQNoEasementChanged(uint8_t element, bool ticked) { return ticked ? 1 : 
 
 TBQFloodInsurance BQFloodInsurance(uint8_t zone) { return {zone >= 2, static_cast<uint8_t>(zone >= 4 ? 1 : 2)}; }
 
+bool BQFloodInsuranceShown(TQXDataObject &d)
+{
+    return BQFloodInsurance(d.GetByte("Rizika místo.%"_cz, 0)).Shown;
+}
+
 bool ApplyBQFloodInsurance(TQXDataObject &d)
 {
     const TBQFloodInsurance flood = BQFloodInsurance(d.GetByte("Rizika místo.%"_cz, 0));

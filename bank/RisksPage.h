@@ -50,6 +50,8 @@ TBQFloodInsurance BQFloodInsurance(uint8_t zone);
 // Writes "Pojisteni povoden" for the zone stored in "Rizika místo" 0; returns whether the
 // question shows.
 bool ApplyBQFloodInsurance(TQXDataObject &d);
+// Whether the zone asks about flood insurance; writes nothing.
+bool BQFloodInsuranceShown(TQXDataObject &d);
 
 // "Rating rizika txt" from the chosen "Rating rizika"; a value outside the table changes nothing.
 void SetBQRiskRatingText(TQXDataObject &d);

@@ -242,12 +242,17 @@ TFRizikaFrame::TFRizikaFrame(QWidget *owner) : TQXFrame(owner)
         sheet->parentWidget()->resize(kRiskWidth, sheet->y() + sheet->height() + 4);
         Restack();
     };
-    QXGroupBox6->OnChangeData = [this](TQXGroupBox *, int64_t, bool) { FloodChanged(); };
+    // Showing the page answers nothing: the boxes and the insurance follow the user's clicks
+    // only, so an unanswered question stays unanswered whichever pages were opened.
+    QXGroupBox6->OnChangeData = [this](TQXGroupBox *, int64_t, bool fromLoad) { FloodChanged(!fromLoad); };
     for (TQXCheckBox *box : {QXCheckBox12, QXCheckBox13})
-        box->OnChangeData = [this](TQXCheckBox *, bool ticked, bool) { EasementChanged(ticked); };
-    QXCheckBox14->OnChangeData = [this](TQXCheckBox *, bool ticked, bool) {
+        box->OnChangeData = [this](TQXCheckBox *, bool ticked, bool fromLoad) {
+            if (!fromLoad)
+                EasementChanged(ticked);
+        };
+    QXCheckBox14->OnChangeData = [this](TQXCheckBox *, bool ticked, bool fromLoad) {
         TQXDataObject *d = GetData();
-        if (d == nullptr || !ticked)
+        if (d == nullptr || !ticked || fromLoad)
             return;
         d->SetByte(kNoEasement, BQNoEasementChanged(d->GetByte(kNoEasement), true));
         QXCheckBox12->ReloadValue();
@@ -400,7 +405,7 @@ void TFRizikaFrame::UpdateFrame(int32_t code, int32_t constructionState)
         PrevzitRizika->show();
         PrevzitRizika->setEnabled(true);
     }
-    FloodChanged();
+    FloodChanged(false);
     Restack();
 }
 
@@ -414,12 +419,12 @@ void TFRizikaFrame::EasementChanged(bool ticked)
     QXCheckBox14->ReloadValue();
 }
 
-void TFRizikaFrame::FloodChanged()
+void TFRizikaFrame::FloodChanged(bool answer)
 {
     TQXDataObject *d = GetData();
     if (d == nullptr)
         return;
-    const bool shown = ApplyBQFloodInsurance(*d);
+    const bool shown = answer ? ApplyBQFloodInsurance(*d) : BQFloodInsuranceShown(*d);
     QXGroupBox7->ReloadValue();
     QWidget *row = QXGroupBox7->parentWidget();
     if (row->isVisibleTo(this) != shown) {
@@ -435,7 +440,7 @@ void TFRizikaFrame::TakeOver()
         return;
     TakeOverOlderBQRisks(*d);
     ReloadControls();
-    FloodChanged();
+    FloodChanged(true);
     PrevzitRizika->setEnabled(false);
 }
 

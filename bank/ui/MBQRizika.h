@@ -49,7 +49,7 @@ protected:
 
 private:
     void EasementChanged(bool ticked);
-    void FloodChanged();
+    void FloodChanged(bool answer);
     void TakeOver();
     void Restack();
     // Builds the row in a widget of its own; the caller stacks it.

@@ -183,9 +183,11 @@ TEST_F(BankRiskPageTest, EasementBoxesAndFloodZoneAsTheUserClicks)
     TFRizikaFrame *page = OpenRisks(0, 0);
     ASSERT_TRUE(page);
     const char *easements = "Rizika břemeno"_cz;
-    // loading a new document leaves "Bez věcných břemen"
-    EXPECT_EQ(Element(easements, 0), 1);
-    EXPECT_TRUE(page->QXCheckBox14->isChecked());
+    // showing the page answers nothing: the easements and the insurance stay unanswered
+    EXPECT_EQ(Element(easements, 0), 0);
+    EXPECT_FALSE(page->QXCheckBox14->isChecked());
+    EXPECT_FALSE(page->QXCheckBox12->isChecked());
+    EXPECT_EQ(Review->Data.GetByte("Pojisteni povoden"), 0xFF);  // no value
     page->QXCheckBox12->SetChecked(true);
     EXPECT_EQ(Element(easements, 0), 4);
     EXPECT_FALSE(page->QXCheckBox14->isChecked());
