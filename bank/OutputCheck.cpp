@@ -3,6 +3,7 @@
 #include "BankData.h"
 #include "BankDocument.h"
 #include "Cp1250.h"
+#include "Findings.h"
 #include "KatastrData.h"
 #include "Posudek.h"
 #include "PrepareData.h"
@@ -65,11 +66,27 @@ struct TRequired {
     const char *Message;
 };
 
-constexpr TRequired kFindings[] = {
-    {TRequired::NotLand, "Technicky stav",
+// A choice its page's list lacks (the 0 a new document starts with) is not filled in either:
+// the page shows it as "Neuvedeno" and leaves the item as it is.
+bool IsUnchosen(TQXDataObject *o, const char *name, const SelItem *choices)
+{
+    if (IsMissing(o, name))
+        return true;
+    const int64_t value = o->TestData(name) == QX_DWORD ? int64_t{o->GetDword(name)} : int64_t{o->GetByte(name)};
+    return FindBQFindingsText(choices, value) == nullptr;
+}
+
+struct TRequiredChoice {
+    const char *Item;
+    const SelItem *(*Choices)();
+    const char *Message;
+};
+
+constexpr TRequiredChoice kFindings[] = {
+    {"Technicky stav", &GetBQTechnicalStateSelItems,
      "Na kartě Místopis a rizika musí být vyplněn technický stav stavby."_cz},
-    {TRequired::NotLand, "Konstrukce", "Na kartě Místopis a rizika musí být vyplněna konstrukce stavby."_cz},
-    {TRequired::NotLand, "Vytapeni", "Na kartě Místopis a rizika musí být vyplněna položka Vytápění."_cz},
+    {"Konstrukce", &GetBQConstructionSelItems, "Na kartě Místopis a rizika musí být vyplněna konstrukce stavby."_cz},
+    {"Vytapeni", &GetBQHeatingSelItems, "Na kartě Místopis a rizika musí být vyplněna položka Vytápění."_cz},
 };
 
 constexpr TRequired kLandAndUnits[] = {
@@ -266,13 +283,13 @@ int CheckBQReview(TQXReview *review, TQXConsistList &list)
         return 0;
     }
 
-    for (const TRequired &r : kFindings)
-        require(!land && IsMissing(&d, r.Item), r.Message, r.Item);
+    for (const TRequiredChoice &r : kFindings)
+        require(!land && IsUnchosen(&d, r.Item, r.Choices()), r.Message, r.Item);
     const char *use = typStavby == 0 ? "Druh vyuziti" : "Druh vyuziti BS";
     require(!land && d.GetByte(use) == 0, "Na kartě Místopis a rizika musí být vyplněna položka Využití."_cz, use);
     require(d.GetByte("Druh polohy") == 0, "Na kartě Místopis a rizika musí být vyplněna položka Okolí."_cz,
             "Druh polohy");
-    require(IsMissing(&d, "Poloha v obci"), "Na kartě Místopis a rizika musí být vyplněna položka Poloha v obci."_cz,
+    require(IsUnchosen(&d, "Poloha v obci", GetBQLocationSelItems()), "Na kartě Místopis a rizika musí být vyplněna položka Poloha v obci."_cz,
             "Poloha v obci");
     for (const TRequired &r : kLandAndUnits) {
         const bool applies = r.When == TRequired::Land ? land : units;

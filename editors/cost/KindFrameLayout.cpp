@@ -267,7 +267,8 @@ THouseTypeChange HouseTypeChange(int64_t value, bool fromLoad)
     if (value < 0 || value > 14)
         return c;
     c.Apply = true;
-    c.SetText = true;
+    // a loaded text stays: it may be the bank's own ("patrový") beside the default id
+    c.SetText = !fromLoad;
     c.Text = TQXString(kHouseTypes[value]);
     return c;
 }

@@ -105,7 +105,8 @@ inline bool RoofFrameLineShown(int64_t attic) { return attic == 0; }
 TSelItems HouseTypeItems();
 constexpr int64_t HOUSE_TYPE_OTHER = 99;
 // A house type chosen: Apply false for an id the list lacks (nothing changes); else FreeText
-// tells whether the free-text edit shows, and SetText whether "Typ domku" becomes Text.
+// tells whether the free-text edit shows, and SetText whether "Typ domku" becomes Text (a
+// choice only: opening the page keeps the stored text).
 struct THouseTypeChange {
     bool Apply = false;
     bool FreeText = false;

@@ -139,6 +139,7 @@ TEST_F(OutputCheckTest, NewHouseGetsTheMessagesOfEveryMissingItem)
         {"Na kartě Místopis a rizika musí být vyplněna položka Vytápění.", "Vytapeni"},
         {"Na kartě Místopis a rizika musí být vyplněna položka Využití.", "Druh vyuziti"},
         {"Na kartě Místopis a rizika musí být vyplněna položka Okolí.", "Druh polohy"},
+        {"Na kartě Místopis a rizika musí být vyplněna položka Poloha v obci.", "Poloha v obci"},
         {"Musí být vyplněna věcná hodnota.", "Vecna celkem SS"},
         {"V nastavení programu musí být vyplněna položka - Město v 6. pádě.", "Město v 6 pádě"},
     };
@@ -156,12 +157,13 @@ TEST_F(OutputCheckTest, KindOfPropertyDecidesTheLaterTests)
         // commercial and farmland stop after test 20, even before the expert's city
         {55, 0, {}},
         {99, 0, {}},
-        {5, 0, {"Druh polohy", "Typ pozemku", "Pristup k pozemkum", "Vyuziti pozemku"}},
-        {3, 0, {"Technicky stav", "Konstrukce", "Vytapeni", "Druh vyuziti", "Druh polohy", "Pocet PP", "Pocet NP",
-                "Pocet bytu", "Pocet nebytu", "Vecna celkem SS"}},
-        {1, 1, {"Technicky stav", "Konstrukce", "Vytapeni", "Druh vyuziti BS", "Druh polohy", "Obvykla cena BS",
-                "Vecna celkem BS"}},
-        {5, 2, {"Druh polohy", "Typ pozemku", "Pristup k pozemkum", "Vyuziti pozemku", "Obvykla cena BS"}},
+        {5, 0, {"Druh polohy", "Poloha v obci", "Typ pozemku", "Pristup k pozemkum", "Vyuziti pozemku"}},
+        {3, 0, {"Technicky stav", "Konstrukce", "Vytapeni", "Druh vyuziti", "Druh polohy", "Poloha v obci",
+                "Pocet PP", "Pocet NP", "Pocet bytu", "Pocet nebytu", "Vecna celkem SS"}},
+        {1, 1, {"Technicky stav", "Konstrukce", "Vytapeni", "Druh vyuziti BS", "Druh polohy", "Poloha v obci",
+                "Obvykla cena BS", "Vecna celkem BS"}},
+        {5, 2,
+         {"Druh polohy", "Poloha v obci", "Typ pozemku", "Pristup k pozemkum", "Vyuziti pozemku", "Obvykla cena BS"}},
     };
     for (const Case &c : cases) {
         review->Data.SetWord("Typ nemovitosti", c.Type);
@@ -172,6 +174,34 @@ TEST_F(OutputCheckTest, KindOfPropertyDecidesTheLaterTests)
         for (const auto &m : Check())
             where.push_back(m.second);
         EXPECT_EQ(where, c.Where) << c.Type << "/" << c.Typ;
+    }
+}
+
+// The findings' choices start as values their lists lack; those count as not filled in, as the
+// page shows them ("Neuvedeno") without writing the document.
+TEST_F(OutputCheckTest, AChoiceItsListLacksIsNotFilledIn)
+{
+    FillTheCommonItems();
+    TQXDataObject &d = review->Data;
+    d.SetWord("Typ nemovitosti", 3);
+    const struct Case {
+        const char *Item;
+        bool Dword;
+        uint32_t Value;
+        bool Reported;
+    } cases[] = {
+        {"Poloha v obci", true, 0, true},   {"Poloha v obci", true, 0xFFFFFFFF, true},
+        {"Poloha v obci", true, 36, false}, {"Konstrukce", false, 0, true},
+        {"Konstrukce", false, 6, false},    {"Vytapeni", false, 9, true},
+        {"Vytapeni", false, 8, false},      {"Technicky stav", false, 0, false},
+        {"Technicky stav", false, 5, true},
+    };
+    for (const Case &c : cases) {
+        if (c.Dword)
+            d.SetDword(c.Item, c.Value);
+        else
+            d.SetByte(c.Item, static_cast<uint8_t>(c.Value));
+        EXPECT_EQ(Has(Check(), c.Item), c.Reported) << c.Item << " " << c.Value;
     }
 }
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,14 +183,75 @@ TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
     EXPECT_EQ(data->GetByte("Pozemek"), 20);
     EXPECT_EQ(land->text(), QStringLiteral("Les"));
 
-    // a value the table lacks shows "Neuvedeno" and becomes the item's no-value
-    data->SetByte("Pozemek", 77);
-    land->ReloadValue();
-    EXPECT_EQ(land->text(), QStringLiteral("Neuvedeno"));
-    EXPECT_EQ(data->GetByte("Pozemek"), 255);
     form.reset();
     Globals->UndoStack = nullptr;
     Globals->DataChangedHook = nullptr;
+}
+
+DataItem gIntItems[] = {
+    {"B", QX_BYTE, 0, 0, 0, true, nullptr},  {"W", QX_WORD, 0, 0, 0, true, nullptr},
+    {"D", QX_DWORD, 0, 0, 0, true, nullptr}, {"I8", QX_INT8, 0, 0, 0, true, nullptr},
+    {"I16", QX_INT16, 0, 0, 0, true, nullptr}, {"I32", QX_INT32, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_SELINT("DC_T_SELINT", 1, gIntItems);
+
+// A stored value the table lacks shows "Neuvedeno" and stays in the document when its page
+// is shown (loading never writes); only a store puts the item type's no-value there.
+TEST(QXSelectionTest, AValueTheTableLacksIsShownAsUnknownAndKeptUntilAStore)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_SELINT);
+    std::unique_ptr<TQXDataObject> data(TQXDataClassObject::CreateDCO(&DC_T_SELINT));
+    const struct TCase {
+        const char *Item;
+        eIntType Type;
+        int64_t Stored, NoValue;
+    } cases[] = {
+        {"B", itByte, 0, 255},           {"W", itWord, 77, 0xFFFF},         {"D", itDWord, 0, 0xFFFFFFFF},
+        {"I8", itInt8, 5, -128},         {"I16", itInt16, -3, -32768},      {"I32", itInt32, 0, INT32_MIN},
+    };
+    for (const TCase &c : cases)
+        WriteIntItem(*data, c.Item, c.Type, c.Stored);
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    std::vector<TQXSelection *> fields;
+    for (const TCase &c : cases) {
+        auto *field = new TQXSelection(form.get(), c.Item);
+        field->IntType = c.Type;
+        field->OnSetParams = [](TQXSelection *s) { s->SetParams(kLand); };
+        fields.push_back(field);
+    }
+    int changes = 0;
+    fields[0]->OnChangeData = [&](TQXSelection *, int64_t, bool fromLoaded) { changes += fromLoaded ? 0 : 1; };
+    QXLoadComponents(form.get());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase &c = cases[i];
+        SCOPED_TRACE(c.Item);
+        EXPECT_EQ(fields[i]->text(), QStringLiteral("Neuvedeno"));
+        EXPECT_EQ(ReadIntItem(*data, c.Item, c.Type), c.Stored) << "showing wrote the document";
+        fields[i]->ReloadValue();
+        EXPECT_EQ(ReadIntItem(*data, c.Item, c.Type), c.Stored);
+        EXPECT_EQ(fields[i]->Value(), c.Stored);
+    }
+    EXPECT_EQ(changes, 0);
+
+    // a store of an unknown value: the item's no-value, as a change
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const TCase &c = cases[i];
+        SCOPED_TRACE(c.Item);
+        const int64_t unknown = 99;
+        EXPECT_TRUE(fields[i]->SetData(&unknown, sopUser));
+        EXPECT_EQ(ReadIntItem(*data, c.Item, c.Type), c.NoValue);
+        EXPECT_EQ(fields[i]->text(), QStringLiteral("Neuvedeno"));
+    }
+    EXPECT_EQ(changes, 1);
+
+    // a known value is stored as it is
+    const int64_t garden = 11;
+    fields[1]->SetData(&garden, sopUser);
+    EXPECT_EQ(data->GetWord("W"), 11);
+    EXPECT_EQ(fields[1]->text(), QStringLiteral("Zahrada"));
 }
 
 // With a menu break count the entries pop up in columns of that many entries, and a chosen one

@@ -236,9 +236,10 @@ void TQXSelection::GetData()
         ShowText(text); // a code no entry has stays in the item
         return;
     }
+    // A value the table lacks shows as "Neuvedeno" and stays in the item: showing a page never
+    // writes the document (the table may be one of several, or the value set by the methods).
     FValue = ReadIntItem(*object, path, IntType);
-    if (!SelectionText(Table(), FValue, EnableFullText, text) && ResetData4Unknown)
-        WriteIntItem(*object, path, IntType, IntTypeRange(IntType).NoValue);
+    SelectionText(Table(), FValue, EnableFullText, text);
     ShowText(text);
 }
 

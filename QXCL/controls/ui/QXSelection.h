@@ -28,6 +28,7 @@ class TQXSelection : public TQXControl<QLineEdit>
     static constexpr eIntType itBookCode = static_cast<eIntType>(6);
 
     eIntType IntType = itByte;
+    // A store of a value the table lacks stores the item type's no-value instead.
     bool ResetData4Unknown = true;
     bool AlwaysChange = false;
     bool AlwaysSetParams = false;

@@ -76,6 +76,8 @@ TFAditionalFrame::TFAditionalFrame(QWidget *owner) : TQXFrame(owner), FHouseType
     QXSelection5->setGeometry(x, 122, 120, 20);
     QXSelection5->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
     QXSelection5->SetParams(FHouseTypes.Data());
+    // the shown type of a new house is taken only when chosen, so choosing it must count
+    QXSelection5->AlwaysChange = true;
     QXSelection5->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) { QXSelection5ChangeData(value, fromLoad); };
     QXStringEdit1 = new TQXStringEdit(QXPanel1, "Typ domku");
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));

@@ -295,6 +295,8 @@ void TFBQVecnaFrame::BuildClassification()
     FrameLabel(QXPanel13, "Typ domu:", 8, 5);
     QXSelection11 = Selection(QXPanel13, "QXSelection11", "AdditionalBQ.SelTyp domku", 120, 4, 120);
     QXSelection11->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
+    // the shown type of a new house is taken only when chosen, so choosing it must count
+    QXSelection11->AlwaysChange = true;
     QXSelection11->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection11ChangeData(v, l); };
     QXStringEdit5 = Bound<TQXStringEdit>(QXPanel13, "QXStringEdit5", "AdditionalBQ.Typ domku", 246, 4, 120);
     QXStringEdit5->hide();
@@ -323,6 +325,7 @@ void TFBQVecnaFrame::BuildClassification()
     FrameLabel(QXPanel8, "Typ jednotky:", 8, 83);
     QXSelection6 = Selection(QXPanel8, "QXSelection6", "SelTyp txt", 400, 82, 100);
     QXSelection6->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
+    QXSelection6->AlwaysChange = true;
     QXSelection6->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection6ChangeData(v, l); };
     QXStringEdit4 = Bound<TQXStringEdit>(QXPanel8, "QXStringEdit4", "Typ txt", 506, 82, 120);
     QXStringEdit4->hide();

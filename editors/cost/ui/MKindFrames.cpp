@@ -226,6 +226,8 @@ void TFBuildingKindFrame::BuildHouseTypeAndMovita()
         QXSelection11->setObjectName(QStringLiteral("QXSelection11"));
         QXSelection11->setGeometry(kControlX, 4, 120, 20);
         QXSelection11->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
+        // the shown type of a new house is taken only when chosen, so choosing it must count
+        QXSelection11->AlwaysChange = true;
         QXSelection11->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
             QXSelection11ChangeData(value, fromLoad);
         };

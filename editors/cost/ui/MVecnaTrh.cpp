@@ -264,8 +264,11 @@ void TFVecnaTrh::FHeaderFrame1QXSelection2ChangeData(int64_t value, bool)
     TakePending();
     if (!FMethod)
         return;
-    // a new comparative object's stored number names no position: it becomes the first
-    if (&PageKind() == &kComparativePage && value == kNoKey && FMethod->Object) {
+    // a new comparative object's stored number names no position of the list (the selection
+    // shows it as unknown and keeps it): it becomes the first
+    const bool noPosition =
+        value == kNoKey || !FindSelItem(static_cast<int32_t>(value), FHeaderFrame1->VarSelection->Params());
+    if (&PageKind() == &kComparativePage && noPosition && FMethod->Object) {
         FMethod->Object->Data.SetWord("Variant index", 0);
         FHeaderFrame1->VarSelection->GetData();
         value = 0;

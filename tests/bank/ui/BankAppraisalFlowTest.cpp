@@ -350,6 +350,10 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     TypeCell(floors, "Plocha", 0, "12*10");
     QTest::mouseClick(houseFrame->FPodlaziFrameVecna1->QXButton3, Qt::LeftButton);
     Settle();
+    // the house type the page shows first, taken by choosing it
+    EXPECT_TRUE(house->Data.GetString("AdditionalBQ.Typ domku").IsEmpty());
+    houseFrame->QXSelection11->Choose(0);
+    EXPECT_EQ(QXToUtf8(house->Data.GetString("AdditionalBQ.Typ domku")), "garsoniéra");
     house->Data.SetWord("Opotrebeni.Stari", 20);
     house->Data.SetWord("Opotrebeni.Dalsi zivotnost", 80);
     house->Data.SetWord("Opotrebeni.Celkova zivotnost", 100);
@@ -398,6 +402,7 @@ TEST_F(BankAppraisalFlowTest, FamilyHouseFromNewDocumentToSignedPackage)
     d.SetByte("Druh vyuziti", 0b100);
     d.SetByte("Druh polohy", 0b10010);
     d.SetByte("Vytapeni", 1);
+    d.SetDword("Poloha v obci", 23);
     house->Data.SetDword("AdditionalBQ.Garaz", 1);
     banktest::AnswerReasoningAndRisks(d);
     house->Data.SetBool("AdditionalBQ.IsRozpocet", false);
@@ -720,7 +725,15 @@ TEST_F(BankAppraisalFlowTest, YearTakenAsTheCostPageOpensReachesTheStatusBar)
     // priced by its unit price and volume, worn linearly with 60 more years to go
     TQXDataObject &in = house->Data;
     in.SetBool("AdditionalBQ.IsRozpocet", false);
-    in.SetDword("Typ", 37);
+    // the type chosen on the page as the user chooses it (the new house's own type is none of
+    // the page's list, and opening the page leaves it so)
+    TQXSelection *type = nullptr;
+    for (QWidget *w : cost->MethodFrame()->findChildren<QWidget *>())
+        if (auto *s = dynamic_cast<TQXSelection *>(w); s && QXToUtf8(s->Reference) == "Typ")
+            type = s;
+    ASSERT_TRUE(type);
+    type->Choose(37);
+    ASSERT_EQ(in.GetDword("Typ"), 37u);
     in.SetDouble("Jedn_cena", 5200);
     in.GetList("Vybaveni")->Clear();
     for (uint8_t e = 0; e < 26; ++e) {

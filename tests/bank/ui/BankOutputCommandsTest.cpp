@@ -122,12 +122,13 @@ TEST_F(BankOutputCommandsTest, NoAppraisal)
     EXPECT_EQ(Boxes, std::vector<std::string>{"Upozornění: Není aktivní žádný odhad!\n"});
 }
 
-// What the bank's check asks beyond the export's data: the purpose, the price's reasoning and
-// every risk marked (1: not present).
+// What the bank's check asks beyond the export's data: the purpose, the location in the
+// municipality, the price's reasoning and every risk marked (1: not present).
 void Complete(TQXReview &review)
 {
     TQXDataObject &d = review.Data;
     d.SetString("Ucel oceneni", "zajištění úvěru"_cz);
+    d.SetDword("Poloha v obci", 23);
     banktest::AnswerReasoningAndRisks(d);
 }
 

@@ -91,7 +91,8 @@ void House(TQXReview &review)
     d.SetString("Datum dokonceni", "1985");
     TQXMethod *house = spzappraisals::AddBuilding(review);
     TQXDataObject &in = house->Data;
-    in.SetString("AdditionalBQ.Typ domku", "garsoniéra"_cz);
+    // the bank's own wording beside the default type id: opening the page must keep it
+    in.SetString("AdditionalBQ.Typ domku", "patrový"_cz);
     in.SetDword("AdditionalBQ.Garaz", 1);
     // the floors and the volume as the floor sheets take them, their totals as the sheets write them
     TQXDataObject *ground = dynamic_cast<TQXDataObject *>(in.GetList("Podlazi")->GetItem(0));

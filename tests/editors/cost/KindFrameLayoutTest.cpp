@@ -204,10 +204,11 @@ TEST(KindFrameLayoutTest, HouseTypeOtherKeepsTheTypedTextOnLoad)
     const THouseTypeChange chosen = HouseTypeChange(HOUSE_TYPE_OTHER, false);
     EXPECT_TRUE(chosen.SetText);
     EXPECT_TRUE(chosen.Text.IsEmpty());
-    const THouseTypeChange flat = HouseTypeChange(4, true);
+    const THouseTypeChange flat = HouseTypeChange(4, false);
     EXPECT_TRUE(flat.SetText);
     EXPECT_FALSE(flat.FreeText);
     EXPECT_EQ(QXToUtf8(flat.Text), "2+1");
+    EXPECT_FALSE(HouseTypeChange(4, true).SetText) << "opening the page keeps the stored text";
     EXPECT_EQ(QXToUtf8(HouseTypeChange(0, false).Text), "garsoniéra");
     EXPECT_FALSE(HouseTypeChange(15, false).Apply);
     EXPECT_EQ(Ids(HouseTypeItems()).back(), 99);
