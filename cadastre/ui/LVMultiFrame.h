@@ -6,6 +6,7 @@
 #include "RPForm.h"
 #include "QXHooks.h"
 #include "RPFrame.h"
+#include "SheetValidation.h"
 
 #include <functional>
 
@@ -37,6 +38,7 @@ public:
 
 private:
     TQXReview *Review() const;
+    TLandRowsWatch FLandRows;
     void UpdateRow(QTreeWidgetItem *row);
     void CopyTerritory(TQXDataObject &sheet);
     void TerritoryChosen(uint32_t code, bool fromLoad);

@@ -8,6 +8,8 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
+#include "Posudek.h"
+#include "Vyhlaska.h"
 #include "SelItems.h"
 #include "VecnaThu.h"
 
@@ -173,6 +175,25 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
     }
     ConvertConstructionList(data, data.GetByte("Typ stavby"), g, D);
     return TThuSync::Converted;
+}
+
+void SyncMethodConstructions(TQXMethod *method)
+{
+    TQXDataObject &data = method->Data;
+    if (data.TestData("Vybaveni") != QX_LIST || data.TestData("Typ") != QX_DWORD)
+        return;
+    const uint32_t type = data.GetDword("Typ");
+    if (type == 255)
+        return;
+    TQXReview *review = method->Review;
+    const bool underConstruction = review && review->Data.TestData("Typ stavby") != 0 &&
+                                   review->Data.GetDword("Typ stavby") == 1;
+    SyncConstructionsWithType(data, GetVyhlaskaOfMethod(method), true, underConstruction);
+}
+
+void InstallThuConstructionsSync()
+{
+    SetThuConstructionsProc(&SyncMethodConstructions);
 }
 
 void BuildConstructionList(TQXDataObject &data, uint8_t g, bool underConstruction)

@@ -27,6 +27,11 @@ TQXMMethod *GetVecnaMethod();
 // Whether the bank cost frame found the RTS and the URS catalogues; a new input takes its
 // price database ("Zpusob") from them.
 void SetThuCataloguesFound(bool rts, bool urs);
+// Brings a building's construction list in line with its THU type before it is valued (the
+// list's element tables belong to the cost editors, which install it): a document's list
+// then follows its type whether or not the cost page was shown.
+using TThuConstructionsProc = void (*)(TQXMethod *method);
+void SetThuConstructionsProc(TThuConstructionsProc proc);
 
 void InitVecnaVybaveniItem(TQXDataObject *data);
 void InitVecnaOstatni(TQXDataObject *data);

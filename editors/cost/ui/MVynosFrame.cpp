@@ -322,7 +322,6 @@ void TFVynosFrame::UpdateFrame(int32_t, int32_t)
     Panel10->setVisible(l.Costs);
     TQXDataObject *data = GetData();
     if (l.ShortPurposes && data) {
-        data->SetByte("Druh kap", VynosShortPurpose(data->GetByte("Druh kap")));
         QXSelection2->OnSetParams(QXSelection2);
         QXSelection2->ReloadValue();
     }

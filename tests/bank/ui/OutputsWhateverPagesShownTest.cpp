@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,8 @@ void Flat(TQXReview &review)
     spzappraisals::Flat(review);
     TQXMethod *flat = GetFirstMethodOfSectionGroup(&review, "SG_OBJEKTY");
     flat->Data.SetDouble("Zapocitatelna plocha", 71.5);
+    // the unit type's choice agrees with its text, as the page stores them
+    flat->Data.SetByte("SelTyp txt", 6);
     AddComparison(review);
 }
 
@@ -171,14 +174,10 @@ public:
         EXPECT_TRUE(posudek);
         if (!posudek)
             return {};
-        // "Pozemky" and "Identifikace nemovitosti" take the ownership sheets' parcels into the
-        // valuation as they open; that is not yet the document's own recalculation
         if (showPages)
             for (int i = 0; i < posudek->SideBar()->count(); ++i) {
                 const std::string caption = QXToUtf8(FromQString(posudek->SideBar()->item(i)->text()));
-                if (caption != "Pozemky" && caption != "Identifikace nemovitosti") {
-                    EXPECT_TRUE(banktest::ShowSideBarPage(posudek, caption.c_str())) << caption;
-                }
+                EXPECT_TRUE(banktest::ShowSideBarPage(posudek, caption.c_str())) << caption;
             }
         TOutputs out;
         Boxes.clear();
@@ -241,7 +240,7 @@ TEST_F(OutputsWhateverPagesShownTest, EveryPageShownChangesNoOutput)
         bool Report;
     } cases[] = {
         {"house", 0, &House, true, true},
-        {"flat", 3, &Flat, false, false},
+        {"flat", 3, &Flat, false, true},
         {"land", 5, &Land, false, true},
         {"farmland", 99, &Farmland, true, true},
     };
@@ -253,6 +252,7 @@ TEST_F(OutputsWhateverPagesShownTest, EveryPageShownChangesNoOutput)
         ASSERT_FALSE(none.Report.empty());
         EXPECT_EQ(none.Refusal, every.Refusal);
         EXPECT_EQ(none.Spz, every.Spz) << FirstDifference(none.Spz, every.Spz);
+        if (std::getenv("DUMPREP")) { std::ofstream(std::string("/tmp/rep-") + c.Name + "-none.txt") << none.Report; std::ofstream(std::string("/tmp/rep-") + c.Name + "-every.txt") << every.Report; }
         if (c.Report) {
             EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
         }
