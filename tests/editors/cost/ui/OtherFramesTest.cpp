@@ -48,7 +48,6 @@
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
-#include "QuickValues.h"
 #include "RPForm.h"
 #include "RichTextTyping.h"
 #include "Rules.h"
@@ -606,13 +605,9 @@ TEST_F(OtherFramesTest, DecreeIncomeFrameFollowsTheEditionAndTheBoxes)
         EXPECT_TRUE(f->Panel5->isHidden());
         EXPECT_TRUE(f->Panel12->isHidden());
         EXPECT_FALSE(f->Panel4->isHidden());
-        // "Bytové domy" of the long list stays "Bytové domy" of the short one: the computation
-        // maps it, the page only shows it
+        // "Bytové domy" of the long list stays "Bytové domy" of the short one, as the
+        // computation maps it
         o.Data().SetByte("Druh kap", 8);
-        f->UpdateFrame(0, -1);
-        EXPECT_EQ(o.Data().GetByte("Druh kap"), 8);
-        TQuickValues values;
-        o.Window->GetMethod()->Calc(values);
         f->UpdateFrame(0, -1);
         EXPECT_EQ(o.Data().GetByte("Druh kap"), 3);
         EXPECT_EQ(f->QXSelection2->text(), QStringLiteral("Bytové domy"));

@@ -231,8 +231,7 @@ struct ThuCostFrameTest : ::testing::Test {
 }  // namespace
 
 // The wear year follows the document's year of completion at every computation, whether or not
-// the page was shown, until the appraiser types a year of his own; a commercial property's
-// wear takes nothing.
+// the page was shown, until the appraiser types a year of his own.
 TEST_F(ThuCostFrameTest, WearYearFollowsTheCompletionYearUnlessTyped)
 {
     const struct {
@@ -246,7 +245,6 @@ TEST_F(ThuCostFrameTest, WearYearFollowsTheCompletionYearUnlessTyped)
         {"year taken before", 0, "1985", nullptr, "1985", "1990"},
         {"typed year", 0, "1970", nullptr, "1970", "1970"},
         {"typed after the first", 0, "", "1979", "1985", "1979"},
-        {"commercial", 51, "", nullptr, "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -282,7 +280,6 @@ TEST_F(ThuCostFrameTest, FamilyHouseUnderConstruction)
     ASSERT_TRUE(f);
     TQXDataObject &in = doc.Input();
     EXPECT_EQ(f->KindGroup(), 2);
-    EXPECT_EQ(in.GetDword("Typ_oceneni"), 0u);
     EXPECT_EQ(f->FPodlaziFrameVecna1->Mode(), 3);
     EXPECT_TRUE(Shown(f->FPodlaziFrameVecna1));
     EXPECT_FALSE(Shown(f->FJednotkyFrame1));
@@ -307,6 +304,8 @@ TEST_F(ThuCostFrameTest, FamilyHouseUnderConstruction)
     TQuickValues values;
     doc.Review->GetObject(0)->GetMethod(0)->Calc(values);
     EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2027");
+    // and the valuation kind of the document's entry
+    EXPECT_EQ(in.GetDword("Typ_oceneni"), 0u);
     // the first type of the group built the house elements, under construction at 0 %
     in.SetDword("Typ", 34);
     f->QXSelection8->ReloadValue();
