@@ -536,6 +536,7 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareClassification(review, o, group);
     PrepareAttachments(d, o);
     PrepareValuationTotals(review, group, false, o);
+    UpdateBQUnitSumsOfDocument(review);
     UpdateBQPriceIndicators(review);
     PrepareRentAnalysis(d, o);
     PrepareRiskLists(review, o);
@@ -553,6 +554,7 @@ void PrepareBQSummary(TQXReview *review)
     if (review == nullptr)
         return;
     PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
+    UpdateBQUnitSumsOfDocument(review);
     // the indicators follow the totals as the outputs' are: one figure wherever it shows
     UpdateBQPriceIndicators(review);
 }

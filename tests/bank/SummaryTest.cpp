@@ -355,3 +355,34 @@ TEST(SummaryTest, ComparisonCountsOutsideTheCommercialGroup)
 }
 
 }  // namespace
+
+namespace {
+
+// An apartment building's usual price is capped by the sum of its units' usual prices at every
+// recalculation, as its recapitulation page does when shown; other buildings have no such cap.
+TEST(SummaryTest, UnitSumsCapTheUsualPriceWithoutTheRecapitulationShown)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    const struct {
+        uint16_t Type;
+        double Sum, Usual;
+    } cases[] = {{6, 2000000, 2000000}, {100, NAN, 2500000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Type);
+        auto review = bankhouses::HouseReview(0, 0, c.Type);
+        TQXDataObject &d = review->Data;
+        TQXDataObject *units = d.GetDataObject("Přehled jednotek"_cz);
+        ASSERT_TRUE(units);
+        auto *flat = TQXDataClassObject::CreateDCO(units->GetListClass("Byty"));
+        flat->SetDouble("OCS", 2000000);
+        units->GetList("Byty")->Insert(flat);
+        d.SetDouble("Summa OCS", NAN);
+        d.SetDouble("Obvykla cena SS", 2500000);
+        PrepareBQSummary(review.get());
+        const double sum = d.GetDouble("Summa OCS");
+        EXPECT_TRUE(sum == c.Sum || (std::isnan(sum) && std::isnan(c.Sum))) << sum;
+        EXPECT_EQ(d.GetDouble("Obvykla cena SS"), c.Usual);
+    }
+}
+
+}  // namespace
