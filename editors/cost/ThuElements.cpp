@@ -8,7 +8,9 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
+#include "FloorSheets.h"
 #include "Posudek.h"
+#include "PropertyTypes.h"
 #include "Vyhlaska.h"
 #include "SelItems.h"
 #include "VecnaThu.h"
@@ -177,7 +179,7 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
     return TThuSync::Converted;
 }
 
-void SyncMethodConstructions(TQXMethod *method)
+void SyncThuMethodInputs(TQXMethod *method)
 {
     TQXDataObject &data = method->Data;
     if (data.TestData("Vybaveni") != QX_LIST || data.TestData("Typ") != QX_DWORD)
@@ -189,11 +191,14 @@ void SyncMethodConstructions(TQXMethod *method)
     const bool underConstruction = review && review->Data.TestData("Typ stavby") != 0 &&
                                    review->Data.GetDword("Typ stavby") == 1;
     SyncConstructionsWithType(data, GetVyhlaskaOfMethod(method), true, underConstruction);
+    if (review && data.TestData("Zapocitatelna plocha") == QX_DOUBLE &&
+        GetPropertyTypeGroup(DocumentPropertyType(review)) == PTG_UNITS)
+        WriteUnitRoomSums(data);
 }
 
-void InstallThuConstructionsSync()
+void InstallThuInputsSync()
 {
-    SetThuConstructionsProc(&SyncMethodConstructions);
+    SetThuInputsProc(&SyncThuMethodInputs);
 }
 
 void BuildConstructionList(TQXDataObject &data, uint8_t g, bool underConstruction)

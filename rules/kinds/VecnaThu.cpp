@@ -473,12 +473,12 @@ void SetThuCataloguesFound(bool rts, bool urs)
 }
 
 namespace {
-TThuConstructionsProc gConstructionsProc = nullptr;
+TThuInputsProc gInputsProc = nullptr;
 }  // namespace
 
-void SetThuConstructionsProc(TThuConstructionsProc proc)
+void SetThuInputsProc(TThuInputsProc proc)
 {
-    gConstructionsProc = proc;
+    gInputsProc = proc;
 }
 
 void InitVecnaVybaveniItem(TQXDataObject *data)
@@ -607,8 +607,8 @@ int CheckVecnaThu(TQXMethod *, TQXConsistList &)
 double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *out)
 {
     TakeDocumentInputs(method);
-    if (gConstructionsProc)
-        gConstructionsProc(method);
+    if (gInputsProc)
+        gInputsProc(method);
     TQXDataObject &in = method->Data;
     const uint32_t t = DocumentNumber(method, "Typ nemovitosti");
     const uint32_t ts = DocumentNumber(method, "Typ stavby");

@@ -1296,7 +1296,7 @@ TQXComponent *CreateBQVecnaFrame(TQXMethod *method, TQXComponent *owner)
 
 void RegisterThuCostFrame()
 {
-    InstallThuConstructionsSync();
+    InstallThuInputsSync();
     // the method is made on first use: the variant may not exist yet
     for (TQXMVariant *variant : GetVecnaMethod()->Variants)
         if (variant && variant->Id == TQXString("Vecna THU"))
