@@ -433,9 +433,14 @@ void UseComparisonOutsideCommercial(TQXReview &review, uint32_t group)
         TQXList *objects = review.Objects(future);
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
             auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
-            if (object && object->Section && object->Section->GroupCode == "SG_POROVNANI" &&
-                !object->Data.GetBool("Is used"))
+            if (!object || !object->Section || !(object->Section->GroupCode == "SG_POROVNANI"))
+                continue;
+            if (!object->Data.GetBool("Is used"))
                 object->Data.SetBool("Is used", true);
+            // its method too, as the page used to tick it when shown
+            for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
+                if (TQXMethod *method = object->GetMethod(m); method && !method->Used)
+                    method->Used = true;
         }
     }
 }

@@ -349,8 +349,11 @@ TEST(SummaryTest, ComparisonCountsOutsideTheCommercialGroup)
         review->Data.SetWord("Typ nemovitosti", c.Type);
         TQXObject *comparison = bankhouses::AddObject(*review, "SG_POROVNANI", false, "Porovnání"_cz);
         comparison->Data.SetBool("Is used", false);
+        ASSERT_GT(comparison->GetMethodCount(), 0);
+        comparison->GetMethod(0)->Used = false;
         PrepareBQSummary(review.get());
         EXPECT_EQ(comparison->Data.GetBool("Is used"), c.Used);
+        EXPECT_EQ(bool(comparison->GetMethod(0)->Used), c.Used);
     }
 }
 
