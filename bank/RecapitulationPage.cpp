@@ -269,8 +269,7 @@ TBQRecapLayout DocumentRecapLayout(TQXReview &review)
 {
     TQXDataObject &d = review.Data;
     const TQXReviewInterfaceItem *page = review.FindInterfaceItem(9);
-    const int32_t param =
-        page && page->Param2 >= 0 ? page->Param2 : static_cast<int32_t>(d.GetDword("Typ stavby"));
+    const int32_t param = page && page->Param2 >= 0 ? page->Param2 : static_cast<int32_t>(d.GetDword("Typ stavby"));
     return MakeBQRecapitulationLayout(d.GetWord("Typ nemovitosti"), param, false, d.GetByte("Druh casti"));
 }
 

@@ -5,8 +5,8 @@
 
 #include "ILexikon.h"
 #include "RPFrame.h"
-#include "SheetValidation.h"
 #include "SelItems.h"
+#include "SheetValidation.h"
 
 #include <vector>
 

@@ -4,7 +4,6 @@
 
 #include "QXHooks.h"
 #include "RPForm.h"
-#include "QXHooks.h"
 #include "RPFrame.h"
 #include "SheetValidation.h"
 

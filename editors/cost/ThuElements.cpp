@@ -4,16 +4,16 @@
 #include "BudovyHalyTables.h"
 #include "Cp1250.h"
 #include "DomkyTables.h"
+#include "FloorSheets.h"
 #include "KVAElements.h"
+#include "Posudek.h"
+#include "PropertyTypes.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
-#include "FloorSheets.h"
-#include "Posudek.h"
-#include "PropertyTypes.h"
-#include "Vyhlaska.h"
 #include "SelItems.h"
 #include "VecnaThu.h"
+#include "Vyhlaska.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,8 +188,8 @@ void SyncThuMethodInputs(TQXMethod *method)
     if (type == 255)
         return;
     TQXReview *review = method->Review;
-    const bool underConstruction = review && review->Data.TestData("Typ stavby") != 0 &&
-                                   review->Data.GetDword("Typ stavby") == 1;
+    const bool underConstruction =
+        review && review->Data.TestData("Typ stavby") != 0 && review->Data.GetDword("Typ stavby") == 1;
     SyncConstructionsWithType(data, GetVyhlaskaOfMethod(method), true, underConstruction);
     if (review && data.TestData("Zapocitatelna plocha") == QX_DOUBLE &&
         GetPropertyTypeGroup(DocumentPropertyType(review)) == PTG_UNITS)

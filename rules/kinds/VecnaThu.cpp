@@ -5,10 +5,10 @@
 #include "Opotrebeni.h"
 #include "Posudek.h"
 #include "PropertyTypes.h"
+#include "QXClock.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
-#include "QXClock.h"
 #include "QXException.h"
 #include "QXExpression.h"
 #include "QXFormat.h"
@@ -412,8 +412,8 @@ void TakeDocumentInputs(TQXMethod *method)
         return;
     const bool remembers = in.TestData("Rok dokonceni prevzaty") == QX_STRING;
     const TQXString year = wear->GetString("Rok");
-    const bool typed = !year.IsEmpty() && year != finished &&
-                       !(remembers && year == in.GetString("Rok dokonceni prevzaty"));
+    const bool typed =
+        !year.IsEmpty() && year != finished && !(remembers && year == in.GetString("Rok dokonceni prevzaty"));
     if (typed)
         return;
     if (remembers)

@@ -200,13 +200,10 @@ TEST_F(VynosTest, LongListPurposeTakesTheShortListsOfTheSameUse)
         uint8_t D, kind, stored;
         double K;
     } cases[] = {
-        {7, 8, 3, 5},   // "Bytové domy" stays "Bytové domy"
-        {6, 9, 2, 8},   // "Ostatní nemovitosti" stays "Ostatní nemovitosti"
-        {7, 5, 2, 8},
-        {6, 6, 0, 11},
-        {7, 10, 4, 13},
-        {6, 3, 3, 5},
-        {8, 8, 8, 4},   // the long list's own editions keep it
+        {7, 8, 3, 5},  // "Bytové domy" stays "Bytové domy"
+        {6, 9, 2, 8},  // "Ostatní nemovitosti" stays "Ostatní nemovitosti"
+        {7, 5, 2, 8}, {6, 6, 0, 11}, {7, 10, 4, 13},
+        {6, 3, 3, 5}, {8, 8, 8, 4},  // the long list's own editions keep it
     };
     for (const auto &c : cases) {
         auto m = Income(c.D, {120000});

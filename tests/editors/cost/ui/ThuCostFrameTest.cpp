@@ -14,15 +14,13 @@
 #include "MVecnaTrh.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
-#include "QXComboBox.h"
 #include "QXComDef.h"
+#include "QXComboBox.h"
 #include "QXContainers.h"
-#include "QXDoubleEdit.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXGrid.h"
-#include "QuickValues.h"
 #include "QXLabel.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -33,6 +31,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "QXUndoStack.h"
+#include "QuickValues.h"
 #include "SheetColumns.h"
 #include "ShellRegistry.h"
 #include "TestSupport.h"
@@ -237,8 +236,8 @@ TEST_F(ThuCostFrameTest, WearYearFollowsTheCompletionYearUnlessTyped)
     const struct {
         const char *Name;
         uint16_t Type;
-        const char *Year;      // the wear year before
-        const char *Typed;     // typed after the first computation, null: nothing
+        const char *Year;            // the wear year before
+        const char *Typed;           // typed after the first computation, null: nothing
         const char *First, *Second;  // the wear year after each computation
     } cases[] = {
         {"empty year", 0, "", nullptr, "1985", "1990"},
