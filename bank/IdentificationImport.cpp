@@ -326,5 +326,6 @@ void ImportBQIdentification(TQXReview &review, const TBQIdentification &identifi
             }
         }
     }
-    review.NotifyChange(kSheetsChangedNotice);
+    // the land valuation lists the imported parcels at once, not when a sheets page is left
+    SyncLandParcelsWithSheets(&review);
 }

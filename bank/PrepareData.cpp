@@ -433,9 +433,14 @@ void UseComparisonOutsideCommercial(TQXReview &review, uint32_t group)
         TQXList *objects = review.Objects(future);
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
             auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
-            if (object && object->Section && object->Section->GroupCode == "SG_POROVNANI" &&
-                !object->Data.GetBool("Is used"))
+            if (!object || !object->Section || !(object->Section->GroupCode == "SG_POROVNANI"))
+                continue;
+            if (!object->Data.GetBool("Is used"))
                 object->Data.SetBool("Is used", true);
+            // its method too, as the page used to tick it when shown
+            for (uint16_t m = 0; m < object->GetMethodCount(); ++m)
+                if (TQXMethod *method = object->GetMethod(m); method && !method->Used)
+                    method->Used = true;
         }
     }
 }
@@ -536,6 +541,7 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareClassification(review, o, group);
     PrepareAttachments(d, o);
     PrepareValuationTotals(review, group, false, o);
+    UpdateBQUnitSumsOfDocument(review);
     UpdateBQPriceIndicators(review);
     PrepareRentAnalysis(d, o);
     PrepareRiskLists(review, o);
@@ -553,6 +559,7 @@ void PrepareBQSummary(TQXReview *review)
     if (review == nullptr)
         return;
     PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
+    UpdateBQUnitSumsOfDocument(review);
     // the indicators follow the totals as the outputs' are: one figure wherever it shows
     UpdateBQPriceIndicators(review);
 }

@@ -261,17 +261,35 @@ void SetBQIndicatorUsualPrice(TQXDataObject &data, const TBQRecapLayout &layout)
     data.SetDouble("JCZP Obvykla cena", data.GetDouble(layout.CurrentOnly ? "Obvykla cena SS" : "Obvykla cena BS"));
 }
 
+namespace {
+
+// The recapitulation page's layout as the page set gives it; a document without the page has
+// its state as the parameter.
+TBQRecapLayout DocumentRecapLayout(TQXReview &review)
+{
+    TQXDataObject &d = review.Data;
+    const TQXReviewInterfaceItem *page = review.FindInterfaceItem(9);
+    const int32_t param = page && page->Param2 >= 0 ? page->Param2 : static_cast<int32_t>(d.GetDword("Typ stavby"));
+    return MakeBQRecapitulationLayout(d.GetWord("Typ nemovitosti"), param, false, d.GetByte("Druh casti"));
+}
+
+}  // namespace
+
+void UpdateBQUnitSumsOfDocument(TQXReview *review)
+{
+    if (review == nullptr)
+        return;
+    const TBQRecapLayout layout = DocumentRecapLayout(*review);
+    if (layout.UnitSums)
+        UpdateBQUnitSums(review->Data, !layout.ClearPriceCap);
+}
+
 void UpdateBQPriceIndicators(TQXReview *review)
 {
     if (review == nullptr)
         return;
     TQXDataObject &d = review->Data;
-    // the page's parameter as the page set gives it; a document without the page has its state
-    const TQXReviewInterfaceItem *page = review->FindInterfaceItem(9);
-    const int32_t param =
-        page && page->Param2 >= 0 ? page->Param2 : static_cast<int32_t>(d.GetDword("Typ stavby"));
-    const TBQRecapLayout layout =
-        MakeBQRecapitulationLayout(d.GetWord("Typ nemovitosti"), param, false, d.GetByte("Druh casti"));
+    const TBQRecapLayout layout = DocumentRecapLayout(*review);
     if (layout.Farmland || layout.Indicators == TBQIndicatorMode::Hidden)
         return;
     SetBQIndicatorUsualPrice(d, layout);

@@ -89,6 +89,10 @@ TBQRecapLayout MakeBQRecapitulationLayout(uint32_t propertyType, int32_t param, 
 // Apartment and mixed-use buildings (6, 106, 7, 107).
 bool IsBQApartmentBuilding(uint32_t propertyType);
 
+// An apartment building's unit sums and the usual prices they cap, as its recapitulation page
+// sets them (the current price capped unless the page's state clears the cap); done by every
+// recalculation, so no figure waits for the page to be shown.
+void UpdateBQUnitSumsOfDocument(TQXReview *review);
 // The usual price the price indicators start from: that of the state the page shows.
 void SetBQIndicatorUsualPrice(TQXDataObject &data, const TBQRecapLayout &layout);
 // The price indicators as the recapitulation page of the current state computes them, for the

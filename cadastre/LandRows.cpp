@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -227,6 +228,62 @@ void SyncLandRows(TQXReview *review)
 }
 
 }  // namespace
+
+std::string LandRowsSource(TQXReview *review)
+{
+    std::string out;
+    if (review == nullptr)
+        return out;
+    const auto add = [&out](const TQXString &text) {
+        out += text.ToCharPtr();
+        out += '\x1f';
+    };
+    const auto number = [&out](uint64_t n) {
+        out += std::to_string(n);
+        out += '\x1f';
+    };
+    number(review->Data.GetWord("Typ nemovitosti"));
+    number(review->Data.GetByte("Druh casti"));
+    number(review->Methodology ? review->Methodology->Type : 0);
+    for (TQXDataObject *sheet : ScannedSheets(review)) {
+        out += '\x1e';
+        number(sheet->GetDword("KU"));
+        add(sheet->GetString("KU TXT"));
+        for (TQXDataObject *owner : Elements(sheet->GetList("Vlastnici"))) {
+            number(owner->GetDword("Podil 1"));
+            number(owner->GetDword("Podil 2"));
+        }
+        out += '\x1d';
+        for (TQXDataObject *unit : Elements(sheet->GetList("Jednotky"))) {
+            number(unit->GetDword("SPodil P1"));
+            number(unit->GetDword("SPodil P2"));
+        }
+        out += '\x1d';
+        for (TQXDataObject *parcel : Elements(sheet->GetList("Pozemky"))) {
+            if (!parcel->GetBool("IsUsed"))
+                continue;
+            for (const char *item : {"Index", "CislovaniCode", "Vymera"})
+                number(parcel->GetDword(item));
+            for (const char *item : {"DruhPozemku", "PCKmen", "PCPoddeleni"})
+                add(parcel->GetString(item));
+        }
+    }
+    return out;
+}
+
+void TLandRowsWatch::Start(TQXReview *review)
+{
+    if (FStarted || review == nullptr)
+        return;
+    FStarted = true;
+    FSource = LandRowsSource(review);
+}
+
+void TLandRowsWatch::Finish(TQXReview *review)
+{
+    if (review != nullptr && (!FStarted || LandRowsSource(review) != FSource))
+        SyncLandParcelsWithSheets(review);
+}
 
 void SyncLandParcelsWithSheets(TQXReview *review)
 {

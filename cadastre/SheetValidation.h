@@ -8,6 +8,8 @@
 // thread.
 #pragma once
 
+#include <string>
+
 #include "QXHooks.h"
 #include "QXString.h"
 
@@ -96,3 +98,20 @@ constexpr int kSheetsChangedNotice = 1;
 // unit prices entered (a commercial property valued in parts: refreshes the rows it has), and
 // tells the methodology (kSheetsChangedNotice).
 void SyncLandParcelsWithSheets(TQXReview *review);
+// What the land rows are rebuilt from (the scanned sheets' used parcels, their areas, territories
+// and shares, and the property type): equal texts give equal rows.
+std::string LandRowsSource(TQXReview *review);
+
+// A page of the ownership sheets rebuilds the land rows as it is left only when it changed what
+// they are built from: a page that was merely shown writes nothing.
+class TLandRowsWatch {
+public:
+    // Remembers the source the first time a document is given.
+    void Start(TQXReview *review);
+    // Rebuilds the rows when the source changed since Start (or Start never saw the document).
+    void Finish(TQXReview *review);
+
+private:
+    bool FStarted = false;
+    std::string FSource;
+};

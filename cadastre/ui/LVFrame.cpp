@@ -95,6 +95,7 @@ void SetEnabledColumns(eEnableCell &state, int32_t col, std::initializer_list<in
 
 TFBQLVFrame::TFBQLVFrame(QWidget *owner, bool inDialog) : TQXFrame(owner)
 {
+    FLandRows.Start(Review());
     setObjectName(QStringLiteral("FBQLVFrame"));
     resize(kWidth, 700);
 
@@ -188,8 +189,7 @@ TFBQLVFrame::TFBQLVFrame(QWidget *owner, bool inDialog) : TQXFrame(owner)
 
 TFBQLVFrame::~TFBQLVFrame()
 {
-    if (TQXReview *review = Review())
-        SyncLandParcelsWithSheets(review);
+    FLandRows.Finish(Review());
 }
 
 TQXReview *TFBQLVFrame::Review() const { return FrameOwnerReview(this); }
@@ -198,6 +198,7 @@ TQXDataObject *TFBQLVFrame::Sheet() { return GetData(); }
 
 void TFBQLVFrame::UpdateFrame(int32_t regionMode, int32_t layoutMode)
 {
+    FLandRows.Start(Review());
     SetLayoutMode(layoutMode);
     RegionPanel->setVisible(regionMode != 1);
     for (TQXSheet *sheet : {OwnersSheet, BuildingsSheet, UnitsSheet})

@@ -6,6 +6,7 @@
 #include "ILexikon.h"
 #include "RPFrame.h"
 #include "SelItems.h"
+#include "SheetValidation.h"
 
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
 
 private:
     TQXReview *Review() const;
+    TLandRowsWatch FLandRows;
     TQXDataObject *Sheet();
     void Relayout();
     void ShowValidateButton();

@@ -31,6 +31,7 @@ QLabel *StaticHeading(QWidget *parent, const char *text, int y)
 
 TFBQLVFrameStatic::TFBQLVFrameStatic(QWidget *owner) : TQXFrame(owner)
 {
+    FLandRows.Start(Review());
     setObjectName(QStringLiteral("FBQLVFrameStatic"));
     resize(1000, 640);
     StaticHeading(this, "VLASTNÍCI"_cz, 4);
@@ -67,14 +68,14 @@ TFBQLVFrameStatic::TFBQLVFrameStatic(QWidget *owner) : TQXFrame(owner)
 
 TFBQLVFrameStatic::~TFBQLVFrameStatic()
 {
-    if (TQXReview *review = Review())
-        SyncLandParcelsWithSheets(review);
+    FLandRows.Finish(Review());
 }
 
 TQXReview *TFBQLVFrameStatic::Review() const { return FrameOwnerReview(this); }
 
 void TFBQLVFrameStatic::UpdateFrame(int32_t, int32_t)
 {
+    FLandRows.Start(Review());
     PrepareSelectionEditor(OwnersSheet, 0);
     DefinitionMemo->clear();
     TQXReview *review = Review();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RPFrame.h"
+#include "SheetValidation.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -23,4 +24,5 @@ public:
 
 private:
     TQXReview *Review() const;
+    TLandRowsWatch FLandRows;
 };

@@ -29,6 +29,7 @@
 
 TFBQLVMultiFrame::TFBQLVMultiFrame(QWidget *owner) : TQXFrame(owner)
 {
+    FLandRows.Start(Review());
     setObjectName(QStringLiteral("FBQLVMultiFrame"));
     resize(1000, 500);
     RegionPanel = new TRegionPanel(this, [this] { return Review(); }, [this] { return GetData(); });
@@ -85,14 +86,14 @@ TFBQLVMultiFrame::TFBQLVMultiFrame(QWidget *owner) : TQXFrame(owner)
 
 TFBQLVMultiFrame::~TFBQLVMultiFrame()
 {
-    if (TQXReview *review = Review())
-        SyncLandParcelsWithSheets(review);
+    FLandRows.Finish(Review());
 }
 
 TQXReview *TFBQLVMultiFrame::Review() const { return FrameOwnerReview(this); }
 
 void TFBQLVMultiFrame::UpdateFrame(int32_t listMode, int32_t)
 {
+    FLandRows.Start(Review());
     ListMode = listMode;
     RegionPanel->setVisible(listMode == 1);
     // columns and rows agree with the mode

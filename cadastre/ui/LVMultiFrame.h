@@ -4,8 +4,8 @@
 
 #include "QXHooks.h"
 #include "RPForm.h"
-#include "QXHooks.h"
 #include "RPFrame.h"
+#include "SheetValidation.h"
 
 #include <functional>
 
@@ -37,6 +37,7 @@ public:
 
 private:
     TQXReview *Review() const;
+    TLandRowsWatch FLandRows;
     void UpdateRow(QTreeWidgetItem *row);
     void CopyTerritory(TQXDataObject &sheet);
     void TerritoryChosen(uint32_t code, bool fromLoad);

@@ -40,12 +40,6 @@ TVynosEditionLayout VynosEditionLayout(uint8_t d)
     return l;
 }
 
-uint8_t VynosShortPurpose(uint8_t value)
-{
-    static const uint8_t map[] = {2, 0, 0, 3, 2, 4};  // 5 to 10
-    return value >= 5 && value <= 10 ? map[value - 5] : value;
-}
-
 const SelItem *VynosValuationSelItems(uint8_t d)
 {
     if (d >= 6 && d <= 8)

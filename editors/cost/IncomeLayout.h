@@ -23,8 +23,6 @@ struct TVynosEditionLayout {
     bool ShortPurposes = false;  // a "Druh kap" of the long list is mapped into the short one
 };
 TVynosEditionLayout VynosEditionLayout(uint8_t d);
-// "Druh kap" 5 to 10 of the long list mapped by purpose into the short list of editions 6, 7.
-uint8_t VynosShortPurpose(uint8_t value);
 
 // "Ocenění:" and "Účel užití stavby:" lists of an edition; null: no list.
 const SelItem *VynosValuationSelItems(uint8_t d);

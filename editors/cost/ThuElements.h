@@ -11,6 +11,7 @@
 #include <vector>
 
 class TQXDataObject;
+class TQXMethod;
 
 // Kind groups of the THU building types: 0 buildings, 1 halls, 2 family houses, 3 cottages,
 // 4 garages, 9 minor buildings (101 to 103 read as 0 to 2).
@@ -37,6 +38,11 @@ enum class TThuSync : uint8_t { Nothing, Built, Refreshed, Converted };
 // reopening a document never changes its shares. underConstruction: the document's
 // construction state is 1 (new lines start at progress 0).
 TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad, bool underConstruction);
+// Before every computation of the bank cost method (installed by InstallThuInputsSync): its
+// construction list as its type was loaded (built or converted, never refreshed), and a unit's
+// floor-area totals from its rooms.
+void SyncThuMethodInputs(TQXMethod *method);
+void InstallThuInputsSync();
 // Replaces the lines by the standard elements of group g with decree index 16.
 void BuildConstructionList(TQXDataObject &data, uint8_t g, bool underConstruction);
 // Moves the lines of old group o to group g by the element correspondence; nothing for an

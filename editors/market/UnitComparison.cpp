@@ -1,5 +1,6 @@
 #include "UnitComparison.h"
 
+#include "PorovTrh.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "Round.h"
@@ -134,6 +135,17 @@ void ComputeUnitComparison(TUnitKind kind, TQXDataObject &input, TQXDataObject &
         u->SetDouble("UJC", ujc);
         u->SetDouble("UC", RoundToHundredths(uc));
     }
+}
+
+void ComputeUnitComparisons(TQXDataObject &input, TQXDataObject &overview)
+{
+    for (TUnitKind kind : {TUnitKind::Flats, TUnitKind::NonResidential, TUnitKind::Garages})
+        ComputeUnitComparison(kind, input, overview);
+}
+
+void InstallUnitComparison()
+{
+    SetUnitComparisonProc(&ComputeUnitComparisons);
 }
 
 void ApplyTypePrices(TUnitKind kind, TQXDataObject &overview)

@@ -23,6 +23,9 @@ double UpdateMeanFlatPrice(TQXDataObject &input);
 
 // Prices every unit of the kind (flats from "SJC byty", the others from their type's "UJC").
 void ComputeUnitComparison(TUnitKind kind, TQXDataObject &input, TQXDataObject &overview);
+// Every kind, as the comparison's computation does before it is valued (InstallUnitComparison).
+void ComputeUnitComparisons(TQXDataObject &input, TQXDataObject &overview);
+void InstallUnitComparison();
 // "JC" of every unit of the kind from its type's "UJC" (0 without a type); flats are skipped.
 void ApplyTypePrices(TUnitKind kind, TQXDataObject &overview);
 

@@ -435,6 +435,15 @@ bool IsFutureStateMethod(TQXMethod *method)
     return false;
 }
 
+namespace {
+TUnitComparisonProc gUnitComparisonProc = nullptr;
+}  // namespace
+
+void SetUnitComparisonProc(TUnitComparisonProc proc)
+{
+    gUnitComparisonProc = proc;
+}
+
 double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
 {
     TQXDataObject &in = method->Data;
@@ -451,6 +460,8 @@ double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObje
     if (TQXDataObject *overview = MethodUnitOverview(in); overview && IsUnitComparisonType(type)) {
         NameOrientations(overview->GetList("Byty"), in.GetList("Koef byty orientace"));
         NameOrientations(overview->GetList("Nebyty"), in.GetList("Koef nebyty orientace"));
+        if (gUnitComparisonProc)
+            gUnitComparisonProc(in, *overview);
     }
 
     const bool byArea = in.GetByte("Typ srovnani") == 0;

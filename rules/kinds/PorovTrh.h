@@ -43,6 +43,11 @@ double CoefficientQuotient(TQXDataObject &comparable);
 
 // The unit overview the method refers to ("Přehled jednotek"), or null.
 TQXDataObject *MethodUnitOverview(TQXDataObject &input);
+// Prices the units of an apartment building's overview from the comparison's input before it is
+// valued (the unit rules belong to the market editors, which install it): the units' prices then
+// follow the comparison whether or not its page was shown.
+using TUnitComparisonProc = void (*)(TQXDataObject &input, TQXDataObject &overview);
+void SetUnitComparisonProc(TUnitComparisonProc proc);
 // The property-type group (PTG_*) the comparison is laid out for.
 uint32_t ComparisonGroup(TQXReview &review);
 // With "Plochy automaticky" the computation takes the areas of the valued property ("Plocha",

@@ -5,11 +5,13 @@
 #include "Opotrebeni.h"
 #include "Posudek.h"
 #include "PropertyTypes.h"
+#include "QXClock.h"
 #include "QXConsistList.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXExpression.h"
+#include "QXFormat.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
@@ -173,6 +175,9 @@ TQXDataClass &DCVecnaThu()
         Stored("Typ stavby", QX_BYTE),
         Temp("IsFuture", QX_BOOL),
         Temp("Přehled jednotek"_cz, QX_DATAOBJECTREF),
+        // the year of completion last taken into the wear: a wear year still holding it was
+        // not typed and follows the next one
+        Temp("Rok dokonceni prevzaty", QX_STRING),
         {},
     };
     static TQXDataClass cls("DC VECNA THU", 0, items, 0, &InitVecnaThu);
@@ -379,6 +384,49 @@ const TThuObjectType *FindType(uint32_t code)
 
 // ---- computation helpers ----
 
+// The year the document values in: that of "Datum započtení", else this year.
+int DocumentValuationYear(TQXReview &review)
+{
+    int day = 0, month = 0, year = 0;
+    const TQXString &date = review.Data.GetString("Datum započtení"_cz);
+    return !date.IsEmpty() && TryStrToDate(date.ToCharPtr(), day, month, year) ? year : QXNowLocal().Year;
+}
+
+// A bank document's valuation of a building: the valuation kind of its page and, outside a
+// commercial property, the wear year from the year of completion the document gives, unless
+// the appraiser typed another one. Done at every computation, so no figure waits for the cost
+// page to be shown.
+void TakeDocumentInputs(TQXMethod *method)
+{
+    TQXReview *review = method->Review;
+    TQXDataObject &in = method->Data;
+    const bool fullFuture = in.TestData("Is FullFuture") == QX_BOOL && in.GetBool("Is FullFuture");
+    const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(fullFuture ? 16 : 15) : nullptr;
+    if (entry == nullptr || in.TestData("Typ_oceneni") != QX_DWORD)
+        return;
+    const auto kind = static_cast<uint32_t>(entry->Param1);
+    in.SetDword("Typ_oceneni", kind);
+    const TQXString finished = review->Data.GetString("Datum dokonceni");
+    TQXDataObject *wear = in.TestData("Opotrebeni") == QX_DATAOBJECT ? in.GetDataObject("Opotrebeni") : nullptr;
+    if (finished.IsEmpty() || wear == nullptr || GetPropertyTypeGroup(kind) == PTG_COMMERCIAL)
+        return;
+    const bool remembers = in.TestData("Rok dokonceni prevzaty") == QX_STRING;
+    const TQXString year = wear->GetString("Rok");
+    const bool typed =
+        !year.IsEmpty() && year != finished && !(remembers && year == in.GetString("Rok dokonceni prevzaty"));
+    if (typed)
+        return;
+    if (remembers)
+        in.SetString("Rok dokonceni prevzaty", finished);
+    if (year == finished)
+        return;
+    wear->SetString("Rok", finished);
+    // as a typed year of construction: the age and the lifetimes follow it
+    const uint8_t wearMethod = SelectOpotrebeniMethod(0xFF, wear->GetByte("Opotrebeni typ"), 0, wear);
+    double percent = 0;
+    UpdateOpotrebeniLifetime(wear, wearMethod, 6, percent, DocumentValuationYear(*review));
+}
+
 bool IsFlatPropertyType(uint32_t t)
 {
     return GetPropertyTypeGroup(t) == PTG_UNITS;
@@ -422,6 +470,15 @@ uint8_t GetThuObjectTypeKind(uint32_t code)
 void SetThuCataloguesFound(bool rts, bool urs)
 {
     CataloguesFound() = {rts, urs};
+}
+
+namespace {
+TThuInputsProc gInputsProc = nullptr;
+}  // namespace
+
+void SetThuInputsProc(TThuInputsProc proc)
+{
+    gInputsProc = proc;
 }
 
 void InitVecnaVybaveniItem(TQXDataObject *data)
@@ -549,6 +606,9 @@ int CheckVecnaThu(TQXMethod *, TQXConsistList &)
 
 double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *out)
 {
+    TakeDocumentInputs(method);
+    if (gInputsProc)
+        gInputsProc(method);
     TQXDataObject &in = method->Data;
     const uint32_t t = DocumentNumber(method, "Typ nemovitosti");
     const uint32_t ts = DocumentNumber(method, "Typ stavby");
@@ -772,6 +832,7 @@ void BawagQuickValues(TQuickValues &values, double building, double reproduction
 
 double ComputeVecnaBawag(TQXMethod *method, TQuickValues &values, TQXDataObject *)
 {
+    TakeDocumentInputs(method);
     TQXDataObject &in = method->Data;
     // 1, 2.
     in.SetDouble("Plocha", SumRowExpressions(in.GetList("Podlazi"), "Uzitna_plocha"));

@@ -27,6 +27,12 @@ TQXMMethod *GetVecnaMethod();
 // Whether the bank cost frame found the RTS and the URS catalogues; a new input takes its
 // price database ("Zpusob") from them.
 void SetThuCataloguesFound(bool rts, bool urs);
+// Brings what the cost page derives from a building's lists up to date before it is valued:
+// its construction list in line with its THU type, a unit's floor-area totals from its rooms
+// (the tables belong to the cost editors, which install it). A document's figures then follow
+// its lists whether or not the cost page was shown.
+using TThuInputsProc = void (*)(TQXMethod *method);
+void SetThuInputsProc(TThuInputsProc proc);
 
 void InitVecnaVybaveniItem(TQXDataObject *data);
 void InitVecnaOstatni(TQXDataObject *data);

@@ -477,6 +477,12 @@ const SelItem *GetVynosAddOnPurposeSelItems()
     return PurposeAddOn;
 }
 
+uint8_t VynosShortPurpose(uint8_t value)
+{
+    static const uint8_t map[] = {2, 0, 0, 3, 2, 4};  // 5 to 10
+    return value >= 5 && value <= 10 ? map[value - 5] : value;
+}
+
 int CheckVynosAdmin(TQXMethod *method, TQXConsistList &list)
 {
     TQXDataObject &in = method->Data;
@@ -608,6 +614,12 @@ double ComputeVynosAdmin(TQXMethod *method, TQuickValues &values, TQXDataObject 
                  RoundToHundredths(NumberOr0(in.GetDouble("Pojistne")));
         }
     } else {
+        // a purpose of the long list kept from a later edition is the short list's one of the
+        // same use, stored so that the page and every output read the same purpose
+        if (d == 6 || d == 7) {
+            kind = VynosShortPurpose(kind);
+            in.SetByte("Druh kap", kind);
+        }
         if (kind > 4)
             kind = 0;
         K = Rate(RatesI6, kind);

@@ -46,6 +46,8 @@ TQXDataObject *MakeVynosOutput(TQXDataObject *data, uint8_t D);
 // edition 8, and of the add-on.
 const SelItem *GetVynosPurposeSelItems(uint8_t D);
 const SelItem *GetVynosAddOnPurposeSelItems();
+// "Druh kap" 5 to 10 of the long list mapped by purpose into the short list of editions 6, 7.
+uint8_t VynosShortPurpose(uint8_t value);
 
 // The descriptors of the costs valued inside the method, made by RegisterVynosAdminKinds. A
 // getter links its descriptor, on its first call, to its decree method and to the variants

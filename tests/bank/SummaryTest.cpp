@@ -349,8 +349,42 @@ TEST(SummaryTest, ComparisonCountsOutsideTheCommercialGroup)
         review->Data.SetWord("Typ nemovitosti", c.Type);
         TQXObject *comparison = bankhouses::AddObject(*review, "SG_POROVNANI", false, "Porovnání"_cz);
         comparison->Data.SetBool("Is used", false);
+        ASSERT_GT(comparison->GetMethodCount(), 0);
+        comparison->GetMethod(0)->Used = false;
         PrepareBQSummary(review.get());
         EXPECT_EQ(comparison->Data.GetBool("Is used"), c.Used);
+        EXPECT_EQ(bool(comparison->GetMethod(0)->Used), c.Used);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An apartment building's usual price is capped by the sum of its units' usual prices at every
+// recalculation, as its recapitulation page does when shown; other buildings have no such cap.
+TEST(SummaryTest, UnitSumsCapTheUsualPriceWithoutTheRecapitulationShown)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    const struct {
+        uint16_t Type;
+        double Sum, Usual;
+    } cases[] = {{6, 2000000, 2000000}, {100, NAN, 2500000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Type);
+        auto review = bankhouses::HouseReview(0, 0, c.Type);
+        TQXDataObject &d = review->Data;
+        TQXDataObject *units = d.GetDataObject("Přehled jednotek"_cz);
+        ASSERT_TRUE(units);
+        auto *flat = TQXDataClassObject::CreateDCO(units->GetListClass("Byty"));
+        flat->SetDouble("OCS", 2000000);
+        units->GetList("Byty")->Insert(flat);
+        d.SetDouble("Summa OCS", NAN);
+        d.SetDouble("Obvykla cena SS", 2500000);
+        PrepareBQSummary(review.get());
+        const double sum = d.GetDouble("Summa OCS");
+        EXPECT_TRUE(sum == c.Sum || (std::isnan(sum) && std::isnan(c.Sum))) << sum;
+        EXPECT_EQ(d.GetDouble("Obvykla cena SS"), c.Usual);
     }
 }
 

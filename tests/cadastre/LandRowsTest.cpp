@@ -1,5 +1,6 @@
 // The land valuation's parcel rows rebuilt from, and refreshed by, the ownership sheets.
 #include "LandRows.h"
+#include "SheetValidation.h"
 
 #include "SheetFixture.h"
 
@@ -115,6 +116,50 @@ TEST_F(LandRowsTest, UnitPricesStayWithTheParcelsIndex)
     rows = RowObjects();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_TRUE(std::isnan(rows[1]->GetDouble("Jednotková cena"_cz)));
+}
+
+// A sheets page left rebuilds the rows only when it changed what they are built from: a page
+// merely shown leaves rows out of step with the sheets as they were (the outputs do not depend
+// on the pages shown); a page that never saw the document rebuilds as before.
+TEST_F(LandRowsTest, APageLeftRebuildsOnlyWhatItChanged)
+{
+    using TChange = void (*)(TQXDataObject & used, TQXDataObject & unused, TQXDataObject & sheet);
+    const struct {
+        const char *Name;
+        bool Started;
+        TChange Change;
+        size_t Rows;  // rows after the page is left; none before
+    } cases[] = {
+        {"shown only", true, [](TQXDataObject &, TQXDataObject &, TQXDataObject &) {}, 0},
+        {"parcel used", true, [](TQXDataObject &, TQXDataObject &p, TQXDataObject &) { p.SetBool("IsUsed", true); }, 2},
+        {"area typed", true, [](TQXDataObject &p, TQXDataObject &, TQXDataObject &) { p.SetDword("Vymera", 80); }, 1},
+        {"territory chosen", true, [](TQXDataObject &, TQXDataObject &, TQXDataObject &s) { s.SetDword("KU", 600016); },
+         1},
+        {"owner added", true,
+         [](TQXDataObject &, TQXDataObject &, TQXDataObject &s) {
+             TQXDataObject *owner = rulestest::AddRow(s, "Vlastnici", s.GetListClass("Vlastnici"));
+             owner->SetDword("Podil 1", 1);
+             owner->SetDword("Podil 2", 2);
+         },
+         1},
+        {"an unused parcel's area", true,
+         [](TQXDataObject &, TQXDataObject &p, TQXDataObject &) { p.SetDword("Vymera", 5); }, 0},
+        {"never started", false, [](TQXDataObject &, TQXDataObject &, TQXDataObject &) {}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        TQXDataObject *sheet = AddSheet("1");
+        TQXDataObject *used = UsedParcel(sheet, "10", "", 1);
+        TQXDataObject *unused = UsedParcel(sheet, "11", "", 1);
+        unused->SetBool("IsUsed", false);
+        TLandRowsWatch watch;
+        if (c.Started)
+            watch.Start(review.get());
+        c.Change(*used, *unused, *sheet);
+        watch.Finish(review.get());
+        EXPECT_EQ(RowObjects().size(), c.Rows);
+    }
 }
 
 TEST_F(LandRowsTest, AFlatTakesTheFirstUnitsLandShareAsItIs)

@@ -191,6 +191,30 @@ TEST_F(VynosTest, RateByEditionPurposeAndCorrection)
     }
 }
 
+// A purpose of the long list left from a later edition becomes the short list's purpose of the
+// same use when the method is computed, and is kept so: the rate and the stored choice agree
+// whether or not the page was shown.
+TEST_F(VynosTest, LongListPurposeTakesTheShortListsOfTheSameUse)
+{
+    const struct {
+        uint8_t D, kind, stored;
+        double K;
+    } cases[] = {
+        {7, 8, 3, 5},  // "Bytové domy" stays "Bytové domy"
+        {6, 9, 2, 8},  // "Ostatní nemovitosti" stays "Ostatní nemovitosti"
+        {7, 5, 2, 8}, {6, 6, 0, 11}, {7, 10, 4, 13},
+        {6, 3, 3, 5}, {8, 8, 8, 4},  // the long list's own editions keep it
+    };
+    for (const auto &c : cases) {
+        auto m = Income(c.D, {120000});
+        m->Data.SetByte("Druh kap", c.kind);
+        Compute(*m);
+        const std::string what = std::to_string(c.D) + " / " + std::to_string(c.kind);
+        EXPECT_EQ(m->Data.GetByte("Druh kap"), c.stored) << what;
+        EXPECT_DOUBLE_EQ(result->GetDouble("Kapitalizace"), c.K) << what;
+    }
+}
+
 TEST_F(VynosTest, OlderEditionsCostsMinimumProfitAndShare)
 {
     struct Case {

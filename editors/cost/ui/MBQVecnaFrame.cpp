@@ -684,24 +684,8 @@ void TFBQVecnaFrame::UpdateFrame(int32_t, int32_t)
     BuildDatabaseItems();
     QXSelection1->SetParams(FDatabaseItems.Data());
     QXSelection1->ReloadValue();
-    data->SetDword("Typ_oceneni", T);
     if (FLayout.DatabaseByCatalogues)
         QXPanel1->setVisible(FCatalogueRts || FCatalogueUrs);
-
-    const TQXString finished = review->Data.GetString("Datum dokonceni");
-    if (!finished.IsEmpty() && GetPropertyTypeGroup(T) != PTG_COMMERCIAL) {
-        const bool taken = std::strcmp(data->GetString("Opotrebeni.Rok").ToCharPtr(), finished.ToCharPtr()) != 0;
-        data->SetString("Opotrebeni.Rok", finished);
-        // The year changes the wear while the window may still show the page before this one:
-        // the summary must value this house again, not keep what it found before.
-        TQXMethod *house = taken ? FrameHostMethod(this) : nullptr;
-        if (house)
-            house->Dirty = true;
-        FOpotrebeniFrame1->QXStringEdit1->ReloadValue();
-        FOpotrebeniFrame1->QXStringEdit1->ChangeData(false);
-        if (house)
-            CallHook(&TQXConfig::DataChangedHook, this);
-    }
     ApplyEquipmentTab();
     Restack();
 }
@@ -1291,6 +1275,7 @@ TQXComponent *CreateBQVecnaFrame(TQXMethod *method, TQXComponent *owner)
 
 void RegisterThuCostFrame()
 {
+    InstallThuInputsSync();
     // the method is made on first use: the variant may not exist yet
     for (TQXMVariant *variant : GetVecnaMethod()->Variants)
         if (variant && variant->Id == TQXString("Vecna THU"))

@@ -348,7 +348,12 @@ void TFFloorSheetFrame::SetMode(uint8_t mode)
         usable->Caption = "Užitná plocha"_cz;
     }
     QXSheet1->update();
-    RecalcTotals();
+    // the totals follow the lists at every edit of them; a page being laid out writes nothing,
+    // so a non-residential area typed in mode 3 stays until the floors change
+    for (TQXWinControl *e :
+         std::initializer_list<TQXWinControl *>{QXDoubleEdit6, QXDoubleEdit7, QXDoubleEdit2, QXIntEdit4, QXIntEdit5,
+                                                QXDoubleEdit4, QXDoubleEdit5, QXDoubleEdit1, QXDoubleEdit8})
+        e->ReloadValue();
     Relayout();
 }
 

@@ -220,9 +220,8 @@ void TFPorovTrh::UpdateFrame(int32_t, int32_t)
         return;
     FHeaderFrame1->SetupForMethod(FMethod, true);
     if (GetPropertyTypeGroup(DocumentPropertyType(FMethod->Review)) != PTG_COMMERCIAL) {
-        // the recalculation keeps such a comparison used; the box has nothing to offer
+        // the recalculation keeps such a comparison and its method used; the box has nothing to offer
         FHeaderFrame1->UsedCheckBox->hide();
-        FMethod->Used = true;
     }
 }
 

@@ -322,6 +322,8 @@ void TFVynosFrame::UpdateFrame(int32_t, int32_t)
     Panel10->setVisible(l.Costs);
     TQXDataObject *data = GetData();
     if (l.ShortPurposes && data) {
+        // the list offers only the short purposes: the value the computation maps to, before
+        // the list would drop one it does not hold
         data->SetByte("Druh kap", VynosShortPurpose(data->GetByte("Druh kap")));
         QXSelection2->OnSetParams(QXSelection2);
         QXSelection2->ReloadValue();

@@ -379,10 +379,8 @@ void TFPorovTrhFrame2::ConnectEvents()
 
 void TFPorovTrhFrame2::AfterLoad()
 {
+    // the units are priced by the comparison's computation; the page only shows them
     TQXMainFrame::AfterLoad();
-    ComputeByty();
-    ComputeNebyty();
-    ComputeGaraze();
 }
 
 TQXDataObject *TFPorovTrhFrame2::Overview()

@@ -7,6 +7,7 @@
 #include "MAGLes.h"
 #include "PorovTrh.h"
 #include "QXRegReviewHierarchy.h"
+#include "UnitComparison.h"
 #include "VynosTrh.h"
 
 namespace {
@@ -24,6 +25,7 @@ void RegisterMarketFrames()
             variant->CreateFrame = variant->Number >= kFirstBankIncomeVariant ? &CreateBQVynosTrhFrame
                                                                               : &CreateVynosTrhFrame;
     GetPorovnavaciVariant()->CreateFrame = &CreateBQPorovnavaciFrame;
+    InstallUnitComparison();
     LandComparativeFrameCreator().Set(&CreatePozemkyPMMainFrame);
     // the bank finds the land methods' variants by name when it builds its sections
     RegisterLandFrames();

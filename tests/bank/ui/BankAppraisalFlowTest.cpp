@@ -709,10 +709,10 @@ TEST_F(BankAppraisalFlowTest, AreasTakenAsTheComparativePageOpensReachTheStatusB
     EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
 }
 
-// The bank's cost page takes the year the building was finished ("Místopis") into its wear as it
-// opens, which values the house anew while the page is being switched to: the status bar must
-// show the new value at once, not the one from before the year was taken.
-TEST_F(BankAppraisalFlowTest, YearTakenAsTheCostPageOpensReachesTheStatusBar)
+// The year the building was finished ("Místopis") goes into the wear year the cost valuation took
+// from it before: the edit values the house anew, and the status bar shows the new value at once,
+// without the cost page being shown again.
+TEST_F(BankAppraisalFlowTest, CompletionYearReachesTheWearAndTheStatusBarAtTheEdit)
 {
     NewDocument();
     ASSERT_TRUE(Posudek);
@@ -746,14 +746,16 @@ TEST_F(BankAppraisalFlowTest, YearTakenAsTheCostPageOpensReachesTheStatusBar)
     volume->SetExpression("OP", TQXExpression("360"));
     in.GetList("OP")->Insert(volume);
     in.SetWord("Opotrebeni.Dalsi zivotnost", 60);
-    in.SetString("Opotrebeni.Rok", "2016");
+    review->Data.SetString("Datum dokonceni", "2016");
     Globals->DataChangedHook(nullptr);
+    EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2016");
+    const std::string before = PanelTexts();
 
     ShowPage("Místopis");
     review->Data.SetString("Datum dokonceni", "2000");
     Globals->DataChangedHook(nullptr);
-    ShowPage("Věcná hodnota");
     EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2000");
+    EXPECT_NE(before, PanelTexts());
     const std::string shown = PanelTexts();
     // the same document valued afresh
     house->Dirty = true;

@@ -126,12 +126,21 @@ void House(TQXReview &review)
     row->SetDouble("JCena", 2150);
 }
 
-// A flat with its counted area and the comparison of flats.
+// A flat with its room, its land (a land page shown creates the land object the
+// document lacks) and the comparison of flats; its construction list not yet built.
 void Flat(TQXReview &review)
 {
     spzappraisals::Flat(review);
+    AddLand(review);
     TQXMethod *flat = GetFirstMethodOfSectionGroup(&review, "SG_OBJEKTY");
-    flat->Data.SetDouble("Zapocitatelna plocha", 71.5);
+    // its counted area from its one room, the total not yet taken from it
+    TQXDataObject *room = Row(flat->Data, "Jednotky");
+    room->SetExpression("Plocha", TQXExpression(TQXString("71,5")));
+    room->SetByte("Typ_vymery", 0);
+    room->SetDouble("Koeficient", 1);
+    room->SetDouble("Prepoctena_plocha", 71.5);
+    // the unit type's choice agrees with its text, as the page stores them
+    flat->Data.SetByte("SelTyp txt", 6);
     AddComparison(review);
 }
 
@@ -172,14 +181,10 @@ public:
         EXPECT_TRUE(posudek);
         if (!posudek)
             return {};
-        // "Pozemky" and "Identifikace nemovitosti" take the ownership sheets' parcels into the
-        // valuation as they open; that is not yet the document's own recalculation
         if (showPages)
             for (int i = 0; i < posudek->SideBar()->count(); ++i) {
                 const std::string caption = QXToUtf8(FromQString(posudek->SideBar()->item(i)->text()));
-                if (caption != "Pozemky" && caption != "Identifikace nemovitosti") {
-                    EXPECT_TRUE(banktest::ShowSideBarPage(posudek, caption.c_str())) << caption;
-                }
+                EXPECT_TRUE(banktest::ShowSideBarPage(posudek, caption.c_str())) << caption;
             }
         TOutputs out;
         Boxes.clear();
@@ -238,13 +243,11 @@ TEST_F(OutputsWhateverPagesShownTest, EveryPageShownChangesNoOutput)
         uint16_t Type;
         void (*Fill)(TQXReview &);
         bool Exported;  // the flat and the land are not complete for the bank's check: refused both ways
-        // the flat's report still gains a page after the tour: a page not yet found writes on showing
-        bool Report;
     } cases[] = {
-        {"house", 0, &House, true, true},
-        {"flat", 3, &Flat, false, false},
-        {"land", 5, &Land, false, true},
-        {"farmland", 99, &Farmland, true, true},
+        {"house", 0, &House, true},
+        {"flat", 3, &Flat, false},
+        {"land", 5, &Land, false},
+        {"farmland", 99, &Farmland, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -254,9 +257,7 @@ TEST_F(OutputsWhateverPagesShownTest, EveryPageShownChangesNoOutput)
         ASSERT_FALSE(none.Report.empty());
         EXPECT_EQ(none.Refusal, every.Refusal);
         EXPECT_EQ(none.Spz, every.Spz) << FirstDifference(none.Spz, every.Spz);
-        if (c.Report) {
-            EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
-        }
+        EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
     }
 }
 

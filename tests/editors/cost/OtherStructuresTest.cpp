@@ -483,11 +483,6 @@ TEST(IncomeLayoutTest, EditionsAndPurposes)
     EXPECT_TRUE(e13.SameOwner && e13.Groups);
     EXPECT_TRUE(e3.PriceBlock && e3.Groups && e3.SameOwner && e3.LandRent && e3.Costs);
 
-    EXPECT_EQ(VynosShortPurpose(8), 3);
-    EXPECT_EQ(VynosShortPurpose(9), 2);
-    EXPECT_EQ(VynosShortPurpose(5), 2);
-    EXPECT_EQ(VynosShortPurpose(10), 4);
-    EXPECT_EQ(VynosShortPurpose(3), 3);
     EXPECT_STREQ(VynosValuationSelItems(8)[2].text, "Ocenění podle §23 (soubor staveb)"_cz);
     EXPECT_STREQ(VynosValuationSelItems(9)[2].text, "Ocenění podle §31a (soubor staveb)"_cz);
     EXPECT_EQ(VynosValuationSelItems(5), nullptr);

@@ -249,6 +249,8 @@ TEST_F(FloorFramesTest, BankFloorTotalsAreGreyAndSayWhereTheyComeFrom)
     TFPodlaziFrameVecna *frame = nullptr;
     Host("DC VECNA THU", [&](FloorHostForm *f) { frame = new TFPodlaziFrameVecna(f); });
     frame->SetMode(3);
+    // the totals of the (empty) lists, as an edit of the floors leaves them
+    frame->RecalcTotals();
     Settle();
     const QColor grey = ToQColor(Globals->DisabledColor);
     const auto inside = [](QWidget *edit) { return edit->grab().toImage().pixelColor(4, 4); };
@@ -281,6 +283,35 @@ TEST_F(FloorFramesTest, BankFloorTotalsAreGreyAndSayWhereTheyComeFrom)
     EXPECT_FALSE(frame->QXDoubleEdit5->ReadOnly);
     EXPECT_NE(inside(frame->QXDoubleEdit5), grey);
     Shot(Form.get(), "bank_floors_totals");
+}
+
+// Laying the floors out in either mode writes nothing: totals left by an earlier edit and a
+// non-residential area typed in mode 3 stay as they are, whatever page was shown; the next edit
+// of the floors computes the totals from the lists.
+TEST_F(FloorFramesTest, BankFloorsShownWriteNothingUntilTheFloorsChange)
+{
+    for (const uint8_t mode : {1, 3}) {
+        SCOPED_TRACE(int(mode));
+        TFPodlaziFrameVecna *frame = nullptr;
+        Host("DC VECNA THU", [&](FloorHostForm *f) { frame = new TFPodlaziFrameVecna(f); });
+        auto *floor = TQXDataClassObject::CreateDCO(Data->GetListClass("Podlazi"));
+        floor->SetExpression("Plocha", TQXExpression("120"));
+        List("Podlazi")->Insert(floor);
+        Data->SetDouble("AdditionalBQ.Zastavena plocha", 98.2);
+        Data->SetDouble("AdditionalBQ.PP nebytova", 35);
+        frame->SetMode(mode);
+        frame->SetMode(mode);
+        Settle();
+        EXPECT_EQ(Data->GetDouble("AdditionalBQ.Zastavena plocha"), 98.2);
+        EXPECT_EQ(Data->GetDouble("AdditionalBQ.PP nebytova"), 35);
+        EXPECT_EQ(frame->QXDoubleEdit5->Widget()->property("text").toString(), QStringLiteral("35,00"));
+        frame->QXSheet1ButtonClick(0, "Typ");
+        frame->QXSheet1ButtonClick(0, "Typ");
+        frame->QXSheet1ButtonClick(0, "Typ");
+        EXPECT_EQ(Data->GetDouble("AdditionalBQ.Zastavena plocha"), 120);
+        EXPECT_EQ(Data->GetDouble("AdditionalBQ.PP nebytova"), 0);
+        Form.reset();
+    }
 }
 
 // The type button of the line being edited is a button of its own: it shows the floor's

@@ -605,7 +605,8 @@ TEST_F(OtherFramesTest, DecreeIncomeFrameFollowsTheEditionAndTheBoxes)
         EXPECT_TRUE(f->Panel5->isHidden());
         EXPECT_TRUE(f->Panel12->isHidden());
         EXPECT_FALSE(f->Panel4->isHidden());
-        // "Bytové domy" of the long list stays "Bytové domy" of the short one
+        // "Bytové domy" of the long list stays "Bytové domy" of the short one, as the
+        // computation maps it
         o.Data().SetByte("Druh kap", 8);
         f->UpdateFrame(0, -1);
         EXPECT_EQ(o.Data().GetByte("Druh kap"), 3);

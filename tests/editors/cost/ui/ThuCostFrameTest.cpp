@@ -14,10 +14,9 @@
 #include "MVecnaTrh.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
-#include "QXComboBox.h"
 #include "QXComDef.h"
+#include "QXComboBox.h"
 #include "QXContainers.h"
-#include "QXDoubleEdit.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
@@ -32,6 +31,7 @@
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "QXUndoStack.h"
+#include "QuickValues.h"
 #include "SheetColumns.h"
 #include "ShellRegistry.h"
 #include "TestSupport.h"
@@ -229,6 +229,47 @@ struct ThuCostFrameTest : ::testing::Test {
 
 }  // namespace
 
+// The wear year follows the document's year of completion at every computation, whether or not
+// the page was shown, until the appraiser types a year of his own.
+TEST_F(ThuCostFrameTest, WearYearFollowsTheCompletionYearUnlessTyped)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        const char *Year;            // the wear year before
+        const char *Typed;           // typed after the first computation, null: nothing
+        const char *First, *Second;  // the wear year after each computation
+    } cases[] = {
+        {"empty year", 0, "", nullptr, "1985", "1990"},
+        {"year taken before", 0, "1985", nullptr, "1985", "1990"},
+        {"typed year", 0, "1970", nullptr, "1970", "1970"},
+        {"typed after the first", 0, "", "1979", "1985", "1979"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ThuDocument doc(c.Type, 0);
+        doc.Review->Data.SetString("Datum dokonceni", TQXString("1985"));
+        ASSERT_TRUE(doc.Open());
+        TQXDataObject &in = doc.Input();
+        TQXMethod *house = doc.Review->GetObject(0)->GetMethod(0);
+        in.SetString("Opotrebeni.Rok", TQXString(c.Year));
+        // the page shown again writes nothing
+        doc.Open();
+        EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), c.Year);
+        TQuickValues values;
+        house->Calc(values);
+        EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), c.First);
+        if (c.Typed)
+            in.SetString("Opotrebeni.Rok", TQXString(c.Typed));
+        doc.Review->Data.SetString("Datum dokonceni", TQXString("1990"));
+        house->Calc(values);
+        EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), c.Second);
+        if (std::string(c.Second) == "1990") {
+            EXPECT_EQ(in.GetWord("Opotrebeni.Rok v"), 1990);
+        }
+    }
+}
+
 TEST_F(ThuCostFrameTest, FamilyHouseUnderConstruction)
 {
     ThuDocument doc(0, 2);
@@ -238,7 +279,6 @@ TEST_F(ThuCostFrameTest, FamilyHouseUnderConstruction)
     ASSERT_TRUE(f);
     TQXDataObject &in = doc.Input();
     EXPECT_EQ(f->KindGroup(), 2);
-    EXPECT_EQ(in.GetDword("Typ_oceneni"), 0u);
     EXPECT_EQ(f->FPodlaziFrameVecna1->Mode(), 3);
     EXPECT_TRUE(Shown(f->FPodlaziFrameVecna1));
     EXPECT_FALSE(Shown(f->FJednotkyFrame1));
@@ -258,8 +298,13 @@ TEST_F(ThuCostFrameTest, FamilyHouseUnderConstruction)
     ASSERT_EQ(f->DatabaseItems().Size(), 2u);
     EXPECT_EQ(f->DatabaseItems()[0].id, 2);
     EXPECT_FALSE(Shown(f->QXPanel1));
-    // the completion date goes into the wear's year
+    // the completion date goes into the wear's year by the computation, not by the page
+    EXPECT_NE(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2027");
+    TQuickValues values;
+    doc.Review->GetObject(0)->GetMethod(0)->Calc(values);
     EXPECT_EQ(QXToUtf8(in.GetString("Opotrebeni.Rok")), "2027");
+    // and the valuation kind of the document's entry
+    EXPECT_EQ(in.GetDword("Typ_oceneni"), 0u);
     // the first type of the group built the house elements, under construction at 0 %
     in.SetDword("Typ", 34);
     f->QXSelection8->ReloadValue();

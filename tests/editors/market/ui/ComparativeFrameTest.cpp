@@ -34,6 +34,9 @@
 #include <QLabel>
 #include <QTest>
 
+#include "MarketUi.h"
+#include "QuickValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,6 +89,8 @@ struct ComparativeFrameTest : ::testing::Test {
     static void SetUpTestSuite()
     {
         TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+        // as the program starts: the comparison's computation prices the units
+        RegisterMarketFrames();
     }
     ~ComparativeFrameTest() override
     {
@@ -574,7 +579,11 @@ TEST_F(ComparativeFrameTest, ComparisonByUnits)
     };
     TFPorovTrhFrame2 *frame = frameOf();
     ASSERT_NE(frame, nullptr);
-    EXPECT_DOUBLE_EQ(garage->GetDouble("UC"), 162000);  // opening prices every unit
+    // opening prices nothing; the comparison's computation prices every unit, page shown or not
+    EXPECT_NE(garage->GetDouble("UC"), 162000);
+    TQuickValues values;
+    Method->Calc(values);
+    EXPECT_DOUBLE_EQ(garage->GetDouble("UC"), 162000);
     // the legends of the non-residential and the garage pages read in Czech
     const QString overall = QString::fromUtf8("KC ... celkový koeficient");
     int legends = 0;

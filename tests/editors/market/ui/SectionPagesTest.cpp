@@ -96,9 +96,9 @@ TEST_F(SectionPagesTest, ComparativePageAppendsItsObjectAndHostsTheFrame)
         EXPECT_EQ(object->Data.GetWord("Variant index"), 0);  // the stored number became the first position
         EXPECT_FALSE(page->Method()->Data.GetBool("IsFuture"));
         EXPECT_EQ(page->FHeaderFrame1->UsedCheckBox->isHidden(), c.UsedHidden) << c.Type;
-        if (c.UsedHidden) {
-            EXPECT_TRUE(page->Method()->Used) << c.Type;
-        }
+        // the page ticks nothing: outside the commercial group the recalculation keeps the
+        // comparison used, whether the page was shown or not
+        EXPECT_FALSE(page->Method()->Used) << c.Type;
         EXPECT_EQ(LastPart(*page), std::to_string(0xABCD) + " Pro všechny části");
         if (c.ByUnits)
             EXPECT_NE(dynamic_cast<TFPorovTrhFrame2 *>(page->MethodFrame()), nullptr);
