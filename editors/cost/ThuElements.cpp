@@ -156,7 +156,16 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
         return TThuSync::Nothing;
     // A list never built for a group holds the placeholder and whatever the user added before
     // the first type: the group's elements come, the added constructions follow them.
-    if (lines->GetSize() <= 1 || OldElementCount(data.GetByte("Typ stavby")) == 0) {
+    // A list that holds elements of its own (a document made elsewhere, or read from a file
+    // without the group) is never thrown away.
+    const auto neverBuilt = [lines] {
+        for (uint16_t i = 0; i < lines->GetSize(); ++i)
+            if (TQXDataObject *line = ListElement(lines, i);
+                line && line->GetByte("Konstrukce") != kPlaceholder && !line->GetBool("S5"))
+                return false;
+        return true;
+    };
+    if (lines->GetSize() <= 1 || (OldElementCount(data.GetByte("Typ stavby")) == 0 && neverBuilt())) {
         std::vector<TQXDataObject *> added;
         for (TQXDataObject *line : TakeLines(lines)) {
             if (line && line->GetBool("S5"))

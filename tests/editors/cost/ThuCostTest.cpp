@@ -492,6 +492,24 @@ TEST(ThuElementsTest, ConstructionAddedBeforeTheFirstTypeFollowsTheElements)
         EXPECT_EQ(ListElement(lines, i)->GetByte("Konstrukce"), i);
 }
 
+// Elements a document already holds stay, shares and all, even when its group byte is one
+// the conversion does not know: only a list never built is built.
+TEST(ThuElementsTest, ElementsOfAnUnknownGroupAreKept)
+{
+    auto data = NewThu(kBuilding);
+    TQXList *lines = data->GetList("Vybaveni");
+    lines->Clear();
+    for (uint8_t k = 0; k < 3; ++k)
+        AddTo(*data, "Vybaveni", "DC_VECNA_VYBAVENI_ITEM")->SetByte("Konstrukce", k);
+    for (uint16_t i = 0; i < 3; ++i)
+        ListElement(lines, i)->SetDouble("ZP", 10.0 * (i + 1));
+    data->SetByte("Typ stavby", 200);
+    SyncConstructionsWithType(*data, 16, true, false);
+    ASSERT_EQ(lines->GetSize(), 3);
+    for (uint16_t i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(ListElement(lines, i)->GetDouble("ZP"), 10.0 * (i + 1));
+}
+
 // ---- unit values ------------------------------------------------------------------------------
 
 namespace {
