@@ -279,6 +279,28 @@ TEST_F(PorostyTest, OrnamentalRows)
     }
 }
 
+TEST_F(PorostyTest, OrnamentalReportRowTakesTheRuleOfItsEdition)
+{
+    TQXMethod *m = Vegetation(12);
+    TQXDataObject *row = Row(m, "Okrasne", "DC_OKRASNE");
+    row->SetByte("Typ", 7);
+    row->SetWord("Stari", 3);
+    row->SetDouble("Mnozstvi", 2.5);
+    row->SetByte("Srazka", 20);
+    // The older rule prices whole pieces and writes no adjusted unit price.
+    const struct {
+        uint8_t D;
+        double price;
+        bool adjusted;
+    } cases[] = {{4, 480, false}, {5, 400, true}};
+    for (const auto &c : cases) {
+        std::unique_ptr<TQXDataObject> out(MakeOkrasneItemOutput(row, c.D));
+        EXPECT_DOUBLE_EQ(out->GetDouble("Cena"), c.price) << int(c.D);
+        EXPECT_EQ(!std::isnan(out->GetDouble("UCena")) && out->GetDouble("UCena") != 0, c.adjusted) << int(c.D);
+        EXPECT_EQ(out->GetBool("Is uprava"), c.adjusted) << int(c.D);
+    }
+}
+
 TEST_F(PorostyTest, SmallForestRows)
 {
     TQXMethod *m = Vegetation(13);
