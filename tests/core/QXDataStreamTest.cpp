@@ -896,7 +896,7 @@ TEST(TQXDataStreamSalvageTest, ADamagedRecordKeepsTheItemsReadBeforeTheDamage)
         uint16_t count;
     } cases[] = {
         {"whole", 0, true, "dum", 3},
-        {"cut inside the price", 3, false, "dum", 3},
+        {"cut inside the price", 1, false, "dum", 3},
         {"cut inside the count", 4 + 4 + 1 + 1 + 8 + 1, false, "dum", fresh.GetWord("Pocet")},
     };
     for (const auto &c : cases) {
@@ -907,10 +907,9 @@ TEST(TQXDataStreamSalvageTest, ADamagedRecordKeepsTheItemsReadBeforeTheDamage)
         EXPECT_EQ(read.ReadSalvaging(in), c.intact);
         EXPECT_EQ(QXToUtf8(read.GetString("Nazev")), c.name);
         EXPECT_EQ(read.GetWord("Pocet"), c.count);
-        if (c.intact)
-            EXPECT_DOUBLE_EQ(read.GetDouble("Cena"), 1500000);
-        else // a value cut inside is not half taken
-            EXPECT_EQ(std::isnan(read.GetDouble("Cena")), std::isnan(fresh.GetDouble("Cena")));
+        // a value cut inside is not half taken: it keeps its default
+        const double price = read.GetDouble("Cena"), expected = c.intact ? 1500000 : fresh.GetDouble("Cena");
+        EXPECT_TRUE(price == expected || (std::isnan(price) && std::isnan(expected))) << price;
     }
 
     // A record whose class is unknown gives nothing to keep.

@@ -214,8 +214,9 @@ TEST_F(KpDocumentTest, AccessoryTakesTheMainBuildingsKpWithTheBuildingsCorrectio
         double before = 0, ki = 0;
         EXPECT_DOUBLE_EQ(ComputeMainObjectKP(outbuilding, before, corrected, &ki), c.kp) << c.correction;
         EXPECT_EQ(corrected, c.corrected) << c.correction;
-        if (c.corrected)
+        if (c.corrected) {
             EXPECT_DOUBLE_EQ(before, 0.603) << c.correction;
+        }
         EXPECT_EQ(outbuilding->Data.GetDword("KP.UID"), 21u);
     }
 

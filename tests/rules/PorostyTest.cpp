@@ -95,6 +95,16 @@ class PorostyTest : public rulestest::CostKindTest
     {
         return std::unique_ptr<TQXDataObject>(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass(cls)));
     }
+    // Two and a half ornamental plants of kind 7, three years old, 20 % off.
+    TQXDataObject *OrnamentalRow()
+    {
+        TQXDataObject *row = Row(Vegetation(12), "Okrasne", "DC_OKRASNE");
+        row->SetByte("Typ", 7);
+        row->SetWord("Stari", 3);
+        row->SetDouble("Mnozstvi", 2.5);
+        row->SetByte("Srazka", 20);
+        return row;
+    }
 };
 
 TEST_F(PorostyTest, PricedKindLookups)
@@ -164,8 +174,9 @@ TEST_F(PorostyTest, ShippedForestDeductionTableOfEdition13)
     for (const TForestDeductionRow &r : rows) {
         surcharges += r.Kind == 2;
         locations += r.Location;
-        if (!r.Location)
+        if (!r.Location) {
             EXPECT_NE(r.Number, 5) << "no table uses deduction 5";
+        }
     }
     EXPECT_EQ(surcharges, 3);
     EXPECT_EQ(locations, 9);
@@ -239,12 +250,7 @@ TEST_F(PorostyTest, FruitHopAndVineRows)
 
 TEST_F(PorostyTest, OrnamentalRows)
 {
-    TQXMethod *m = Vegetation(12);
-    TQXDataObject *row = Row(m, "Okrasne", "DC_OKRASNE");
-    row->SetByte("Typ", 7);
-    row->SetWord("Stari", 3);
-    row->SetDouble("Mnozstvi", 2.5);
-    row->SetByte("Srazka", 20);
+    TQXDataObject *row = OrnamentalRow();
     auto out = Output("DC_OKRASNE_V");
     // Older rule: whole pieces (3) at 80 % of 200.
     EXPECT_DOUBLE_EQ(ComputeOkrasneItemOld(row, 4, out.get()), 480);
@@ -281,12 +287,7 @@ TEST_F(PorostyTest, OrnamentalRows)
 
 TEST_F(PorostyTest, OrnamentalReportRowTakesTheRuleOfItsEdition)
 {
-    TQXMethod *m = Vegetation(12);
-    TQXDataObject *row = Row(m, "Okrasne", "DC_OKRASNE");
-    row->SetByte("Typ", 7);
-    row->SetWord("Stari", 3);
-    row->SetDouble("Mnozstvi", 2.5);
-    row->SetByte("Srazka", 20);
+    TQXDataObject *row = OrnamentalRow();
     // The older rule prices whole pieces and writes no adjusted unit price.
     const struct {
         uint8_t D;

@@ -241,8 +241,9 @@ TEST_F(VynosTrhTest, ZeroRatesGiveZeroAndAMessage)
         EXPECT_EQ(Check(*m), c.messages) << c.variant;
         const double v = Compute(*m);
         EXPECT_TRUE(std::isfinite(v)) << c.variant;
-        if (!c.messages.empty())
+        if (!c.messages.empty()) {
             EXPECT_EQ(v, 0) << c.variant;
+        }
         EXPECT_TRUE(std::isfinite(m->Data.GetDouble("Cena"))) << c.variant;
     }
     // Simple capitalisation by the risk factors: 4 x 1.5 = 6 %.
