@@ -863,10 +863,11 @@ std::unique_ptr<TQXDataClassObject> ReadDpnItem(const std::string &bytes, bool *
     TMemoryStream in;
     FillMemory(in, bytes);
     in.SetPosition(4);
+    bool whole = false;
     try {
-        record->Read(in);
+        // a damaged record keeps the items read before the damage
+        whole = record->ReadSalvaging(in);
     } catch (const std::exception &) {
-        // a damaged record: the defaults
         return NewItem();
     }
     // a record names its class: one of another class (or none) gives its same-named items
@@ -877,7 +878,7 @@ std::unique_ptr<TQXDataClassObject> ReadDpnItem(const std::string &bytes, bool *
         return own;
     }
     if (intact)
-        *intact = true;
+        *intact = whole;
     return record;
 }
 

@@ -186,6 +186,9 @@ public:
     // class, newer version, a count or length beyond the stream's end, a short stream)
     // raises and leaves both the object and the stream position as they were.
     void Read(TStream &stream) override;
+    // As Read, but a record damaged after its class name keeps the items read before the
+    // damage (the others their defaults) and gives false; the stream position is undefined then.
+    bool ReadSalvaging(TStream &stream);
     // The rest of a record whose name and version have been read, into a new object of an
     // anonymous layout made from the record; the caller owns the object.
     static TQXDataClassObject *ReadUnknown(TStream &stream, uint16_t version);

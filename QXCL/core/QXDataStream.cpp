@@ -132,6 +132,14 @@ TQXString UnknownClassMessage(const std::string &name, int64_t position)
     return message;
 }
 
+// A value lands only when read whole: a stream cut inside it leaves the value as it was.
+template <class T> void ReadWhole(TStream &stream, std::byte *value)
+{
+    T v{};
+    Read(stream, v);
+    std::memcpy(value, &v, sizeof v);
+}
+
 // A text, expression or file value reads itself into the object its slot holds.
 template <class T> void ReadHeld(TStream &stream, std::byte *value)
 {
@@ -495,16 +503,16 @@ void TQXRecordReader::ReadItems(TQXDataClassObject &object, TStream &stream, boo
 void TQXRecordReader::ReadElement(TStream &stream, uint8_t type, std::byte *value)
 {
     switch (type) {
-    case QX_BOOL: Read(stream, *reinterpret_cast<bool *>(value)); break;
-    case QX_BYTE: Read(stream, *reinterpret_cast<uint8_t *>(value)); break;
-    case QX_INT8: Read(stream, *reinterpret_cast<int8_t *>(value)); break;
-    case QX_WORD: Read(stream, *reinterpret_cast<uint16_t *>(value)); break;
-    case QX_INT16: Read(stream, *reinterpret_cast<int16_t *>(value)); break;
-    case QX_DWORD: Read(stream, *reinterpret_cast<uint32_t *>(value)); break;
-    case QX_INT32: Read(stream, *reinterpret_cast<int32_t *>(value)); break;
-    case QX_DOUBLE: Read(stream, *reinterpret_cast<double *>(value)); break;
-    case QX_INT64: Read(stream, *reinterpret_cast<int64_t *>(value)); break;
-    case QX_QWORD: Read(stream, *reinterpret_cast<uint64_t *>(value)); break;
+    case QX_BOOL: ReadWhole<bool>(stream, value); break;
+    case QX_BYTE: ReadWhole<uint8_t>(stream, value); break;
+    case QX_INT8: ReadWhole<int8_t>(stream, value); break;
+    case QX_WORD: ReadWhole<uint16_t>(stream, value); break;
+    case QX_INT16: ReadWhole<int16_t>(stream, value); break;
+    case QX_DWORD: ReadWhole<uint32_t>(stream, value); break;
+    case QX_INT32: ReadWhole<int32_t>(stream, value); break;
+    case QX_DOUBLE: ReadWhole<double>(stream, value); break;
+    case QX_INT64: ReadWhole<int64_t>(stream, value); break;
+    case QX_QWORD: ReadWhole<uint64_t>(stream, value); break;
     case QX_STRING:
     case QX_BOOKCODE: ReadHeld<TQXString>(stream, value); break;
     case QX_RICHSTRING:
@@ -705,6 +713,22 @@ void TQXDataClassObject::Read(TStream &stream)
         stream.SetPosition(start);
         throw;
     }
+}
+
+bool TQXDataClassObject::ReadSalvaging(TStream &stream)
+{
+    TNestingGuard guard;
+    TQXDataClassObject fresh;
+    try {
+        TQXRecordReader::ReadRecord(fresh, stream);
+    } catch (...) {
+        if (fresh.GetDataClass() == nullptr)
+            throw;
+        Swap(fresh);
+        return false;
+    }
+    Swap(fresh);
+    return true;
 }
 
 TQXDataClassObject *TQXDataClassObject::ReadUnknown(TStream &stream, uint16_t version)

@@ -304,7 +304,8 @@ int CheckUprava(TQXMethod *method, TQXConsistList &list)
                                                                 : "";
         list.AddError(text, "Mnozstvi");
     }
-    if (data.GetDouble("Jed cena") == 0)
+    // A price never entered prices the work at nothing, as a price of 0 does.
+    if (const double price = data.GetDouble("Jed cena"); !HasValue(price) || price == 0)
         list.AddError("Chybí jednotková cena."_cz, "Jed cena");
     CheckAddOnRecords(data, list, D);
     return 0;

@@ -120,8 +120,11 @@ int32_t GetKpMunicipalityKey(const TQXMethod *method)
         return 0;
     if (!IsDividedReview(method))
         return static_cast<int32_t>(method->Review->Data.GetDword("Kód obce"_cz));
+    const uint32_t index = method->Object ? method->Object->Data.GetDword("Part index") : 0xFFFFFFFFu;
+    if (index == 0xFFFFFFFFu)
+        return -1;
     TQXDataObject *part = ObjectPartData(method);
-    return part ? static_cast<int32_t>(part->GetDword("Kód obce"_cz)) : -1;
+    return part ? static_cast<int32_t>(part->GetDword("Kód obce"_cz)) : 0;
 }
 
 double GetKpOfColumn(const TQXMethod *method, uint8_t column)

@@ -411,7 +411,7 @@ TEST_F(LocalStoreTest, DamagedListIsRebuiltFromTheItemFiles)
     }
 }
 
-// The record reader refuses a cut record as a whole: the detail then holds the defaults.
+// A cut item file gives the items read before the damage; the others keep their defaults.
 TEST_F(LocalStoreTest, DamagedItemFileGivesARecordNotAFailure)
 {
     Object full = NewItem("cast");
@@ -426,6 +426,8 @@ TEST_F(LocalStoreTest, DamagedItemFileGivesARecordNotAFailure)
     TProvDB store(Folder);
     Object detail = store.ReadDetail(1);
     ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(QXToUtf8(detail->GetString("Nazev")), "cast");
+    EXPECT_DOUBLE_EQ(detail->GetDouble("Kupni cena"), 1500000);
     EXPECT_EQ(detail->GetDword("Rizika"), 0u);
     // a list rebuilt from the item files names the record by its file
     TProvDB unloaded(Folder);
@@ -1020,7 +1022,8 @@ TEST(ItemFileTest, EveryItemFileGivesAComparable)
         {"no class", testsupport::HexBytes("01 00 00 00 00"), false, ""},
         {"only the head", testsupport::HexBytes("01 00 00 00"), false, ""},
         {"shorter than the head", testsupport::HexBytes("01 00"), false, ""},
-        {"cut record", sound.substr(0, sound.size() - 3), false, ""},
+        // the items before the damage stay
+        {"cut record", sound.substr(0, sound.size() - 3), false, "dobry"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.What);

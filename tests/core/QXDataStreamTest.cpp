@@ -864,3 +864,59 @@ TEST_F(TQXDataStreamTest, ObjectTreesRoundTripWithEmptyObjects)
 }
 
 }  // namespace
+
+namespace {
+
+DataItem gSalvageItems[] = {
+    {"Nazev", QX_STRING, 0, 0, 0, true, nullptr},
+    {"Pocet", QX_WORD, 0, 0, 0, true, nullptr},
+    {"Cena", QX_DOUBLE, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_SALVAGE("DC_SALVAGE", 0, gSalvageItems);
+
+TEST(TQXDataStreamSalvageTest, ADamagedRecordKeepsTheItemsReadBeforeTheDamage)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_SALVAGE);
+    TQXDataClassObject written(&DC_SALVAGE);
+    written.SetString("Nazev", "dum");
+    written.SetWord("Pocet", 3);
+    written.SetDouble("Cena", 1500000);
+    TMemoryStream whole;
+    written.Write(whole);
+    const std::string bytes(whole.Memory(), static_cast<size_t>(whole.Size()));
+    TQXDataClassObject fresh(&DC_SALVAGE);
+
+    struct {
+        const char *what;
+        size_t cut;
+        bool intact;
+        const char *name;
+        uint16_t count;
+    } cases[] = {
+        {"whole", 0, true, "dum", 3},
+        {"cut inside the price", 1, false, "dum", 3},
+        {"cut inside the count", 4 + 4 + 1 + 1 + 8 + 1, false, "dum", fresh.GetWord("Pocet")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TMemoryStream in;
+        FillStream(in, bytes.substr(0, bytes.size() - c.cut));
+        TQXDataClassObject read(&DC_SALVAGE);
+        EXPECT_EQ(read.ReadSalvaging(in), c.intact);
+        EXPECT_EQ(QXToUtf8(read.GetString("Nazev")), c.name);
+        EXPECT_EQ(read.GetWord("Pocet"), c.count);
+        // a value cut inside is not half taken: it keeps its default
+        const double price = read.GetDouble("Cena"), expected = c.intact ? 1500000 : fresh.GetDouble("Cena");
+        EXPECT_TRUE(price == expected || (std::isnan(price) && std::isnan(expected))) << price;
+    }
+
+    // A record whose class is unknown gives nothing to keep.
+    TMemoryStream unknown;
+    FillStream(unknown, HexBytes("04 00 00 00") + "DC_Q");
+    TQXDataClassObject read(&DC_SALVAGE);
+    EXPECT_THROW(read.ReadSalvaging(unknown), EQXException);
+}
+
+} // namespace

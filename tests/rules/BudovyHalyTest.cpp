@@ -920,6 +920,9 @@ TEST(BudovyHalyTablesTest, PricesCoefficientsAndNames)
     EXPECT_EQ(GetBuildingTypeSelItems(10, true).Size(), 20u); // no parking types before 11
     EXPECT_EQ(GetBuildingTypeSelItems(2, false).Size(), 19u);
     EXPECT_EQ(GetHallTypeSelItems(16).Size(), 14u);
+    // Index 0 takes the lists of the newest edition.
+    EXPECT_EQ(GetBuildingTypeSelItems(0, true).Size(), d.Size());
+    EXPECT_EQ(QXToUtf8(GetHallTypeSelItems(0)[2].text), "C. obchod, prodejny (společné stravování)");
 }
 
 TEST(BudovyHalyTablesTest, ElementsSharesDescriptionsAndLifetimes)

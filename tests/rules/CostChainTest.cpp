@@ -558,6 +558,58 @@ TEST_F(CostChainTest, ReportOfACappedLinearWear)
     EXPECT_DOUBLE_EQ(out->GetDouble("Uprava ceny"), 800);
 }
 
+TEST_F(CostChainTest, ReportOfEachWearMethod)
+{
+    const struct {
+        uint8_t method;
+        uint16_t age, rest;
+        const char *flag;
+        double cut; // of 1000 Kč
+    } cases[] = {
+        {OPOT_LINEAR_85, 40, 40, "Is linearni", 250}, // under the cap: the percent the chain used
+        {OPOT_CUBIC, 50, 10, "Is vetsi", 250},
+        {OPOT_CUBIC, 10, 50, "Is kubicka", 250},
+        {OPOT_ANALYTIC, 40, 40, "Is analyticka", 250},
+        {OPOT_NONE, 40, 40, "Is analyticka", 250},
+        {OPOT_ESTIMATE, 40, 40, "Is odhad", 250},
+        {OPOT_ELEMENT, 40, 40, "Is zakladni", 0},
+    };
+    for (const auto &c : cases) {
+        Record()->SetByte("Opotrebeni met", c.method);
+        Record()->SetWord("Stari", c.age);
+        Record()->SetWord("Dalsi zivotnost", c.rest);
+        Record()->SetWord("Celkova zivotnost", 80);
+        Record()->SetDouble("Opotrebeni", 25);
+        Record()->SetDouble("Vychozi cena", 1000);
+        std::unique_ptr<TQXDataObject> out(MakeOpotrebeniOutput(object.get()));
+        EXPECT_EQ(out->GetBool(c.flag), c.cut != 0) << int(c.method) << c.flag;
+        EXPECT_FALSE(out->GetBool("Is omezeno")) << int(c.method);
+        EXPECT_DOUBLE_EQ(out->GetDouble("Uprava ceny"), c.cut) << int(c.method);
+    }
+}
+
+TEST_F(CostChainTest, LifetimeCompletionOfAnElement)
+{
+    std::unique_ptr<TQXDataObject> element(TQXDataClassObject::CreateDCO(GetAnalytikaItemClass()));
+    double percent = -1;
+    element->SetWord("Stari", 20);
+    element->SetWord("Celk ziv", 80);
+    ASSERT_TRUE(UpdateOpotrebeniLifetime(element.get(), OPOT_ELEMENT, 0, percent, 2024));
+    EXPECT_EQ(element->GetWord("Ziv"), 60);
+    EXPECT_DOUBLE_EQ(percent, 25);
+
+    element->SetDouble("Opot", 40); // wear entered directly drops the lifetimes
+    ASSERT_TRUE(UpdateOpotrebeniLifetime(element.get(), OPOT_ELEMENT, 5, percent, 2024));
+    EXPECT_DOUBLE_EQ(percent, 40);
+    EXPECT_EQ(element->GetWord("Ziv"), 0xFFFF);
+    EXPECT_EQ(element->GetWord("Celk ziv"), 0xFFFF);
+    EXPECT_FALSE(UpdateOpotrebeniLifetime(element.get(), OPOT_ELEMENT, 1, percent, 2024));
+    element->SetWord("Ziv", 30);
+    ASSERT_TRUE(UpdateOpotrebeniLifetime(element.get(), OPOT_ELEMENT, 1, percent, 2024));
+    EXPECT_EQ(element->GetWord("Celk ziv"), 50);
+    EXPECT_DOUBLE_EQ(percent, 40);
+}
+
 // A construction added extra takes its volume share from its price; the computation that
 // yields the base price computes K4 again, which must not recompute the shares once more.
 TEST_F(CostChainTest, ExtraConstructionShareFromItsPrice)

@@ -158,7 +158,7 @@ TEST_F(KpDocumentTest, AnObjectWithoutPartHasNoMunicipality)
         uint32_t part;
         int32_t key;
         double k5;
-    } cases[] = {{1, 110050, 1.5}, {0xFFFFFFFFu, -1, 1.0}, {7, -1, 1.0}}; // 7 names no part: as -1
+    } cases[] = {{1, 110050, 1.5}, {0xFFFFFFFFu, -1, 1.0}, {7, 0, 1.0}};
     review->FindPart(1)->Data.SetDouble("Koeficient K5", 1.5);
     for (const auto &c : cases) {
         building->Object->Data.SetDword("Part index", c.part);
@@ -197,6 +197,47 @@ TEST_F(KpDocumentTest, AccessoryTakesTheKpOfTheMainBuildings)
     EXPECT_DOUBLE_EQ(ComputeAccessoryKP(outbuilding, before, corrected, &ki), 0.966);
 }
 
+TEST_F(KpDocumentTest, AccessoryTakesTheMainBuildingsKpWithTheBuildingsCorrection)
+{
+    // Municipality 710500 under edition 16: a building of type 0 (column 4) 0.603.
+    TQXMethod *building = Add(BUDOVA, 16, 0, 21);
+    TQXMethod *outbuilding = Add(VEDLEJSI, 16, 0, 22);
+    review->Data.SetDouble("Korekce KP", 40); // the building's own correction wins over it
+    building->Data.SetBool("KP.Is korekce KP", true);
+    const struct {
+        double correction, kp;
+        bool corrected;
+    } cases[] = {{10, 0.6633, true}, {-50, RoundToDecimals(0.7 * 0.603, 4), true}, {0.005, 0.603, false}};
+    for (const auto &c : cases) {
+        building->Data.SetDouble("KP.Korekce KP", c.correction);
+        bool corrected = !c.corrected;
+        double before = 0, ki = 0;
+        EXPECT_DOUBLE_EQ(ComputeMainObjectKP(outbuilding, before, corrected, &ki), c.kp) << c.correction;
+        EXPECT_EQ(corrected, c.corrected) << c.correction;
+        if (c.corrected) {
+            EXPECT_DOUBLE_EQ(before, 0.603) << c.correction;
+        }
+        EXPECT_EQ(outbuilding->Data.GetDword("KP.UID"), 21u);
+    }
+
+    // In a divided document a building without its own correction takes its part's; one in
+    // another part is not looked at.
+    building->Data.SetBool("KP.Is korekce KP", false);
+    review->Data.SetByte("Druh casti", 2);
+    AddPart(1, 710500, -10);
+    AddPart(2, 710500, 0);
+    building->Object->Data.SetDword("Part index", 1);
+    outbuilding->Object->Data.SetDword("Part index", 1);
+    bool corrected = false;
+    double before = 0;
+    EXPECT_DOUBLE_EQ(ComputeMainObjectKP(outbuilding, before, corrected, nullptr), RoundToDecimals(0.9 * 0.603, 4));
+    EXPECT_TRUE(corrected);
+    EXPECT_EQ(outbuilding->Data.GetDword("KP.UID"), 21u);
+    building->Object->Data.SetDword("Part index", 2);
+    ComputeMainObjectKP(outbuilding, before, corrected, nullptr);
+    EXPECT_EQ(outbuilding->Data.GetDword("KP.UID"), 0xFFFFFFFFu);
+}
+
 TEST_F(KpDocumentTest, WithoutMainBuildingTheColumnDependsOnTheEdition)
 {
     auto tables = LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree");
@@ -228,6 +269,27 @@ TEST_F(KpDocumentTest, KiOfAnObjectFromItsChoiceFromEdition13)
     // Edition 16 ships no code map, so the object has no choices and keeps -1.
     EXPECT_DOUBLE_EQ(ComputeKi(building, 0, 0, 0), 1.0);
     EXPECT_FALSE(GetObjectSkpSelItems(building).has_value());
+}
+
+TEST_F(KpDocumentTest, AClassNoRowCarriesIsLookedUpByItsShorterCode)
+{
+    auto tables = LoadDecreeTables(std::string(VALMERO_TEST_DATA_DIR) + "/decree");
+    ParseDecreeTable("ki_kody.csv", "od,do,druh,podtyp,podtyp2,kod\n16,16,0,255,0,1275\n", *tables);
+    SetDecreeTables(std::move(tables));
+    TQXMethod *building = Add(BUDOVA, 16);
+    // 1275 is no class; 127 is the group of four.
+    const std::optional<TSelItems> choices = GetObjectSkpSelItems(building);
+    ASSERT_TRUE(choices.has_value());
+    const int32_t expected[] = {462115021, 462114061, 462119092, 462119091, SEL_TABLE_END};
+    ASSERT_EQ(choices->Size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ((*choices)[i].id, expected[i]) << i;
+    EXPECT_STREQ((*choices)[0].text, "1271 budovy pro zemědělství"_cz);
+
+    // A class not yet chosen becomes the first one offered, and stays.
+    building->Data.SetDword("KP.Sel Ki", 0xFFFFFFFFu);
+    EXPECT_DOUBLE_EQ(ComputeKi(building, 0, 0, 0), 2.202);
+    EXPECT_EQ(building->Data.GetDword("KP.Sel Ki"), 462115021u);
 }
 
 } // namespace

@@ -95,6 +95,16 @@ class PorostyTest : public rulestest::CostKindTest
     {
         return std::unique_ptr<TQXDataObject>(TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass(cls)));
     }
+    // Two and a half ornamental plants of kind 7, three years old, 20 % off.
+    TQXDataObject *OrnamentalRow()
+    {
+        TQXDataObject *row = Row(Vegetation(12), "Okrasne", "DC_OKRASNE");
+        row->SetByte("Typ", 7);
+        row->SetWord("Stari", 3);
+        row->SetDouble("Mnozstvi", 2.5);
+        row->SetByte("Srazka", 20);
+        return row;
+    }
 };
 
 TEST_F(PorostyTest, PricedKindLookups)
@@ -164,8 +174,9 @@ TEST_F(PorostyTest, ShippedForestDeductionTableOfEdition13)
     for (const TForestDeductionRow &r : rows) {
         surcharges += r.Kind == 2;
         locations += r.Location;
-        if (!r.Location)
+        if (!r.Location) {
             EXPECT_NE(r.Number, 5) << "no table uses deduction 5";
+        }
     }
     EXPECT_EQ(surcharges, 3);
     EXPECT_EQ(locations, 9);
@@ -239,12 +250,7 @@ TEST_F(PorostyTest, FruitHopAndVineRows)
 
 TEST_F(PorostyTest, OrnamentalRows)
 {
-    TQXMethod *m = Vegetation(12);
-    TQXDataObject *row = Row(m, "Okrasne", "DC_OKRASNE");
-    row->SetByte("Typ", 7);
-    row->SetWord("Stari", 3);
-    row->SetDouble("Mnozstvi", 2.5);
-    row->SetByte("Srazka", 20);
+    TQXDataObject *row = OrnamentalRow();
     auto out = Output("DC_OKRASNE_V");
     // Older rule: whole pieces (3) at 80 % of 200.
     EXPECT_DOUBLE_EQ(ComputeOkrasneItemOld(row, 4, out.get()), 480);
@@ -276,6 +282,23 @@ TEST_F(PorostyTest, OrnamentalRows)
         row->SetByte("Typ", kind);
         ComputeOkrasneItem(row, 12, minimum, out.get());
         EXPECT_EQ(out->GetBool("Is vymera"), kind == 20 || kind == 22) << int(kind);
+    }
+}
+
+TEST_F(PorostyTest, OrnamentalReportRowTakesTheRuleOfItsEdition)
+{
+    TQXDataObject *row = OrnamentalRow();
+    // The older rule prices whole pieces and writes no adjusted unit price.
+    const struct {
+        uint8_t D;
+        double price;
+        bool adjusted;
+    } cases[] = {{4, 480, false}, {5, 400, true}};
+    for (const auto &c : cases) {
+        std::unique_ptr<TQXDataObject> out(MakeOkrasneItemOutput(row, c.D));
+        EXPECT_DOUBLE_EQ(out->GetDouble("Cena"), c.price) << int(c.D);
+        EXPECT_EQ(!std::isnan(out->GetDouble("UCena")) && out->GetDouble("UCena") != 0, c.adjusted) << int(c.D);
+        EXPECT_EQ(out->GetBool("Is uprava"), c.adjusted) << int(c.D);
     }
 }
 

@@ -265,6 +265,7 @@ TEST_F(UpravaTest, ChecksNameEachFault)
         {"no count", 2, 1000, "abc", 340, 3, {"Není zadán počet"}},
         {"own area", 2, 2000, "0", 340, 3, {"Není zadaná výměra"}},
         {"no unit price", 13, 1, "3", 0, 3, {"Chybí jednotková cena."}},
+        {"unit price never entered", 13, 1, "3", NAN, 3, {"Chybí jednotková cena."}},
         {"percentage 2.999", 13, 3000, "", 0, 2.999, {"Procento musí být v intervalu od 3% do 5%"}},
         {"percentage 5.001", 13, 3000, "", 0, 5.001, {"Procento musí být v intervalu od 3% do 5%"}},
         {"percentage without value", 13, 3000, "", 0, NAN, {"Procento musí být v intervalu od 3% do 5%"}},

@@ -157,6 +157,24 @@ TEST_F(VynosTrhTest, ConstantProfitWithCostsAndAmortisation)
               "Skladovací");
 }
 
+TEST_F(VynosTrhTest, OnlyTheVariantOf17CountsTheCostOfBringingIntoState)
+{
+    const struct {
+        const char *variant;
+        double value;
+        bool pv03;
+    } cases[] = {{"VYNOSOVA_HODNOTA_VAR_PV03", 1800000, true}, {"VYNOSOVA_HODNOTA_VAR3_OT", 2000000, false}};
+    for (const auto &c : cases) {
+        auto m = Market(c.variant);
+        Rent(*m, 120000);
+        m->Data.SetExpression("Uvedeni do stavu", TQXExpression("12000"));
+        EXPECT_DOUBLE_EQ(Compute(*m), c.value) << c.variant;
+        EXPECT_EQ(result->GetBool("Is PV03"), c.pv03) << c.variant;
+        EXPECT_TRUE(result->GetBool("Is BQ1")) << c.variant;
+        EXPECT_EQ(result->GetBool("Is OT"), !c.pv03) << c.variant;
+    }
+}
+
 TEST_F(VynosTrhTest, ValueByVariant)
 {
     struct Case {
@@ -223,8 +241,9 @@ TEST_F(VynosTrhTest, ZeroRatesGiveZeroAndAMessage)
         EXPECT_EQ(Check(*m), c.messages) << c.variant;
         const double v = Compute(*m);
         EXPECT_TRUE(std::isfinite(v)) << c.variant;
-        if (!c.messages.empty())
+        if (!c.messages.empty()) {
             EXPECT_EQ(v, 0) << c.variant;
+        }
         EXPECT_TRUE(std::isfinite(m->Data.GetDouble("Cena"))) << c.variant;
     }
     // Simple capitalisation by the risk factors: 4 x 1.5 = 6 %.
