@@ -367,7 +367,13 @@ bool TakeOverPreviousBQProtocol(TQXReview *review, TQXDataObject &protocol)
             TQXDataObject *previous = RowAt(protocols, static_cast<uint16_t>(i - 1));
             if (previous == nullptr)
                 return false;
+            // the protocol keeps its own number and date: its files are named by the number, so
+            // a copied one would write over the previous protocol's
+            const TQXString number = protocol.GetString("Číslo protokolu"_cz);
+            const TQXString date = protocol.GetString("Datum vyhotovení P"_cz);
             protocol.Assign(previous);
+            protocol.SetString("Číslo protokolu"_cz, number);
+            protocol.SetString("Datum vyhotovení P"_cz, date);
             return true;
         }
     return false;

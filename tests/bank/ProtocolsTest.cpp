@@ -444,6 +444,8 @@ TEST(BankProtocolWindowTest, TakingOverThePreviousProtocol)
     first->SetByte("Typ zprávy"_cz, 3);
     first->GetList("Konstrukce")->Clear();
     second->SetString("Číslo protokolu"_cz, "2");
+    first->SetString("Datum vyhotovení P"_cz, "1.3.2026");
+    second->SetString("Datum vyhotovení P"_cz, "2.4.2026");
 
     EXPECT_FALSE(TakeOverPreviousBQProtocol(review.get(), *first));
     EXPECT_EQ(first->GetString("Číslo protokolu"_cz), TQXString("1"));
@@ -452,7 +454,9 @@ TEST(BankProtocolWindowTest, TakingOverThePreviousProtocol)
     EXPECT_FALSE(TakeOverPreviousBQProtocol(nullptr, *second));
 
     ASSERT_TRUE(TakeOverPreviousBQProtocol(review.get(), *second));
-    EXPECT_EQ(second->GetString("Číslo protokolu"_cz), TQXString("1"));
+    // its own number and date stay: the files of two protocols never share a name
+    EXPECT_EQ(second->GetString("Číslo protokolu"_cz), TQXString("2"));
+    EXPECT_EQ(second->GetString("Datum vyhotovení P"_cz), TQXString("2.4.2026"));
     EXPECT_EQ(second->GetDouble("Náklady"_cz), 1500000);
     EXPECT_EQ(second->GetByte("Typ zprávy"_cz), 3);
     EXPECT_EQ(second->GetList("Konstrukce")->GetSize(), 0);
