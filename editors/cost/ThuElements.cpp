@@ -54,6 +54,17 @@ std::vector<TQXDataObject *> TakeLines(TQXList *list)
 }
 
 // Element count of an old group as the conversion reads it (added constructions start there).
+// A line of the group's elements, neither the placeholder of a new method nor a construction
+// the user added.
+bool HoldsElements(TQXList *lines)
+{
+    for (uint16_t i = 0; i < lines->GetSize(); ++i)
+        if (TQXDataObject *line = ListElement(lines, i);
+            line && line->GetByte("Konstrukce") != kPlaceholder && !line->GetBool("S5"))
+            return true;
+    return false;
+}
+
 uint8_t OldElementCount(uint8_t o)
 {
     switch (o) {
@@ -152,6 +163,12 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
         return TThuSync::Nothing;
     // A list never built for a group holds the placeholder and whatever the user added before
     // the first type: the group's elements come, the added constructions follow them.
+    if (OldElementCount(data.GetByte("Typ stavby")) == 0 && fromLoad && lines->GetSize() > 1 &&
+        HoldsElements(lines)) {
+        // elements without a known group (an imported or older file): the shares are the
+        // document's, and showing its page rewrites nothing
+        return TThuSync::Nothing;
+    }
     if (lines->GetSize() <= 1 || OldElementCount(data.GetByte("Typ stavby")) == 0) {
         std::vector<TQXDataObject *> added;
         for (TQXDataObject *line : TakeLines(lines)) {

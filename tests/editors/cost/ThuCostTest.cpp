@@ -492,6 +492,26 @@ TEST(ThuElementsTest, ConstructionAddedBeforeTheFirstTypeFollowsTheElements)
         EXPECT_EQ(ListElement(lines, i)->GetByte("Konstrukce"), i);
 }
 
+// A list of elements whose group the file does not name (an import, an older file): showing the
+// page keeps its typed shares; a type the user chooses builds the list anew.
+TEST(ThuElementsTest, ElementsOfAnUnnamedGroupAreKeptOnLoad)
+{
+    auto data = NewThu(kBuilding);
+    ASSERT_EQ(SyncConstructionsWithType(*data, 16, false, false), TThuSync::Built);
+    TQXList *lines = data->GetList("Vybaveni");
+    ASSERT_EQ(lines->GetSize(), 26);
+    data->SetByte("Typ stavby", 255);
+    ListElement(lines, 0)->SetDouble("ZP", 50);
+
+    EXPECT_EQ(SyncConstructionsWithType(*data, 16, true, false), TThuSync::Nothing);
+    EXPECT_EQ(lines->GetSize(), 26);
+    EXPECT_EQ(ListElement(lines, 0)->GetDouble("ZP"), 50);
+    EXPECT_EQ(data->GetByte("Typ stavby"), 255);
+
+    EXPECT_EQ(SyncConstructionsWithType(*data, 16, false, false), TThuSync::Built);
+    EXPECT_EQ(data->GetByte("Typ stavby"), 0);
+}
+
 // ---- unit values ------------------------------------------------------------------------------
 
 namespace {
