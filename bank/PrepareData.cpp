@@ -327,20 +327,25 @@ void PrepareAddress(TQXDataObject &d, TQXDataObject *o, const std::vector<TQXDat
                  FormatAddressParts(street, lexicon->NazevObce(), place, houseNumbers, number, TQXString()));
 }
 
+// A part without its value is left out: a sheet typed by hand names no region and has no
+// territory code (unset reads as -1), and the report is no place for "okres ," or "-1".
 TQXString CadastralText(TQXDataObject *from, uint32_t code, const TQXString &sheets)
 {
-    TQXString text("Kraj ");
-    text += from->GetString("Kraj TXT");
-    text += ", okres ";
-    text += from->GetString("Okres TXT");
-    text += ", obec ";
-    text += from->GetString("Obec TXT");
-    text += ", k.ú. "_cz;
-    text += from->GetString("KU TXT");
-    text += ", kód k.ú. "_cz;
-    text += Decimal(static_cast<int32_t>(code));
-    text += ", LV ";
-    text += sheets;
+    TQXString text;
+    const auto part = [&](const char *label, const TQXString &value) {
+        if (value.IsEmpty())
+            return;
+        TQXString labelled(label);
+        labelled += value;
+        Append(text, labelled);
+    };
+    part("Kraj ", from->GetString("Kraj TXT"));
+    part("okres ", from->GetString("Okres TXT"));
+    part("obec ", from->GetString("Obec TXT"));
+    part("k.ú. "_cz, from->GetString("KU TXT"));
+    if (code != 0 && code != 0xFFFFFFFFu)
+        part("kód k.ú. "_cz, Decimal(code));
+    part("LV ", sheets);
     return text;
 }
 

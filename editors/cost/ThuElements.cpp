@@ -4,16 +4,12 @@
 #include "BudovyHalyTables.h"
 #include "Cp1250.h"
 #include "DomkyTables.h"
-#include "FloorSheets.h"
 #include "KVAElements.h"
-#include "Posudek.h"
-#include "PropertyTypes.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "SelItems.h"
 #include "VecnaThu.h"
-#include "Vyhlaska.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +54,17 @@ std::vector<TQXDataObject *> TakeLines(TQXList *list)
 }
 
 // Element count of an old group as the conversion reads it (added constructions start there).
+// A line of the group's elements, neither the placeholder of a new method nor a construction
+// the user added.
+bool HoldsElements(TQXList *lines)
+{
+    for (uint16_t i = 0; i < lines->GetSize(); ++i)
+        if (TQXDataObject *line = ListElement(lines, i);
+            line && line->GetByte("Konstrukce") != kPlaceholder && !line->GetBool("S5"))
+            return true;
+    return false;
+}
+
 uint8_t OldElementCount(uint8_t o)
 {
     switch (o) {
@@ -156,16 +163,13 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
         return TThuSync::Nothing;
     // A list never built for a group holds the placeholder and whatever the user added before
     // the first type: the group's elements come, the added constructions follow them.
-    // A list that holds elements of its own (a document made elsewhere, or read from a file
-    // without the group) is never thrown away.
-    const auto neverBuilt = [lines] {
-        for (uint16_t i = 0; i < lines->GetSize(); ++i)
-            if (TQXDataObject *line = ListElement(lines, i);
-                line && line->GetByte("Konstrukce") != kPlaceholder && !line->GetBool("S5"))
-                return false;
-        return true;
-    };
-    if (lines->GetSize() <= 1 || (OldElementCount(data.GetByte("Typ stavby")) == 0 && neverBuilt())) {
+    if (OldElementCount(data.GetByte("Typ stavby")) == 0 && fromLoad && lines->GetSize() > 1 &&
+        HoldsElements(lines)) {
+        // elements without a known group (an imported or older file): the shares are the
+        // document's, and showing its page rewrites nothing
+        return TThuSync::Nothing;
+    }
+    if (lines->GetSize() <= 1 || OldElementCount(data.GetByte("Typ stavby")) == 0) {
         std::vector<TQXDataObject *> added;
         for (TQXDataObject *line : TakeLines(lines)) {
             if (line && line->GetBool("S5"))
@@ -204,28 +208,6 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
     }
     ConvertConstructionList(data, data.GetByte("Typ stavby"), g, D);
     return TThuSync::Converted;
-}
-
-void SyncThuMethodInputs(TQXMethod *method)
-{
-    TQXDataObject &data = method->Data;
-    if (data.TestData("Vybaveni") != QX_LIST || data.TestData("Typ") != QX_DWORD)
-        return;
-    const uint32_t type = data.GetDword("Typ");
-    if (type == 255)
-        return;
-    TQXReview *review = method->Review;
-    const bool underConstruction =
-        review && review->Data.TestData("Typ stavby") != 0 && review->Data.GetDword("Typ stavby") == 1;
-    SyncConstructionsWithType(data, GetVyhlaskaOfMethod(method), true, underConstruction);
-    if (review && data.TestData("Zapocitatelna plocha") == QX_DOUBLE &&
-        GetPropertyTypeGroup(DocumentPropertyType(review)) == PTG_UNITS)
-        WriteUnitRoomSums(data);
-}
-
-void InstallThuInputsSync()
-{
-    SetThuInputsProc(&SyncThuMethodInputs);
 }
 
 void BuildConstructionList(TQXDataObject &data, uint8_t g, bool underConstruction)

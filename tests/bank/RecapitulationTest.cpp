@@ -611,9 +611,9 @@ TEST_F(PrepareDataTest, SheetsProcessedByMultiLv)
         std::vector<std::string> cadastre;
     } cases[] = {
         {2, "LV 1, LV 2", "5/2, st. 7", "LV 2 k.ú."_cz, "12",
-         {"Katastrální údaje:|Kraj , okres , obec , k.ú. LV 1 k.ú., kód k.ú. 700001, LV LV 1"_cz,
-          "|Kraj , okres , obec , k.ú. LV 2 k.ú., kód k.ú. 700002, LV LV 2"_cz}},
-        {0, "LV 1", "5/2", "LV 1 k.ú."_cz, "", {"Katastrální údaje:|Kraj , okres , obec , k.ú. LV 1 k.ú., kód k.ú. 700001, LV LV 1"_cz}},
+         {"Katastrální údaje:|k.ú. LV 1 k.ú., kód k.ú. 700001, LV LV 1"_cz,
+          "|k.ú. LV 2 k.ú., kód k.ú. 700002, LV LV 2"_cz}},
+        {0, "LV 1", "5/2", "LV 1 k.ú."_cz, "", {"Katastrální údaje:|k.ú. LV 1 k.ú., kód k.ú. 700001, LV LV 1"_cz}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.multi);
@@ -632,6 +632,24 @@ TEST_F(PrepareDataTest, SheetsProcessedByMultiLv)
     ASSERT_EQ(Entries(o.get(), "Vlastnici S").size(), 1u);
     EXPECT_EQ(Review.Data.GetDword("Kód KU"_cz), 700002u);
     EXPECT_EQ(Entries(o.get(), "Vlastnici P").size(), 1u);
+}
+
+// A sheet names what it knows: the parts it leaves empty, and a territory code never set, are
+// not printed as "okres ," or "kód k.ú. -1".
+TEST_F(PrepareDataTest, CadastralDataLeavesOutWhatTheSheetDoesNotName)
+{
+    TQXDataObject *named = Sheet("LV 8", 700008);
+    named->SetString("Kraj TXT", "Jihomoravský kraj"_cz);
+    named->SetString("Okres TXT", "Brno-venkov");
+    named->SetString("Obec TXT", "Kuřim"_cz);
+    TQXDataObject *typed = Sheet("LV 9", 0xFFFFFFFFu);
+    typed->SetString("KU TXT", "");
+    Review.Data.SetByte("Multi LV", 2);
+    const auto o = Prepare();
+    EXPECT_EQ(Entries(o.get(), "Katastralni udaje"),
+              (std::vector<std::string>{
+                  "Katastrální údaje:|Kraj Jihomoravský kraj, okres Brno-venkov, obec Kuřim, k.ú. LV 8 k.ú., kód k.ú. 700008, LV LV 8"_cz,
+                  "|LV LV 9"}));
 }
 
 TEST_F(PrepareDataTest, FlatOwnersFollowTheUnitsAHouseOwnersTheBuildings)

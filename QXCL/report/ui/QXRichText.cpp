@@ -1310,8 +1310,8 @@ void TQXRichText::ToggleCharStyle(uint32_t bit)
 void TQXRichText::focusInEvent(QFocusEvent *event)
 {
     QTextEdit::focusInEvent(event);
-    if (MStatus() != stEdited)
-        SetEdited();
+    // also when still edited: a dialog's control took the shell's text commands meanwhile
+    SetEdited();
 }
 
 void TQXRichText::focusOutEvent(QFocusEvent *event)

@@ -492,22 +492,24 @@ TEST(ThuElementsTest, ConstructionAddedBeforeTheFirstTypeFollowsTheElements)
         EXPECT_EQ(ListElement(lines, i)->GetByte("Konstrukce"), i);
 }
 
-// Elements a document already holds stay, shares and all, even when its group byte is one
-// the conversion does not know: only a list never built is built.
-TEST(ThuElementsTest, ElementsOfAnUnknownGroupAreKept)
+// A list of elements whose group the file does not name (an import, an older file): showing the
+// page keeps its typed shares; a type the user chooses builds the list anew.
+TEST(ThuElementsTest, ElementsOfAnUnnamedGroupAreKeptOnLoad)
 {
     auto data = NewThu(kBuilding);
+    ASSERT_EQ(SyncConstructionsWithType(*data, 16, false, false), TThuSync::Built);
     TQXList *lines = data->GetList("Vybaveni");
-    lines->Clear();
-    for (uint8_t k = 0; k < 3; ++k)
-        AddTo(*data, "Vybaveni", "DC_VECNA_VYBAVENI_ITEM")->SetByte("Konstrukce", k);
-    for (uint16_t i = 0; i < 3; ++i)
-        ListElement(lines, i)->SetDouble("ZP", 10.0 * (i + 1));
-    data->SetByte("Typ stavby", 200);
-    SyncConstructionsWithType(*data, 16, true, false);
-    ASSERT_EQ(lines->GetSize(), 3);
-    for (uint16_t i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(ListElement(lines, i)->GetDouble("ZP"), 10.0 * (i + 1));
+    ASSERT_EQ(lines->GetSize(), 26);
+    data->SetByte("Typ stavby", 255);
+    ListElement(lines, 0)->SetDouble("ZP", 50);
+
+    EXPECT_EQ(SyncConstructionsWithType(*data, 16, true, false), TThuSync::Nothing);
+    EXPECT_EQ(lines->GetSize(), 26);
+    EXPECT_EQ(ListElement(lines, 0)->GetDouble("ZP"), 50);
+    EXPECT_EQ(data->GetByte("Typ stavby"), 255);
+
+    EXPECT_EQ(SyncConstructionsWithType(*data, 16, false, false), TThuSync::Built);
+    EXPECT_EQ(data->GetByte("Typ stavby"), 0);
 }
 
 // ---- unit values ------------------------------------------------------------------------------

@@ -153,6 +153,34 @@ TEST_F(RichTextControlTest, LeavingTheControlStoresTheTextAndRaisesTheChange)
     EXPECT_EQ(gHookCalls, 2);
 }
 
+// A dialog opened from the text (the text store's picker) takes the focus with controls of its
+// own, which the shell then takes for the active one; coming back, the text says again that it
+// is edited, or the shell's text commands stay with the dialog's control until a key is typed.
+TEST_F(RichTextControlTest, ComingBackFromADialogTheTextIsEditedAgain)
+{
+    int edited = 0;
+    static int *counter = nullptr;
+    counter = &edited;
+    Globals->EditedHook = [](TQXComponent *) { ++*counter; };
+    auto form = NewForm();
+    form->Rich->setFocus();
+    EXPECT_EQ(edited, 1);
+
+    QWidget dialog;
+    auto *field = new QLineEdit(&dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    field->setFocus();
+    EXPECT_EQ(form->Rich->MStatus(), stEdited) << "another window is no leaving";
+    dialog.close();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(form->Rich->hasFocus());
+    EXPECT_EQ(edited, 2);
+    Globals->EditedHook = nullptr;
+}
+
 TEST_F(RichTextControlTest, StoringIntoAnEmptyObjectRaisesNothing)
 {
     TQXDataClassObject empty;
