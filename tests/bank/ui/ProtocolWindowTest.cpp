@@ -255,14 +255,14 @@ TEST_F(BankProtocolWindowTest, PreviousProtocolTakenOverAndNumberChecked)
     EXPECT_EQ(Text(w->NumberEdit), QStringLiteral("2"));
     w->QXButton3->click();
     EXPECT_EQ(Protocol(1)->GetDouble("Náklady"_cz), 1500000);
-    EXPECT_EQ(Text(w->NumberEdit), QStringLiteral("1"));
+    EXPECT_EQ(Text(w->NumberEdit), QStringLiteral("2"));  // its own number stays
     EXPECT_EQ(Text(w->CostsEdit), QString::fromUtf8("1 500 000,00"));
     EXPECT_TRUE(TabShown(w, w->TabBuildings));
 
     // digits only
     Boxes.clear();
     TypeAndLeave(w->NumberEdit, "3a", w->CostsEdit);
-    EXPECT_EQ(Protocol(1)->GetString("Číslo protokolu"_cz), TQXString("1"));
+    EXPECT_EQ(Protocol(1)->GetString("Číslo protokolu"_cz), TQXString("2"));
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find(QXToUtf8(TQXString(kBQProtocolNumberMessage))), std::string::npos) << Boxes[0];
     TypeAndLeave(w->NumberEdit, "3", w->CostsEdit);
