@@ -4,12 +4,16 @@
 #include "BudovyHalyTables.h"
 #include "Cp1250.h"
 #include "DomkyTables.h"
+#include "FloorSheets.h"
 #include "KVAElements.h"
+#include "Posudek.h"
+#include "PropertyTypes.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "SelItems.h"
 #include "VecnaThu.h"
+#include "Vyhlaska.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +212,28 @@ TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad
     }
     ConvertConstructionList(data, data.GetByte("Typ stavby"), g, D);
     return TThuSync::Converted;
+}
+
+void SyncThuMethodInputs(TQXMethod *method)
+{
+    TQXDataObject &data = method->Data;
+    if (data.TestData("Vybaveni") != QX_LIST || data.TestData("Typ") != QX_DWORD)
+        return;
+    const uint32_t type = data.GetDword("Typ");
+    if (type == 255)
+        return;
+    TQXReview *review = method->Review;
+    const bool underConstruction =
+        review && review->Data.TestData("Typ stavby") != 0 && review->Data.GetDword("Typ stavby") == 1;
+    SyncConstructionsWithType(data, GetVyhlaskaOfMethod(method), true, underConstruction);
+    if (review && data.TestData("Zapocitatelna plocha") == QX_DOUBLE &&
+        GetPropertyTypeGroup(DocumentPropertyType(review)) == PTG_UNITS)
+        WriteUnitRoomSums(data);
+}
+
+void InstallThuInputsSync()
+{
+    SetThuInputsProc(&SyncThuMethodInputs);
 }
 
 void BuildConstructionList(TQXDataObject &data, uint8_t g, bool underConstruction)
