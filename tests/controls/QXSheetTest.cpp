@@ -794,8 +794,8 @@ TEST_F(QXSheetPictureTest, ALineIsAsTallAsItsPicture)
     Sheet->update();
     Settle();
     Sheet->grab();
-    EXPECT_EQ(Sheet->Model().GetLine(0)->Height, 40 + 2);
-    EXPECT_EQ(Sheet->Model().GetLine(1)->Height, 50 + 2);
+    EXPECT_EQ(Sheet->Model().GetLine(0)->Height, 40 + 4);
+    EXPECT_EQ(Sheet->Model().GetLine(1)->Height, 50 + 4);
 }
 
 } // namespace

@@ -1321,8 +1321,9 @@ void TQXSheet::MeasureLine(TGridLine &line)
         if (multi && !multi->isHidden())
             need = multi->height() + 2;
         else if (look == sclImage) {
+            // two pixels clear of the grid lines above and below, as the search rows show photos
             const QPixmap image = CellPicture(line, c);
-            need = image.isNull() ? 0 : image.height() + 2;
+            need = image.isNull() ? 0 : image.height() + 4;
         } else if (look == sclButton)
             need = FModel.ScaledHeight(22) + 2;
         else if (look == sclEdit || look == sclSelection || look == sclCheck)
