@@ -176,6 +176,35 @@ TEST_F(QXComboBoxTest, ChosenEntryStoresItsTextAndNumber)
     EXPECT_EQ(Data->GetInt16("Cislo"), -32768) << "no entry: the item's no-value, not 0xFFFF";
 }
 
+// With an edit field, a text typed over a chosen entry names no entry: the number stored with
+// it is the item's no-value, not the number of the entry it replaced; typed as an entry reads,
+// it is that entry.
+TEST_F(QXComboBoxTest, ATypedTextStoresNoEntrysNumber)
+{
+    TQXComboBox *kind = Form->Kind;
+    kind->SetWriteInEdit(true);
+    struct TCase {
+        const char *Typed;
+        int16_t Number;
+    } cases[] = {{"Sklep", -32768}, {"Chata", 4}};
+    for (const TCase &c : cases) {
+        kind->SetCurSel(0);
+        kind->setFocus();
+        QWidget *field = QApplication::focusWidget();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromUtf8(c.Typed));
+        EXPECT_EQ(kind->MStatus(), stEdited);
+        Form->Other->setFocus();
+        EXPECT_STREQ(Data->GetString("Popis").ToCharPtr(), c.Typed);
+        EXPECT_EQ(Data->GetInt16("Cislo"), c.Number) << c.Typed;
+    }
+    // an entry chosen from the list keeps its number
+    kind->SetCurSel(1);
+    EXPECT_TRUE(kind->SetData(nullptr, sopUser));
+    EXPECT_EQ(Data->GetInt16("Cislo"), 4);
+}
+
 TEST_F(QXComboBoxTest, ValidatorRefusesWithItsMessage)
 {
     std::vector<std::string> shown;

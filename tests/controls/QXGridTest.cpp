@@ -170,6 +170,20 @@ TEST_F(QXGridTest, CellsEditingAndNewLineRow)
     EXPECT_EQ(qobject_cast<QLineEdit *>(Grid->Editor()->Widget())->text(), QStringLiteral("a"));
 }
 
+// A double click on the new-line row's editor appends a line, as typing there does.
+TEST_F(QXGridTest, DoubleClickOnTheNewLineRowAppendsALine)
+{
+    ASSERT_TRUE(Grid->NewSelection(1, 2));
+    Settle();
+    QWidget *pattern = QApplication::focusWidget();
+    ASSERT_NE(pattern, nullptr);
+    QTest::mouseDClick(pattern, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    Settle();
+    EXPECT_EQ(List().GetSize(), 3);
+    EXPECT_EQ(Grid->rowCount(), 4);
+    EXPECT_EQ(Grid->CurrentRow(), 2);
+}
+
 DataItem gStateItems[] = {{"Stav", QX_BYTE, 0, 0, 0, true, nullptr}, {}};
 TQXDataClass DC_T_STATE("DC_T_STATE", 1, gStateItems);
 DataItem gStateListItems[] = {{"Stavy", QX_LIST, &DC_T_STATE, 0, 0, true, nullptr}, {}};

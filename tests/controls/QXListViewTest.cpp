@@ -121,4 +121,16 @@ TEST_F(QXListViewTest, RowsInsertDeleteAndNewLine)
     EXPECT_EQ(Values(), (std::vector<int32_t>{0, 1, 2, 3, -1}));
 }
 
+// The rows stand on the list colour of the configuration, as every list of the library does.
+TEST(QXListViewColourTest, BackgroundIsTheConfiguredListColour)
+{
+    const TColor saved = Globals->ListColor;
+    Globals->ListColor = 0x00D0F0FF; // a light yellow as 0x00BBGGRR
+    TQXListView view(nullptr, "");
+    view.resize(200, 120);
+    const QImage shot = view.viewport()->grab().toImage();
+    Globals->ListColor = saved;
+    EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() - 5), ToQColor(0x00D0F0FF));
+}
+
 } // namespace

@@ -11,10 +11,12 @@
 #include "Cp1250.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -240,6 +242,37 @@ TEST_F(QXNumberEditTest, RefusalsShowTheirMessageKeepTheFocusAndStoreNothing)
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.back().find(" na pozici 3."), std::string::npos) << shown.back();
     EXPECT_EQ(Form->Count->cursorPosition(), 3);
+}
+
+// Cut on a field that is merely active takes the whole value: it is stored empty, or, when
+// the field needs a value, refused and left being edited like a deleted value.
+TEST_F(QXNumberEditTest, CutOfAWholeValueStoresItEmptyOrKeepsEditing)
+{
+    std::vector<std::string> shown;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.emplace_back(text.ToCharPtr());
+        return IDOK;
+    });
+    Form->Price->allowedNaN = true;
+    struct TCase {
+        QLineEdit *Edit;
+        bool Stored;
+    } cases[] = {{Form->Price, true}, {Form->Count, false}};
+    for (const TCase &c : cases) {
+        shown.clear();
+        const QString before = c.Edit->text();
+        c.Edit->setFocus();
+        ASSERT_EQ(dynamic_cast<TQXWinControl *>(c.Edit)->MStatus(), stActive);
+        QTest::keySequence(c.Edit, QKeySequence::Cut);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), before);
+        EXPECT_TRUE(c.Edit->text().isEmpty());
+        EXPECT_EQ(shown.size(), c.Stored ? 0u : 1u);
+        EXPECT_EQ(dynamic_cast<TQXWinControl *>(c.Edit)->MStatus(), c.Stored ? stActive : stEdited) << before.toStdString();
+    }
+    QTest::keyClick(Form->Count, Qt::Key_Escape);
+    EXPECT_TRUE(std::isnan(Data->GetDouble("Cena")));
+    EXPECT_EQ(Data->GetByte("Pocet"), 7);
+    EXPECT_EQ(Form->Count->text(), QStringLiteral("7")) << "Escape brings the kept value back";
 }
 
 TEST_F(QXNumberEditTest, UndoAndRedoOfAnEdit)

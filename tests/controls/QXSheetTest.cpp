@@ -757,4 +757,45 @@ TEST_F(QXSheetButtonCaptionTest, ALineWithoutACaptionShowsNoButton)
     }
 }
 
+// A picture column: a line is as tall as its picture, whether the owner's handler gives one or
+// the column's image stands in for it.
+class TPictureForm : public TQXForm
+{
+  public:
+    TPictureForm()
+    {
+        resize(400, 300);
+        Sheet = new TQXSheet(this, "Radky");
+        TGridColumn &name = Sheet->Columns().Add();
+        name.Reference = "Nazev";
+        name.SetWidth(100);
+        TGridColumn &picture = Sheet->Columns().Add();
+        picture.ColumnType = gctImage;
+        picture.ImageIndex = 0;
+        picture.SetWidth(60);
+        Sheet->Images = &Pictures;
+    }
+    std::vector<QPixmap> Pictures{QPixmap(30, 40)};
+    TQXSheet *Sheet;
+};
+
+class QXSheetPictureTest : public TSheetFixture<TPictureForm>
+{
+};
+
+TEST_F(QXSheetPictureTest, ALineIsAsTallAsItsPicture)
+{
+    OpenWithLines(DC_T_HOLDER, DC_T_ROW, "Radky", 2, [](TQXDataObject &row, int) { row.SetString("Nazev", "x"); });
+    // line 1 has a photograph of its own; line 0 shows the column's image
+    Sheet->OnCellSetImage = [](TQXSheet *, int32_t line, int32_t, QPixmap &image) {
+        if (line == 1)
+            image = QPixmap(30, 50);
+    };
+    Sheet->update();
+    Settle();
+    Sheet->grab();
+    EXPECT_EQ(Sheet->Model().GetLine(0)->Height, 40 + 4);
+    EXPECT_EQ(Sheet->Model().GetLine(1)->Height, 50 + 4);
+}
+
 } // namespace

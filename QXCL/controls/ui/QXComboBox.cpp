@@ -197,7 +197,8 @@ bool TQXComboBox::SetDataInt()
     TQXDataObject *object = DataObject();
     if (!object || ReferenceInt.IsEmpty())
         return false;
-    const bool hasEntry = currentIndex() >= 0;
+    // a text typed over the chosen entry is no entry of the list
+    const bool hasEntry = currentIndex() >= 0 && (!isEditable() || itemText(currentIndex()) == currentText());
     const int64_t number = ComboStoredNumber(hasEntry, hasEntry ? currentData().toUInt() : 0, IntType);
     WriteIntItem(*object, ReferenceInt.ToCharPtr(), IntType, number);
     ReloadValue();

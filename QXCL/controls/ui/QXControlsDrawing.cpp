@@ -1,6 +1,7 @@
 #include "QXControlsDrawing.h"
 
 #include "QXButtonLook.h"
+#include "QXWinControl.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -43,4 +44,11 @@ void DrawButtonCell(QPainter &p, uint32_t flags, const QString &caption, const Q
     p.drawText(QRect(r.left() + place.CaptionX, r.top() + place.CaptionY, r.width(), metrics.height()),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
     p.restore();
+}
+
+void ApplyListColor(QWidget &list)
+{
+    if (Globals)
+        list.setStyleSheet(QStringLiteral("%1 { background: %2; }")
+                               .arg(QLatin1String(list.metaObject()->className()), ToQColor(Globals->ListColor).name()));
 }

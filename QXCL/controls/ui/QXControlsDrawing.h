@@ -19,3 +19,7 @@ enum : uint32_t { dbcPushed = 0x01, dbcFocused = 0x10 };
 // lends its palette and style.
 void DrawButtonCell(QPainter &p, uint32_t flags, const QString &caption, const QIcon *icon, bool enabled,
                     const QColor &color, const QRect &r, const QWidget &widget);
+
+// A list's rows stand on the configured list colour; a style sheet, so that the state colours
+// a control sets in its palette leave it alone.
+void ApplyListColor(QWidget &list);

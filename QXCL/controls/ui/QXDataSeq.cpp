@@ -1,6 +1,7 @@
 #include "QXDataSeq.h"
 
 #include "QXClipboard.h"
+#include "QXControlsDrawing.h"
 #include "QXException.h"
 #include "QXList.h"
 #include "QXListModel.h"
@@ -95,8 +96,7 @@ TQXDataSeq::TQXDataSeq(QWidget *parent) : TQXControl<QTreeWidget>(parent)
     setAcceptDrops(true);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(false);
-    if (Globals)
-        setStyleSheet(QStringLiteral("QTreeWidget { background: %1; }").arg(ToQColor(Globals->ListColor).name()));
+    ApplyListColor(*this);
     QObject::connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClicked(column); });
     QObject::connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row, int) {
         setCurrentItem(row);

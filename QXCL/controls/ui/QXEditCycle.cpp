@@ -32,8 +32,10 @@ bool CutCopyWholeEdit(TQXWinControl &edit, const QKeyEvent &key, const QString &
     if (cut) {
         edit.SetEdited();
         clear();
-        edit.SetData(nullptr, sopUser);
-        edit.SetActive();
+        // A refused empty value stays being edited, as a typed one does: an active field
+        // would show nothing while the item keeps its value.
+        if (edit.SetData(nullptr, sopUser))
+            edit.SetActive();
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "QXListView.h"
 
+#include "QXControlsDrawing.h"
+
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
@@ -19,6 +21,7 @@ TQXListView::TQXListView(QWidget *parent, const char *reference) : TQXControl<QT
     setRootIsDecorated(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformRowHeights(true);
+    ApplyListColor(*this);
     QObject::connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { Open(); });
 }
 

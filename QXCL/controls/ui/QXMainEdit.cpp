@@ -1,6 +1,7 @@
 #include "QXMainEdit.h"
 
 #include "QXEditValues.h"
+#include "QXEvents.h"
 
 #include "QXQt.h"
 
@@ -244,6 +245,14 @@ void TQXMainEdit::mouseReleaseEvent(QMouseEvent *event)
         FWholeByClick = true;
     }
     InspectSelection();
+}
+
+void TQXMainEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    // on the new-line row a double click asks the grid for a line, as a typed key does
+    if (ControlFunction == cfGridPattern && ControlMaster)
+        PostQXMessage(ControlMaster, QXEvent::GridInc, 0, 0);
 }
 
 bool TQXMainEdit::event(QEvent *event)

@@ -64,6 +64,7 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void AlignmentChanged() override;
     // Cut and copy of an active edit come before the key handling, which would take their
     // letter for the first key of an edit.

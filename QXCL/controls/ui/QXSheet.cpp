@@ -1277,6 +1277,19 @@ void TQXSheet::RecalcSize()
         FModel.Events.OnResize(this);
 }
 
+QPixmap TQXSheet::CellPicture(const TGridLine &line, int32_t column)
+{
+    QPixmap own;
+    if (OnCellSetImage && line.Index < FModel.DataLineCount())
+        OnCellSetImage(this, line.Index, column, own);
+    if (!own.isNull())
+        return own;
+    const TGridColumn *col = FModel.Columns.GetItem(column);
+    if (col && Images && col->ImageIndex >= 0 && col->ImageIndex < static_cast<int32_t>(Images->size()))
+        return (*Images)[static_cast<std::size_t>(col->ImageIndex)];
+    return QPixmap();
+}
+
 void TQXSheet::MeasureLine(TGridLine &line)
 {
     const int32_t base = FModel.ScaledHeight(20);
@@ -1307,9 +1320,9 @@ void TQXSheet::MeasureLine(TGridLine &line)
         const auto *multi = line.Mode == glmEdit ? dynamic_cast<TQXMultiLineEdit *>(GetEditControl(c)) : nullptr;
         if (multi && !multi->isHidden())
             need = multi->height() + 2;
-        else if (look == sclImage && OnCellSetImage) {
-            QPixmap image;
-            OnCellSetImage(this, line.Index, c, image);
+        else if (look == sclImage) {
+            // two pixels clear of the grid lines above and below, as the search rows show photos
+            const QPixmap image = CellPicture(line, c);
             need = image.isNull() ? 0 : image.height() + 4;
         } else if (look == sclButton)
             need = FModel.ScaledHeight(22) + 2;
@@ -1583,12 +1596,7 @@ void TQXSheet::PaintCell(QPainter &p, TGridLine &line, int32_t column, int32_t x
         return;
     }
     case sclImage: {
-        QPixmap own;
-        if (OnCellSetImage && line.Index < FModel.DataLineCount())
-            OnCellSetImage(this, line.Index, column, own);
-        if (!own.isNull() ||
-            (Images && col.ImageIndex >= 0 && col.ImageIndex < static_cast<int32_t>(Images->size()))) {
-            const QPixmap &image = !own.isNull() ? own : (*Images)[static_cast<std::size_t>(col.ImageIndex)];
+        if (const QPixmap image = CellPicture(line, column); !image.isNull()) {
             QRect target(QPoint(0, 0), image.size());
             target.moveCenter(r.center());
             if (col.ContentAlignment == almLeft)

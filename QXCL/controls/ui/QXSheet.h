@@ -150,6 +150,8 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     bool CaptionButton(int32_t column, int32_t line);
     void LayoutLines(const QRect &exposed);
     void MeasureLine(TGridLine &line);
+    // the owner's picture of the cell, else the column's image; null for none
+    QPixmap CellPicture(const TGridLine &line, int32_t column);
     void RecalcSize();
     void DetermineHeaderHeight();
     void AfterLineChange();
