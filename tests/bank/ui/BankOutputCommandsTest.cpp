@@ -981,6 +981,13 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
 
     // the pictures: two on the title page, every slot of every layout on the photo pages
     EXPECT_EQ(testsupport::PdfImageCount(pdf), 2 + photos);
+    // a risk group without a result or a comment leaves no empty lines before the next group:
+    // the next heading follows the table after its own spacing only
+    std::string layout;
+    ASSERT_TRUE(os::ReadWholeFile(pdf + ".txt", layout));
+    const size_t table = layout.find("\nExekuce"), next = layout.find("\nRizika stavby", table);
+    ASSERT_NE(next, std::string::npos) << layout;
+    EXPECT_LE(std::count(layout.begin() + table, layout.begin() + next, '\n'), 3) << layout.substr(table, next - table);
     if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
         for (const std::string &file : {pdf, Docs() + "odhad.pos"})
             fs::copy_file(file, fs::path(folder) / ("figures-" + fs::path(file).filename().string()),
