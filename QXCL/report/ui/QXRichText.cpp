@@ -864,13 +864,7 @@ bool TQXRichText::Undo()
         FRedoDocs.push_back(FText.Doc());
         FText.Doc() = std::move(shown);
     }
-    FRedoDocs.push_back(FText.Doc());
-    FText.Doc() = std::move(FUndoDocs.back());
-    FUndoDocs.pop_back();
-    ShowDocument();
-    FReplaying = false;
-    if (MStatus() != stEdited)
-        SetEdited();
+    StepThroughHistory(FUndoDocs, FRedoDocs);
     return true;
 }
 
@@ -884,14 +878,20 @@ bool TQXRichText::Redo()
         return false;
     FReplaying = true;
     FlushEdits();
-    FUndoDocs.push_back(FText.Doc());
-    FText.Doc() = std::move(FRedoDocs.back());
-    FRedoDocs.pop_back();
+    StepThroughHistory(FRedoDocs, FUndoDocs);
+    return true;
+}
+
+// The document goes back (or forward) one step: the shown one is kept on the other side.
+void TQXRichText::StepThroughHistory(std::vector<TWPDocument> &from, std::vector<TWPDocument> &to)
+{
+    to.push_back(FText.Doc());
+    FText.Doc() = std::move(from.back());
+    from.pop_back();
     ShowDocument();
     FReplaying = false;
     if (MStatus() != stEdited)
         SetEdited();
-    return true;
 }
 
 void TQXRichText::SetZooming(int percent)

@@ -235,6 +235,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     TWPLayoutMode FLayoutMode = wplayNormal;
     int FZoom = 100;
     std::vector<TWPDocument> FUndoDocs, FRedoDocs;
+    void StepThroughHistory(std::vector<TWPDocument> &from, std::vector<TWPDocument> &to);
     bool FReplaying = false; // an undo or redo is rebuilding the view: nothing is recorded
     // the device the view is laid out for while zoomed: points and lengths become that many
     // more pixels (null at 100 %, the screen itself)

@@ -294,63 +294,27 @@ void TFVynosTrhFrame::ConnectCosts()
     QXButton2->OnClick = [this](TQXButton *) { QXButton2Click(); };
     QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool, bool fromLoad) { QXCheckBox1ChangeData(fromLoad); };
 
-    const auto input = [this]() { return GetData(); };
-    QXDoubleEdit30->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
-        if (fromLoad)
-            return;
-        if (TQXDataObject *d = input())
-            d->SetBool("Is udrzba P", true);
-        Recalculate();
-        Reload({"Udrzba H"});
-        ReloadTotals();
+    // Each pair of edits holds a cost as a percentage ("Is ... P" set) or as an amount: the edited
+    // one becomes the source, the computation runs and the other one shows its new figure.
+    const auto source = [this](const char *flag, bool percent, std::vector<const char *> shown) {
+        return [this, flag, percent, shown = std::move(shown)](TQXDoubleEdit *, double, bool fromLoad) {
+            if (fromLoad)
+                return;
+            if (TQXDataObject *d = GetData())
+                d->SetBool(flag, percent);
+            Recalculate();
+            Reload(shown);
+            ReloadTotals();
+        };
     };
-    QXDoubleEdit4->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
-        if (fromLoad)
-            return;
-        if (TQXDataObject *d = input())
-            d->SetBool("Is udrzba P", false);
-        Recalculate();
-        Reload({"Udrzba P"});
-        ReloadTotals();
-    };
+    QXDoubleEdit30->OnChangeData = source("Is udrzba P", true, {"Udrzba H"});
+    QXDoubleEdit4->OnChangeData = source("Is udrzba P", false, {"Udrzba P"});
     for (TQXDoubleEdit *e : {QXDoubleEdit14, QXDoubleEdit29})
-        e->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
-            if (fromLoad)
-                return;
-            if (TQXDataObject *d = input())
-                d->SetBool("Is provoz P", true);
-            Recalculate();
-            Reload({"Provoz H"});
-            ReloadTotals();
-        };
+        e->OnChangeData = source("Is provoz P", true, {"Provoz H"});
     for (TQXDoubleEdit *e : {QXDoubleEdit5, QXDoubleEdit15})
-        e->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
-            if (fromLoad)
-                return;
-            if (TQXDataObject *d = input())
-                d->SetBool("Is provoz P", false);
-            Recalculate();
-            Reload({"Udrzba H", "Provoz P"});
-            ReloadTotals();
-        };
-    QXDoubleEdit28->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
-        if (fromLoad)
-            return;
-        if (TQXDataObject *d = input())
-            d->SetBool("Is pojisteni P", true);
-        Recalculate();
-        Reload({"Udrzba H", "Pojisteni H"});
-        ReloadTotals();
-    };
-    QXDoubleEdit6->OnChangeData = [this, input](TQXDoubleEdit *, double, bool fromLoad) {
-        if (fromLoad)
-            return;
-        if (TQXDataObject *d = input())
-            d->SetBool("Is pojisteni P", false);
-        Recalculate();
-        Reload({"Udrzba H", "Pojisteni P"});
-        ReloadTotals();
-    };
+        e->OnChangeData = source("Is provoz P", false, {"Udrzba H", "Provoz P"});
+    QXDoubleEdit28->OnChangeData = source("Is pojisteni P", true, {"Udrzba H", "Pojisteni H"});
+    QXDoubleEdit6->OnChangeData = source("Is pojisteni P", false, {"Udrzba H", "Pojisteni P"});
     for (TQXDoubleEdit *e : {QXDoubleEdit7, QXDoubleEdit8, QXDoubleEdit1, QXDoubleEdit20, QXDoubleEdit9})
         e->OnChangeData = [this](TQXDoubleEdit *, double, bool fromLoad) {
             if (fromLoad)
@@ -399,7 +363,7 @@ uint32_t TFVynosTrhFrame::PartIndex()
     return parent && parent->TestData("Part index") != 0 ? parent->GetDword("Part index") : 0;
 }
 
-void TFVynosTrhFrame::Reload(std::initializer_list<const char *> items)
+void TFVynosTrhFrame::Reload(const std::vector<const char *> &items)
 {
     for (QWidget *w : Content->findChildren<QWidget *>()) {
         auto *control = dynamic_cast<TQXWinControl *>(w);

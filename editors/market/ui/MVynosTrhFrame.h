@@ -4,6 +4,8 @@
 // percentage by age; the totals are the variant's computation, run after every edit.
 #pragma once
 
+#include <vector>
+
 #include "RPMainFrame.h"
 
 #include <cstdint>
@@ -59,7 +61,7 @@ private:
     TQXReview *Review();
     TQXDataObject *Analysis();
     uint32_t PartIndex();
-    void Reload(std::initializer_list<const char *> items);
+    void Reload(const std::vector<const char *> &items);
     void ReloadTotals();
     void Restack();
     void BindControls();
