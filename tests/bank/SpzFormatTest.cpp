@@ -70,6 +70,9 @@ TEST(SpzFormatTest, RecordsOfEachValueKind)
         {"double half away from zero", [](TStream &s) { WriteSPZDouble(s, "f", 2.5); }, Record("f", "3")},
         {"negative half", [](TStream &s) { WriteSPZDouble(s, "f", -2.5); }, Record("f", "-3")},
         {"double without value", [](TStream &s) { WriteSPZDouble(s, "f", NAN); }, Record("f", "")},
+        {"zero", [](TStream &s) { WriteSPZDouble(s, "f", 0.0); }, Record("f", "0")},
+        {"price", [](TStream &s) { WriteSPZDouble(s, "f", 1234.6); }, Record("f", "1235")},
+        {"area", [](TStream &s) { WriteSPZDouble(s, "f", 65.4); }, Record("f", "65")},
         {"digits", [](TStream &s) { WriteSPZDigits(s, "g", "č. 12a34"_cz); }, Record("g", "12")},
         {"no digits", [](TStream &s) { WriteSPZDigits(s, "g", "bez"); }, Record("g", "bez")},
     };

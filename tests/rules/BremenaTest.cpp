@@ -186,6 +186,7 @@ TEST_F(BremenaTest, DeductionFromALandPrice)
         {"life: 10 years of 1 234.57", true, 0, 0, 1234.567, 87654.3},
         {"indefinite: 10 years", true, 2, 20, 1234.567, 87654.3},
         {"given years, capped at 5", true, 1, 8, 1000, 95000},
+        {"forty given years count 5", true, 1, 40, 1000, 95000},
         {"given years", true, 1, 2, 1000, 98000},
         {"no easement", false, 0, 0, 1000, 100000},
         {"no benefit entered", true, 0, 0, None, 100000},

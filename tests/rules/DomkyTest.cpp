@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace
 {
@@ -42,7 +43,7 @@ struct RegistryAfterDoubles : ::testing::Environment {
 const char *const DomkyVariantIds[] = {"Domek",           "Domek BQK",          "Chata",     "Chata BQK",
                                   "Garáž",           "Garáž BQK",          "Byt domek", "Nebyt domek",
                                   "Vedlejsi stavba", "Vedlejsi stavba BQK"};
-const int DomkyEditions[] = {2, 5, 6, 7, 8, 10, 11, 12, 13, 16, 141};
+const int DomkyEditions[] = {1, 2, 5, 6, 7, 8, 10, 11, 12, 13, 16, 141};
 
 struct TDomkyMethodology {
     TQXMReview *Review = nullptr;
@@ -454,6 +455,17 @@ TEST_F(DomkyTest, GarageAndMinorBuildingChoices)
     EXPECT_TRUE(v->Result.GetBool("Is table"));
     EXPECT_DOUBLE_EQ(v->Result.GetDouble("Jed cena"), 950);
     EXPECT_TRUE(v->Result.GetBool("Is K5"));
+
+    // Under the first edition a minor building has no position coefficient, whatever the
+    // document's K5 (1.2 here); from the second it takes it.
+    for (const auto &[edition, k5, isK5] : {std::tuple{1, 1.0, false}, std::tuple{2, 1.2, true}}) {
+        TQXMethod *minor = Add("Vedlejsi stavba", edition, {"100"}, {30, 30});
+        TQuickValues qm;
+        minor->Calc(qm);
+        EXPECT_DOUBLE_EQ(minor->Result.GetDouble("K5"), k5) << edition;
+        EXPECT_DOUBLE_EQ(qm.K5, k5) << edition;
+        EXPECT_EQ(minor->Result.GetBool("Is K5"), isK5) << edition;
+    }
 
     // A cottage with cellar and the one-side clad construction: JC 930.
     TQXMethod *c = Add("Chata", 8);

@@ -149,6 +149,35 @@ TEST_F(RybnikTest, DamOutletSpillwayAndDrains)
     EXPECT_EQ(QXToUtf8(m->Result.GetString("Typ hraze nazev")), "");
 }
 
+TEST_F(RybnikTest, WaterToDamRatioBandsOfKR3)
+{
+    // A side dam 10 m long, H = 2, crest 4: 120 m3. Usual silting (75 %) and a depth of 1 m:
+    // 0.0003 m3 of water per m2 of the pond, so the area sets the ratio.
+    struct Case {
+        const char *area;
+        double ratio, kr3;
+    } cases[] = {
+        {"2000", 5, 0.5},  {"2100", 5.25, 0.6}, {"4000", 10, 0.7},   {"7999", 19.9975, 0.7},
+        {"8000", 20, 0.8}, {"40000", 100, 1.0}, {"39999", 99.9975, 0.9},
+    };
+    for (const Case &c : cases) {
+        TQXMethod *m = Pond(5, 1, c.area);
+        m->Data.SetByte("Typ hraze", 1);
+        Dam(m, 10, 4, 1, 1);
+        Compute(m);
+        EXPECT_DOUBLE_EQ(m->Result.GetDouble("Objem hraze"), 120) << c.area;
+        EXPECT_DOUBLE_EQ(m->Result.GetDouble("KR3"), c.kr3) << c.area << " ratio " << c.ratio;
+        EXPECT_TRUE(m->Result.GetBool("Is KR3")) << c.area;
+    }
+    // From edition 6 the band is still shown but no longer lowers the price.
+    TQXMethod *later = Pond(6, 1, "2000");
+    later->Data.SetByte("Typ hraze", 1);
+    Dam(later, 10, 4, 1, 1);
+    Compute(later);
+    EXPECT_DOUBLE_EQ(later->Result.GetDouble("KR3"), 0.5);
+    EXPECT_FALSE(later->Result.GetBool("Is KR3"));
+}
+
 TEST_F(RybnikTest, FishPondCoefficients)
 {
     TQXMethod *m = Pond(13, 0, "20000");
