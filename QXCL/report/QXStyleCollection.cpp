@@ -4,6 +4,7 @@
 #include "Streams.h"
 #include "System.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -116,6 +117,8 @@ TQXStyleCollection &TQXStyleCollection::operator=(const TQXStyleCollection &othe
     FStyles.clear();
     for (const auto &s : other.FStyles)
         FStyles.push_back(std::make_unique<TWPParStyle>(*s));
+    FNumbers = other.FNumbers;
+    FLastNumber = other.FLastNumber;
     return *this;
 }
 
@@ -132,14 +135,16 @@ TWPParStyle *TQXStyleCollection::Add(const TQXString &name)
     if (TWPParStyle *s = Find(name))
         return s;
     FStyles.push_back(std::make_unique<TWPParStyle>(name));
+    FNumbers.push_back(++FLastNumber);
     return FStyles.back().get();
 }
 
 bool TQXStyleCollection::Delete(const TQXString &name)
 {
-    for (auto it = FStyles.begin(); it != FStyles.end(); ++it)
-        if (SameName((*it)->Name, name)) {
-            FStyles.erase(it);
+    for (size_t i = 0; i < FStyles.size(); ++i)
+        if (SameName(FStyles[i]->Name, name)) {
+            FStyles.erase(FStyles.begin() + static_cast<std::ptrdiff_t>(i));
+            FNumbers.erase(FNumbers.begin() + static_cast<std::ptrdiff_t>(i));
             return true;
         }
     return false;
@@ -181,16 +186,17 @@ void TQXStyleCollection::SetStyleType(TWPParStyle &style, TStyleType type)
 
 TQXString TQXStyleCollection::GetStyleNameForNr(int32_t nr) const
 {
-    if (nr < 1 || nr > Count())
-        return TQXString();
-    return FStyles[static_cast<size_t>(nr) - 1]->Name;
+    for (size_t i = 0; i < FNumbers.size(); ++i)
+        if (FNumbers[i] == nr && nr != 0)
+            return FStyles[i]->Name;
+    return TQXString();
 }
 
 int32_t TQXStyleCollection::GetStyleNrForName(const TQXString &name) const
 {
     for (size_t i = 0; i < FStyles.size(); ++i)
         if (SameName(FStyles[i]->Name, name))
-            return static_cast<int32_t>(i) + 1;
+            return FNumbers[i];
     return 0;
 }
 

@@ -3,7 +3,10 @@
 // Each style is a name, base and next style names and an ordered list of attribute
 // lines ("Key=Value"). The style's type (system, user, modified) is kept as its
 // "StyleTag" line, so a style file carries the types of its styles. Lookups by name
-// ignore letter case. Style numbers are 1-based positions; 0 means no style.
+// ignore letter case. A paragraph names its style by number: each style gets the next
+// number when it enters the collection and keeps it, so deleting a style renames no
+// other paragraph; a number that names no style, and 0, mean no style. Styles loaded
+// in file order number from 1, as the texts written by earlier sessions expect.
 //
 // Style file ("[WPTOOLS-STYLES]"), Windows-1250, lines ended by CR LF:
 //   [WPTOOLS-STYLES]
@@ -59,7 +62,12 @@ public:
     // The existing style of that name, or a new one appended.
     TWPParStyle *Add(const TQXString &name);
     TWPParStyle *Add(const TQXString &name, TStyleType type);
-    void Clear() { FStyles.clear(); }
+    // Numbers are not handed out again, so a paragraph of a cleared style gets no other.
+    void Clear()
+    {
+        FStyles.clear();
+        FNumbers.clear();
+    }
     // Deletes the style of that name; false when there is none.
     bool Delete(const TQXString &name);
     // Deletes the style of that name; the styles based on it are based on its own base.
@@ -88,4 +96,6 @@ private:
     void TypeUntyped(TStyleType type);
 
     std::vector<std::unique_ptr<TWPParStyle>> FStyles;
+    std::vector<int32_t> FNumbers; // the style number of each entry of FStyles
+    int32_t FLastNumber = 0;
 };

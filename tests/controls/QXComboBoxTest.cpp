@@ -205,6 +205,44 @@ TEST_F(QXComboBoxTest, ATypedTextStoresNoEntrysNumber)
     EXPECT_EQ(Data->GetInt16("Cislo"), 4);
 }
 
+// Enter in an edit field opens the list and counts as editing; a box without an edit field
+// gets Enter itself and tells its handler, and alone it changes nothing.
+TEST_F(QXComboBoxTest, EnterOpensTheListOfAnEditFieldAndIsTheBoxsOwnWithout)
+{
+    TQXComboBox *kind = Form->Kind;
+    std::vector<int32_t> selected;
+    int enters = 0;
+    kind->OnSelected = [&](TQXComboBox *, int32_t row) { selected.push_back(row); };
+    kind->OnEnterDown = [&](TQXComboBox *) { ++enters; };
+
+    kind->SetWriteInEdit(true);
+    kind->SetCurSel(1);
+    kind->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(kind->view()->isVisible()) << "the list dropped down";
+    EXPECT_EQ(kind->MStatus(), stEdited);
+    EXPECT_TRUE(selected.empty()) << "the box's own Enter event is not raised from the edit field";
+    kind->hidePopup();
+    Form->Other->setFocus();
+    EXPECT_STREQ(Data->GetString("Popis").ToCharPtr(), "Chata");
+
+    kind->SetWriteInEdit(false);
+    kind->SetCurSel(2);
+    kind->setFocus();
+    gChanges = 0;
+    QTest::keyClick(kind, Qt::Key_Return);
+    EXPECT_EQ(selected, std::vector<int32_t>{2});
+    EXPECT_FALSE(kind->view()->isVisible());
+    kind->OnSelected = nullptr;
+    QTest::keyClick(kind, Qt::Key_Return);
+    EXPECT_EQ(enters, 1) << "without OnSelected, OnEnterDown";
+    kind->OnEnterDown = nullptr;
+    QTest::keyClick(kind, Qt::Key_Return);
+    EXPECT_EQ(kind->MStatus(), stActive) << "Enter alone is no edit";
+    Form->Other->setFocus();
+    EXPECT_EQ(gChanges, 0) << "nothing stored";
+}
+
 TEST_F(QXComboBoxTest, ValidatorRefusesWithItsMessage)
 {
     std::vector<std::string> shown;

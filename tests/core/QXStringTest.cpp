@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using testsupport::FillStream;
@@ -112,6 +113,41 @@ TEST(TQXStringTest, EditingOperations)
     EXPECT_EQ(e, "xyzwor xyz");
 }
 
+// Sources that lie inside the string being edited, and past a block's end: the edit must
+// read the source before its own buffer moves.
+TEST(TQXStringTest, EditsFromTheStringItself)
+{
+    struct TCase {
+        const char *Name;
+        const char *Start;
+        void (*Edit)(TQXString &);
+        const char *Expected;
+    } cases[] = {
+        {"insert a part of itself", "abcdef", [](TQXString &s) { s.Insert(1, s.ToCharPtr() + 3, 2); }, "adebcdef"},
+        {"insert the rest of itself", "abcdef", [](TQXString &s) { s.Insert(6, s.ToCharPtr() + 2); }, "abcdefcdef"},
+        {"append itself by pointer", "0123456789abcd", [](TQXString &s) { s += s.ToCharPtr(); },
+         "0123456789abcd0123456789abcd"},
+        {"replace from its own tail, growing", "abcdefghijklmno",
+         [](TQXString &s) { s.Replace(13, s.ToCharPtr() + 1, 5); }, "abcdefghijklmbcdef"},
+        {"replace with itself", "abcd", [](TQXString &s) { s.Replace(2, s, 4); }, "ababcd"},
+        {"a shorter source overwrites only its own characters", "abcdef",
+         [](TQXString &s) { s.Replace(1, "XY", 4); }, "aXYdef"},
+        {"a null source changes nothing", "abc", [](TQXString &s) { s.Replace(0, static_cast<const char *>(nullptr), 2); },
+         "abc"},
+        {"remove nothing", "abc", [](TQXString &s) { s.Remove(1, 0); }, "abc"},
+        {"remove up to the end", "abcdef", [](TQXString &s) { s.Remove(2, 4); }, "ab"},
+        {"formatted from its own text", "abc", [](TQXString &s) { s.PrintF("<%s>", s.ToCharPtr()); }, "<abc>"},
+        {"formatted after its own head", "abcdef", [](TQXString &s) { s.PrintF(3, "%s", s.ToCharPtr()); },
+         "abcabcdef"},
+    };
+    for (const TCase &c : cases) {
+        TQXString s(c.Start);
+        c.Edit(s);
+        EXPECT_EQ(std::string(s.ToCharPtr()), c.Expected) << c.Name;
+        EXPECT_EQ(s.Length(), std::strlen(c.Expected)) << c.Name;
+    }
+}
+
 TEST(TQXStringTest, PrintFFormatsIntoTheStringWithoutLimit)
 {
     TQXString s("keep");
@@ -123,6 +159,11 @@ TEST(TQXStringTest, PrintFFormatsIntoTheStringWithoutLimit)
     s.PrintF("%s!", big.c_str());
     EXPECT_EQ(s.Length(), 3001u);
     EXPECT_EQ(s[3000], '!');
+    // past the 1023 characters of one buffer behind a kept head
+    s.PrintF(2, "%s", big.c_str());
+    EXPECT_EQ(s.Length(), 3002u);
+    EXPECT_EQ(std::string(s.ToCharPtr()), "yy" + big);
+    EXPECT_EQ(s.ToCharPtr()[3002], '\0');
 }
 
 TEST(TQXStringTest, CaseAndDiacriticsTables)

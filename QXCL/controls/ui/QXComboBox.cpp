@@ -237,13 +237,22 @@ void TQXComboBox::SetInactive()
 
 bool TQXComboBox::OnTextKey(char16_t ch)
 {
+    if (ch == u'\r' && isEditable()) {
+        // Enter in the edit field opens the list (Qt's open list takes its own Enter and
+        // closes with the entry chosen); the box's Enter events belong to a box without one.
+        if (MStatus() != stEdited)
+            SetEdited();
+        if (view()->isVisible())
+            hidePopup();
+        else
+            showPopup();
+        return true;
+    }
     if (ch == u'\r') {
         if (OnSelected)
             OnSelected(this, currentIndex());
         else if (OnEnterDown)
             OnEnterDown(this);
-        else if (MStatus() != stEdited)
-            SetEdited();
         return !OnSelected;
     }
     if (ch >= 0x20 && ch != 0x7F && MStatus() != stEdited)

@@ -10,6 +10,7 @@
 #include "QXQt.h"
 #include "ScriptedDialogs.h"
 #include "WPRtfReader.h"
+#include "WPRtfWriter.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -205,6 +206,41 @@ TEST_F(StylesDialogTest, TwoAdjacentStylesDeletedLeaveTheOthersAsTheyWere)
     EXPECT_EQ(Names(Styles), (std::vector<std::string>{"Normální", "Poznámka"}));
     EXPECT_EQ(Styles.Find(Qx("Poznámka")), kept) << "the style object itself stays";
     EXPECT_EQ(Styles.Find(Qx("Normální"))->Lines, Before.Find(Qx("Normální"))->Lines);
+}
+
+// A paragraph names its style by number: deleting one style must not rename the paragraphs of
+// the styles after it, nor hand its number to a style created later.
+TEST_F(StylesDialogTest, DeletingAStyleLeavesEveryOtherParagraphsStyle)
+{
+    auto rich = Control({1, 2, 3, 4});
+    const auto styleNames = [&rich] {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < rich->Text().Doc().CountParagraphs(); ++i)
+            out.push_back(QXToUtf8(rich->GetStyleNameForNr(rich->Text().Doc().Par(i)->Props.StyleNr)));
+        return out;
+    };
+    const std::string written = WriteRtf(rich->Text().Doc());
+    {
+        TFStylesDlg window(&Styles, rich.get(), false);
+        Select(window, "Nadpis");
+        window.DeleteButton->click();
+        window.OkButton->click();
+    }
+    EXPECT_EQ(styleNames(), (std::vector<std::string>{"Normální", "", "Podnadpis", "Poznámka"}))
+        << "the deleted style's paragraph has no style, the others keep theirs";
+    EXPECT_EQ(WriteRtf(rich->Text().Doc()), written) << "the text is written as it was";
+
+    Script.Form<QDialog>([](QDialog &d) {
+        dynamic_cast<TFStylePropDlg &>(d).OkButton->click();
+        return d.result();
+    });
+    TFStylesDlg window(&Styles, rich.get(), false);
+    window.NewButton->click();
+    window.OkButton->click();
+    EXPECT_EQ(Names(Styles), (std::vector<std::string>{"Normální", "Podnadpis", "Poznámka", "Styl1"}));
+    EXPECT_EQ(styleNames(), (std::vector<std::string>{"Normální", "", "Podnadpis", "Poznámka"}))
+        << "a new style takes a number no paragraph had";
+    EXPECT_EQ(Styles.GetStyleNrForName(Qx("Styl1")), 5);
 }
 
 TEST_F(StylesDialogTest, NewStylesAreNumberedAndWrittenOnOk)
