@@ -632,6 +632,8 @@ void TFOptions::BuildPages()
                 control->setVisible(false);
                 if (QWidget *l = findChild<QWidget *>(FieldName(group, f.Item) + QStringLiteral(":label")))
                     l->setVisible(false);
+                if (suffix)
+                    suffix->setVisible(false);
             }
             ++row;
         }
@@ -896,6 +898,10 @@ void TFOptions::InsertHeaderField(THeaderField field)
     TQXRichText *text = FCurrentHeader;
     text->FlushEdits();
     TQXRichTextDoc &doc = text->Text();
+    // where the user left the cursor, though the click moved the focus to the button
+    int32_t start = 0, length = 0;
+    text->GetModelSelection(start, length);
+    doc.SetCPPosition(start);
     static const char *const kNames[] = {"PAGE", "NUMPAGES", "VYHOTOVENI", "POSUDEK", "DATUM"};
     doc.InsertFieldAtCP(kNames[field]);
     if (field == hfPage || field == hfPages) {

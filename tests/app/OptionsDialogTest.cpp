@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,9 @@ TEST_F(OptionsDialogTest, PageRulesFollowTheValues)
     EXPECT_TRUE(Shown("User2", "Znalecká doložka"_cz));
     EXPECT_FALSE(Shown("User2", "Vypracoval"));
     EXPECT_FALSE(Shown("Count", "Koeficient inflace"));
+    // a hidden control takes its unit along
+    for (const char *item : {"Kapitalizace", "Urok mira"})
+        EXPECT_FALSE(Shown("Count", item, ":suffix")) << item;
     set("Color/Take widows colors", false);
     EXPECT_TRUE(Dialog->findChild<QWidget *>(QStringLiteral("Color/ColorItem.#3"))->isEnabled());
     Dialog->WorkingCopy()->SetDword("Color.ColorItem", 0x123456, 3);
@@ -390,6 +394,17 @@ TEST_F(OptionsDialogTest, HeaderFieldsGoIntoTheTextEditedLast)
     EXPECT_EQ(fields.rbegin()->second.Name, "DATUM");
     EXPECT_NE(stored(), before);
     EXPECT_NE(stored().find("DATUM"), std::string::npos);
+
+    // typed text first, then a field: the field lands where the cursor is, after the text
+    auto *header = Dialog->findChild<TQXRichText *>(QStringLiteral("Page/HeaderFirst"));
+    ASSERT_TRUE(header);
+    header->setFocus();
+    QTest::keyClicks(header, QStringLiteral("Strana "));
+    EXPECT_EQ(Dialog->CurrentHeaderText(), header);
+    Dialog->InsertHeaderField(TFOptions::hfVyhotoveni);
+    const TWPParagraph &line = *header->Text().Doc().Par(0);
+    EXPECT_EQ(line.Text.rfind("Strana ", 0), 0u) << line.Text;
+    EXPECT_NE(line.Text.find("VYHOTOVENI"), std::string::npos) << line.Text;
 }
 
 }  // namespace
