@@ -276,8 +276,8 @@ TEST(ReportWindowsTest, PrintDialogChoosesThePagesAndKeepsItsChoices)
     QTimer::singleShot(0, [&] { QTest::mouseClick(tisk->Storno, Qt::LeftButton); });
     EXPECT_EQ(tisk->exec(), 3);
     std::vector<std::string> boxes;
-    const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
-        boxes.push_back(QXToUtf8(text));
+    const TQXMessageSinkGuard sink([&](const TQXString &message, const TQXString &, unsigned) {
+        boxes.push_back(QXToUtf8(message));
         return IDOK;
     });
     QTimer::singleShot(0, [&] {
