@@ -4,6 +4,7 @@
 #include "QXFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -193,6 +194,11 @@ TQXString PostalCodeText(uint32_t psc)
 
 TQXString LexikonCurrency(double value)
 {
+    // the system's currency form keeps five significant digits; the rest print as zeros
+    if (value != 0 && std::isfinite(value)) {
+        const double scale = std::pow(10.0, 5 - static_cast<int>(std::floor(std::log10(std::fabs(value)))) - 1);
+        value = std::round(value * scale) / scale;
+    }
     TQXString text = FormatFloat(value, 2);
     text += " Kč"_cz;
     return text;

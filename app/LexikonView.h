@@ -44,7 +44,7 @@ TQXString StavebniPozemekText(int8_t kodCenySP);
 TQXString PrirazkaText(int8_t kodPrirazkyZP);
 // Postal code as text: five digits with a blank after the third ("123 45"), others as digits.
 TQXString PostalCodeText(uint32_t psc);
-// "1 234,56 Kč": money of the export.
+// "1 234,60 Kč": money of the export, to five significant digits.
 TQXString LexikonCurrency(double value);
 // The equipment check boxes in order and whether each is checked for the bit set.
 struct TEquipment {

@@ -661,6 +661,7 @@ uint32_t DefaultRoleColor(int role)
     case 0: return GetSysColor(eSysColor::Highlight);
     case 1: return GetSysColor(eSysColor::HighlightText);
     case 2: case 4: return GetSysColor(eSysColor::Window);
+    // the library knows no button text colour: the window text stands for it
     case 3: case 5: case 7: case 9: return GetSysColor(eSysColor::WindowText);
     case 6: case 8: return GetSysColor(eSysColor::ButtonFace);
     // an inactive caption is drawn like a button shadow with text like a button face

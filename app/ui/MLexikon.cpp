@@ -3,6 +3,8 @@
 #include "AtomicFile.h"
 #include "Cp1250.h"
 #include "LexikonSearch.h"
+#include "MSmallDialogs.h"
+#include "ShellTools.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
@@ -16,12 +18,10 @@
 #include "FrameContext.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,14 +64,6 @@ TQXString AskExportFile(QWidget *parent, const char *suggested)
     request.FileName = QString::fromLatin1(suggested);
     request.Filter = QStringLiteral("Text (*.txt)");
     return Dialogs().ChooseFile(parent, request) ? FromQString(request.Chosen) : TQXString();
-}
-
-// A day on the calendar, starting on today; 0 when cancelled.
-int32_t AskDate(QWidget *parent)
-{
-    const QDate shown = QDate::fromString(ToQString(LexikonDayText(TodayDay())), QStringLiteral("d.M.yyyy"));
-    const QDate d = Dialogs().ChooseDate(parent, ToQString("Kalendář"_cz), shown);
-    return d.isValid() ? LexikonDay(d.year(), d.month(), d.day()) : 0;
 }
 
 void ReportError(const Exception &e)
@@ -432,8 +424,9 @@ void TFLexikon::FillCadastreTree()
 
 void TFLexikon::ChooseDate()
 {
-    const int32_t day = AskDate(this);
-    if (day < 100)
+    // the program's one calendar, as the main window's command shows it, without a target
+    const int32_t day = ShowCalendar(nullptr);
+    if (!CalendarChoseDate(day))
         return;
     const bool treeBuilt = FTree->topLevelItemCount() > 0;
     SetDate(day);

@@ -29,7 +29,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -379,19 +378,6 @@ public:
     }
 };
 
-// The system colour of each colour role, for "Přebírat nastavení barev z MS Windows".
-const QPalette::ColorRole kSystemRoles[12] = {
-    QPalette::Highlight, QPalette::HighlightedText, QPalette::Base,   QPalette::Text,
-    QPalette::Base,      QPalette::Text,            QPalette::Button, QPalette::Text,
-    QPalette::Button,    QPalette::ButtonText,      QPalette::Dark,   QPalette::BrightText,
-};
-
-TColor ToTColor(const QColor &c)
-{
-    // The library's colours are 0x00BBGGRR.
-    return static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
 // The address edits of the services: which service, and the address shown when the page opened.
 const char *const kServiceProperty = "ServiceAddress";
 const char *const kShownProperty = "ShownAddress";
@@ -526,6 +512,7 @@ void TFOptions::BuildPages()
             switch (f.Kind) {
             case fkSection: {
                 auto *l = new QLabel(ToQString(f.Caption), frame);
+                l->setObjectName(FieldName(group, f.Caption) + QStringLiteral(":section"));
                 QFont bold = l->font();
                 bold.setBold(true);
                 l->setFont(bold);
@@ -645,6 +632,8 @@ void TFOptions::BuildPages()
                 control->setVisible(false);
                 if (QWidget *l = findChild<QWidget *>(FieldName(group, f.Item) + QStringLiteral(":label")))
                     l->setVisible(false);
+                if (suffix)
+                    suffix->setVisible(false);
             }
             ++row;
         }
@@ -815,10 +804,9 @@ void TFOptions::ItemChanged(const char *group, const char *item, bool fromLoad)
 
 void TFOptions::TakeSystemColors()
 {
-    const QPalette palette = QApplication::palette();
+    // the colours the program applies while the switch is on
     for (int role = 0; role < 12; ++role) {
-        const TColor color = ToTColor(palette.color(QPalette::Active, kSystemRoles[role]));
-        FWork->SetDword("Color.ColorItem", color, static_cast<uint16_t>(role));
+        FWork->SetDword("Color.ColorItem", DefaultRoleColor(role), static_cast<uint16_t>(role));
         const std::string item = "ColorItem.#" + std::to_string(role);
         if (auto *pick = dynamic_cast<TQXColorPick *>(Field("Color", item.c_str())))
             pick->ReloadValue();
@@ -829,7 +817,8 @@ void TFOptions::ApplyRules()
 {
     TQXDataObject *w = FWork.get();
     auto show = [this](const char *group, const char *item, bool visible) {
-        for (const QString &suffix : {QString(), QStringLiteral(":label"), QStringLiteral(":suffix"), QStringLiteral(":button")})
+        for (const QString &suffix : {QString(), QStringLiteral(":label"), QStringLiteral(":suffix"), QStringLiteral(":button"),
+                                      QStringLiteral(":section")})
             if (QWidget *widget = findChild<QWidget *>(FieldName(group, item) + suffix))
                 widget->setVisible(visible);
     };
@@ -851,8 +840,11 @@ void TFOptions::ApplyRules()
         l->setText(ToQString(AutoSaveIntervalLabel(autoSave)));
 
     const bool second = w->GetBool("User2.Enable");
+    // the identity panel goes with its heading
     for (const TField &f : UserFields(true))
-        if (f.Kind != fkSection && std::string(f.Item) != "Enable" && !(f.Flags & ffHidden))
+        if (f.Kind == fkSection)
+            show("User2", f.Caption, second);
+        else if (std::string(f.Item) != "Enable" && !(f.Flags & ffHidden))
             show("User2", f.Item, second);
 
     const bool fixedColors = w->GetBool("Color.Take widows colors");
@@ -906,6 +898,10 @@ void TFOptions::InsertHeaderField(THeaderField field)
     TQXRichText *text = FCurrentHeader;
     text->FlushEdits();
     TQXRichTextDoc &doc = text->Text();
+    // where the user left the cursor, though the click moved the focus to the button
+    int32_t start = 0, length = 0;
+    text->GetModelSelection(start, length);
+    doc.SetCPPosition(start);
     static const char *const kNames[] = {"PAGE", "NUMPAGES", "VYHOTOVENI", "POSUDEK", "DATUM"};
     doc.InsertFieldAtCP(kNames[field]);
     if (field == hfPage || field == hfPages) {

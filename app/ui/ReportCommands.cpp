@@ -340,7 +340,8 @@ TTextEditorWindow *PreviewReport(TFMainWindow &w)
     }
     auto *doc = new TQXTextDocument();
     doc->SourceReview = review;
-    doc->LoadFromRichText(*report);
+    // read as it prints: the copy number, date and page count in the headers
+    doc->LoadFromRichText(PrepareForOutput(*report));
     auto *window = dynamic_cast<TTextEditorWindow *>(doc->CreateWindow());
     if (window == nullptr) {
         delete doc;

@@ -3,6 +3,7 @@
 #include "LexikonView.h"
 #include "MLexikon.h"
 #include "MMainWindow.h"
+#include "MSmallDialogs.h"
 #include "QXAppStatus.h"
 
 #include "Cp1250.h"
@@ -16,7 +17,9 @@
 #include "ScriptedDialogs.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -227,9 +230,52 @@ TEST(LexikonViewTest, PriceExportWritesOneMunicipalityLineAndPricedAreas)
     TLexikonLine pageBreak;
     pageBreak.Typ = 5;
     EXPECT_EQ(WriteLexikonLine(pageBreak), "5@0@@0,00 Kč@0@0@@0@\r\n"_cz);
+    // money keeps five significant digits, as the system's currency form prints it
+    const struct {
+        double Value;
+        const char *Text;
+    } money[] = {{0, "0,00 Kč"}, {8.256, "8,26 Kč"}, {1234.56, "1 234,60 Kč"}, {12345.678, "12 346,00 Kč"},
+                 {999999.5, "1 000 000,00 Kč"}, {0.0123456, "0,01 Kč"}};
+    for (const auto &m : money)
+        EXPECT_EQ(QXToUtf8(LexikonCurrency(m.Value)), m.Text) << m.Value;
 
     EXPECT_EQ(ExportAllAreas(lexikon), "600001 0\r\n600002 0\r\n600003 0\r\n610001 0\r\n");
     EXPECT_EQ(lexikon.Day, LexikonDay(2006, 2, 2));
+}
+
+// Nine districts of one municipality and one priced area each, the last municipality with 70
+// areas: enough lines for both page breaks of the price export.
+struct LongLexikon : TinyLexikon {
+    LongLexikon()
+    {
+        Areas.clear();
+        for (uint32_t d = 1; d <= 9; ++d)
+            for (uint32_t a = 0; a < (d == 9 ? 70u : 1u); ++a)
+                Areas[700000 + d * 100 + a] = {1000 + d, "Obec", "Území"_cz, 60200, 1.5, 0, 0};
+    }
+    std::vector<TLexikonItem> GetOkresy(uint8_t) const override
+    {
+        std::vector<TLexikonItem> out;
+        for (int32_t d = 1; d <= 9; ++d)
+            out.push_back({"Okres", d});
+        return out;
+    }
+    std::vector<TLexikonItem> GetObce(uint8_t, uint8_t district) const override { return {{"Obec", 1000 + district}}; }
+};
+
+TEST(LexikonViewTest, PriceExportBreaksPagesByItsLineCount)
+{
+    LongLexikon lexikon;
+    const std::string out = ExportLexikonPrices(lexikon, {});
+    // the line types in order: the header dropped, one letter per line
+    std::string types;
+    for (size_t at = out.find("\r\n") + 2; at < out.size(); at = out.find("\r\n", at) + 2)
+        types += out[at];
+    // a district counts five, a municipality and a priced area one each: the ninth district
+    // starts on a new page (2 + 8 × 7 > 54), and its 55th area ends one (5 + 1 + 55 > 60)
+    const std::string eight = "234234234234234234234234";
+    const std::string expected = "1" + eight + "5" + "23" + std::string(55, '4') + "5" + std::string(15, '4');
+    EXPECT_EQ(types, expected);
 }
 
 class LexikonWindowTest : public ::testing::Test {
@@ -397,14 +443,29 @@ TEST_F(LexikonWindowTest, CadastreTreeAndAChosenDateRebuildIt)
     EXPECT_EQ(w->CadastreTree()->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(w->CadastreTree()->topLevelItem(0)->child(0)->childCount(), 3);
 
-    Script.Cancel();
+    // the program's calendar, opened on today without a target: "&Konec ..." is a cancel
+    bool onToday = false, targetless = false;
+    Script.Form<TFKalendar>([&](TFKalendar &calendar) {
+        onToday = calendar.Calendar()->selectedDate() == QDate::currentDate();
+        targetless = !calendar.TransferItem()->isEnabled();
+        calendar.done(2);
+    });
     w->ChooseDate();
+    EXPECT_TRUE(onToday);
+    EXPECT_TRUE(targetless);
     EXPECT_EQ(w->Pages()->currentIndex(), 1);
-    Script.ChooseDate(QDate(2005, 6, 1));
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(w->Datum(), LexikonDay(today.year(), today.month(), today.day()));
+    Script.Form<TFKalendar>([](TFKalendar &calendar) {
+        calendar.SetDate(2005, 6, 1);
+        calendar.Choose(false);
+    });
     w->ChooseDate();
     EXPECT_EQ(w->Pages()->currentIndex(), 0);
     EXPECT_EQ(w->Datum(), LexikonDay(2005, 6, 1));
     EXPECT_EQ(w->CadastreTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(Script.Unused(), 0u);
+    delete WKalendar;
 }
 
 // ---- the address frame ----

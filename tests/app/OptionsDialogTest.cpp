@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,8 @@ TEST_F(OptionsDialogTest, PageRulesFollowTheValues)
     EXPECT_FALSE(Shown("Program", "Email internal"));
     EXPECT_FALSE(Shown("Komunikace", "SMTP server"));
     EXPECT_FALSE(Shown("User2", "Znalec.Jmeno"));
+    EXPECT_FALSE(Shown("User2", "Odhadce:", ":section"));
+    EXPECT_TRUE(Shown("User", "Odhadce:", ":section"));
     EXPECT_TRUE(Shown("User2", "Enable"));
     EXPECT_FALSE(Shown("User2", "Znalecká doložka"_cz));
 
@@ -327,17 +330,28 @@ TEST_F(OptionsDialogTest, PageRulesFollowTheValues)
     EXPECT_EQ(Dialog->findChild<QLineEdit *>(QStringLiteral("Komunikace/SMTP heslo"))->echoMode(), QLineEdit::Password);
     set("User2/Enable", true);
     EXPECT_TRUE(Shown("User2", "Znalec.Jmeno"));
+    EXPECT_TRUE(Shown("User2", "Odhadce:", ":section"));
     EXPECT_TRUE(Shown("User2", "Znalecká doložka"_cz));
     EXPECT_FALSE(Shown("User2", "Vypracoval"));
     EXPECT_FALSE(Shown("Count", "Koeficient inflace"));
+    // a hidden control takes its unit along
+    for (const char *item : {"Kapitalizace", "Urok mira"})
+        EXPECT_FALSE(Shown("Count", item, ":suffix")) << item;
     set("Color/Take widows colors", false);
     EXPECT_TRUE(Dialog->findChild<QWidget *>(QStringLiteral("Color/ColorItem.#3"))->isEnabled());
     Dialog->WorkingCopy()->SetDword("Color.ColorItem", 0x123456, 3);
+    // the switch shows the system colours the program applies with it, role by role
+    SetSysColorProvider([](eSysColor which) -> TColor { return 0x00100000u + static_cast<TColor>(which); });
     set("Color/Take widows colors", true);
     EXPECT_FALSE(Dialog->findChild<QWidget *>(QStringLiteral("Color/ColorItem.#3"))->isEnabled());
-    const QColor text = QApplication::palette().color(QPalette::Active, QPalette::Text);
-    EXPECT_EQ(Dialog->WorkingCopy()->GetDword("Color.ColorItem", 3),
-              static_cast<uint32_t>(text.red() | text.green() << 8 | text.blue() << 16));
+    using C = eSysColor;
+    const C roles[12] = {C::Highlight,  C::HighlightText, C::Window,     C::WindowText,   C::Window,     C::WindowText,
+                         C::ButtonFace, C::WindowText,    C::ButtonFace, C::WindowText,   C::ButtonShadow, C::ButtonFace};
+    for (int role = 0; role < 12; ++role)
+        EXPECT_EQ(Dialog->WorkingCopy()->GetDword("Color.ColorItem", static_cast<uint16_t>(role)),
+                  0x00100000u + static_cast<TColor>(roles[role]))
+            << role;
+    SetSysColorProvider(nullptr);
 }
 
 TEST_F(OptionsDialogTest, OnlyTheFirstUserPageChecksThePostalCode)
@@ -380,6 +394,17 @@ TEST_F(OptionsDialogTest, HeaderFieldsGoIntoTheTextEditedLast)
     EXPECT_EQ(fields.rbegin()->second.Name, "DATUM");
     EXPECT_NE(stored(), before);
     EXPECT_NE(stored().find("DATUM"), std::string::npos);
+
+    // typed text first, then a field: the field lands where the cursor is, after the text
+    auto *header = Dialog->findChild<TQXRichText *>(QStringLiteral("Page/HeaderFirst"));
+    ASSERT_TRUE(header);
+    header->setFocus();
+    QTest::keyClicks(header, QStringLiteral("Strana "));
+    EXPECT_EQ(Dialog->CurrentHeaderText(), header);
+    Dialog->InsertHeaderField(TFOptions::hfVyhotoveni);
+    const TWPParagraph &line = *header->Text().Doc().Par(0);
+    EXPECT_EQ(line.Text.rfind("Strana ", 0), 0u) << line.Text;
+    EXPECT_NE(line.Text.find("VYHOTOVENI"), std::string::npos) << line.Text;
 }
 
 }  // namespace

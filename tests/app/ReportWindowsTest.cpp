@@ -58,6 +58,10 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     testsupport::HookGuard hooks;  // the word processor's rich-text store goes with the test
     reportfixture::Methodology();
     reportfixture::ResetOptions();
+    reportfixture::SetOptionRtf(GetOptionsGroup(OG_PAGE), "HeaderAll",
+                                "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\f0\\fs18 Posudek "
+                                "{\\field{\\*\\fldinst MERGEFIELD VYHOTOVENI}{\\fldrslt }} ma "
+                                "{\\field{\\*\\fldinst NP}{\\fldrslt }}\\par}");
     testsupport::TempDir dir;
     TFMainWindow main;
     main.resize(1000, 1200);
@@ -73,6 +77,16 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     auto *doc = dynamic_cast<TQXTextDocument *>(main.ValApplication().ActiveDocument());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->SourceReview, review.get());
+    // the headers read as printed: the first copy of a report of three pages
+    std::string headers;
+    for (const auto &[kind, block] : doc->CurrentText().HeaderFooter)
+        for (const auto &p : block) {
+            for (size_t i = 0; i < p->Text.size(); ++i)
+                if (i >= p->Attrs.size() || !(p->Attrs[i].Style & (afsFieldStart | afsFieldEnd)))
+                    headers += p->Text[i];
+            headers += "|";
+        }
+    EXPECT_NE(headers.find("Posudek 1 ma 3 strany"), std::string::npos) << headers;
     EXPECT_EQ(QXToUtf8(preview->GetCaption()).rfind("Textový dokument - Nepojmenovaný ", 0), 0u);
     main.show();
     QApplication::processEvents();
@@ -262,8 +276,8 @@ TEST(ReportWindowsTest, PrintDialogChoosesThePagesAndKeepsItsChoices)
     QTimer::singleShot(0, [&] { QTest::mouseClick(tisk->Storno, Qt::LeftButton); });
     EXPECT_EQ(tisk->exec(), 3);
     std::vector<std::string> boxes;
-    const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
-        boxes.push_back(QXToUtf8(text));
+    const TQXMessageSinkGuard sink([&](const TQXString &message, const TQXString &, unsigned) {
+        boxes.push_back(QXToUtf8(message));
         return IDOK;
     });
     QTimer::singleShot(0, [&] {
