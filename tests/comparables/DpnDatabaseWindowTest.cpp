@@ -422,6 +422,38 @@ TEST_F(DpnDatabaseWindowTest, RowCardEditsACopyTakenOverOnlyOnOk)
     EXPECT_TRUE(Messages.empty());
 }
 
+// The list's area column keeps the name the search found for the row's area; only an area
+// chosen in the card brings the card's name.
+TEST_F(DpnDatabaseWindowTest, AnEditedRowKeepsItsAreaNameUnlessTheCardChoseAnotherArea)
+{
+    FillStore();
+    SearchAll();
+    TQXDataObject *row = Row(*Search, 0);
+    ASSERT_EQ(QXToUtf8(row->GetString("NazevKU")), "Žižkov");
+    const struct {
+        const char *Case;
+        uint32_t Area;
+        const char *CardName, *Shown;
+    } cases[] = {
+        {"name edited", 11011, "", "Žižkov"},
+        {"another area chosen", 11012, "KU 11012", "KU 11012"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        CardDouble::User = [&c](TQXDataObject &card) {
+            card.SetString("Nazev", "Upraveno");
+            card.SetDword("KU", c.Area);
+            if (*c.CardName)
+                card.SetString("NazevKU", Utf8ToQX(c.CardName));
+            return true;
+        };
+        Window->QXSheet1ButtonClick(0);
+        EXPECT_EQ(QXToUtf8(row->GetString("Nazev")), "Upraveno");
+        EXPECT_EQ(row->GetDword("KU"), c.Area);
+        EXPECT_EQ(QXToUtf8(row->GetString("NazevKU")), c.Shown);
+    }
+}
+
 TEST_F(DpnDatabaseWindowTest, RecordWithoutItemFileOpensFromItsRow)
 {
     FillStore();
