@@ -647,6 +647,41 @@ TEST_F(DpnDatabaseWindowTest, OutsideTheLocalStoreSearchDeleteAndSaveDoNothing)
     SetDpnLocalStore(true);
 }
 
+// The debug build's button loads the deposit's card 84 (the local service) and shows it for
+// editing; a card the deposit refuses shows nothing.
+TEST_F(DpnDatabaseWindowTest, DebugButtonShowsTheDepositsCard84)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a debug build's button";
+#else
+    deposittest::ProgramDeposit deposit;
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known card" : "refused card");
+        deposit.AnswerWith([known](const std::string &operation, const testsupport::THttpsRequest &) -> std::string {
+            if (operation == "NactiNemovitost" && known)
+                return "<Nemovitost><NazevNemovitosti>Karta 84</NazevNemovitosti><KodKU>100</KodKU></Nemovitost>";
+            return "<output><errors><logItem>Nemovitost neexistuje</logItem></errors></output>";
+        });
+        CardDouble::Install();
+        Open();
+        const size_t before = deposit.Server.Requests().size();
+        Window->Button1->click();
+        Settle();
+        const std::vector<testsupport::THttpsRequest> requests = deposit.Server.Requests();
+        ASSERT_GT(requests.size(), before);
+        EXPECT_EQ(deposittest::ActionOf(requests[before]), "NactiNemovitost");
+        EXPECT_NE(requests[before].Body.find("<idNEMOVITOST>84</idNEMOVITOST>"), std::string::npos);
+        if (known) {
+            ASSERT_EQ(CardDouble::Shown.size(), 1u);
+            EXPECT_EQ(CardDouble::Shown[0].second, 1);
+            EXPECT_EQ(CardDouble::ShownNames[0], "Karta 84");
+        } else {
+            EXPECT_TRUE(CardDouble::Shown.empty());
+        }
+    }
+#endif
+}
+
 TEST_F(DpnDatabaseWindowTest, TheMainWindowsCommandOpensTheWindowOnANewRequest)
 {
     FillStore();
