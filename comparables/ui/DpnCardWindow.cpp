@@ -417,8 +417,8 @@ TQXImage *Photo(QWidget *parent, const char *name, const char *item, int x, int 
     };
     image->PictureWidth = 15;
     image->PictureHeight = 10;
-    image->OnConvert = [](QImage &picture, TQXString &name, TQXImage *sender) {
-        ConvertToJpegPicture(picture, name);
+    image->OnConvert = [](QImage &picture, TQXString &fileName, TQXImage *sender) {
+        ConvertToJpegPicture(picture, fileName);
         if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
             sender->JpegQuality = program->GetByte("Kvalita JPEG");
     };
