@@ -404,23 +404,9 @@ void EnableAll(std::initializer_list<QWidget *> widgets, bool on)
             w->setEnabled(on);
 }
 
-// A picture of the photo pages: stored as JPEG with the options' quality and resolution.
-void SetUpPhoto(TQXImage *image)
-{
-    image->PictureWidth = 15;
-    image->PictureHeight = 10;
-    image->OnConvert = [](QImage &picture, TQXString &name, TQXImage *sender) {
-        ConvertToJpegPicture(picture, name);
-        if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
-            sender->JpegQuality = program->GetByte("Kvalita JPEG");
-    };
-    image->OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) {
-        if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM); program && program->TestData("DPI"))
-            dpi = program->GetWord("DPI");
-    };
-}
-
-TQXImage *Picture(QWidget *parent, const char *name, const char *item, int x, int y, int width, int height)
+// A photograph of the card: edited in the program's photo editor, stored as JPEG with the
+// options' quality and resolution.
+TQXImage *Photo(QWidget *parent, const char *name, const char *item, int x, int y, int width, int height)
 {
     auto *image = new TQXImage(parent, item);
     image->setObjectName(QString::fromLatin1(name));
@@ -429,14 +415,17 @@ TQXImage *Picture(QWidget *parent, const char *name, const char *item, int x, in
         if (const auto editor = *DpnPhotoEditor())
             editor(*sender);
     };
-    return image;
-}
-
-// A picture of the photo pages.
-TQXImage *Photo(QWidget *parent, const char *name, const char *item, int x, int y, int width, int height)
-{
-    TQXImage *image = Picture(parent, name, item, x, y, width, height);
-    SetUpPhoto(image);
+    image->PictureWidth = 15;
+    image->PictureHeight = 10;
+    image->OnConvert = [](QImage &picture, TQXString &fileName, TQXImage *sender) {
+        ConvertToJpegPicture(picture, fileName);
+        if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
+            sender->JpegQuality = program->GetByte("Kvalita JPEG");
+    };
+    image->OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) {
+        if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM); program && program->TestData("DPI"))
+            dpi = program->GetWord("DPI");
+    };
     return image;
 }
 
@@ -509,7 +498,9 @@ TFDBPorovTrhDetail::TFDBPorovTrhDetail(QWidget *parent) : TQXForm(parent)
     // the link's place is the same whether the inner panel takes the mouse or (a view) not
     QXPanel27->setCursor(Qt::PointingHandCursor);
     QXPanel2->setCursor(Qt::ArrowCursor);
-    QXImage8 = Picture(QXPanel18, "QXImage8", "Main foto", QXPanel18->width() - 335 - 4, 4, 335, 207);
+    // the photo page's main photograph under another control: stored as JPEG the same way, since
+    // the list's thumbnail and the deposit's card read it as one
+    QXImage8 = Photo(QXPanel18, "QXImage8", "Main foto", QXPanel18->width() - 335 - 4, 4, 335, 207);
 
     QXPanel11 = Outer(sheet, "QXPanel11", 2 * kCardRow + 12);
     QXPanel15 = InnerPanel(QXPanel11, "QXPanel15", 2, 2, kInner);
@@ -892,20 +883,32 @@ void TFDBPorovTrhDetail::TypNemovitostiSelectionChangeData()
     LayoutPanels();
 }
 
+void TFDBPorovTrhDetail::ReloadPhoto(TQXImage *image)
+{
+    TQXDataObject *d = GetData();
+    TQXFile *file = d ? d->GetFile(image->Reference.ToCharPtr()) : nullptr;
+    // a photograph deleted under the other control of the main photograph: its reload alone
+    // would keep showing it
+    if (!file || file->IsEmpty())
+        image->Clear();
+    else
+        image->ReloadValue();
+}
+
 void TFDBPorovTrhDetail::QXPageControl1Change(int index)
 {
     if (index == 0)
-        QXImage8->ReloadValue();
+        ReloadPhoto(QXImage8);
     else if (index == 2)
-        QXImage7->ReloadValue();
+        ReloadPhoto(QXImage7);
 }
 
 void TFDBPorovTrhDetail::ReloadPhotos()
 {
     for (TQXImage *image : QXImage)
-        image->ReloadValue();
-    QXImage7->ReloadValue();
-    QXImage8->ReloadValue();
+        ReloadPhoto(image);
+    ReloadPhoto(QXImage7);
+    ReloadPhoto(QXImage8);
 }
 
 void TFDBPorovTrhDetail::QXImageDblClick(int photo)

@@ -112,6 +112,8 @@ private:
     void TakeFirst(TQXSelection *selection);
     void ApplyKU(int64_t code, bool typed);
     void LayoutPanels();
+    // Shows the control's stored photograph, or none when its item is empty.
+    void ReloadPhoto(TQXImage *image);
     void ReloadPhotos();
     // Whether a point of the address panel lies on the map link.
     bool OnMapLink(QWidget *panel, const QPoint &pos) const;

@@ -166,6 +166,10 @@ void TFDBPorovEdit::QXSheet1ButtonClick(int32_t line)
     // (which the next save writes) as they were
     std::unique_ptr<TQXDataClassObject> copy = NewItem();
     copy->Assign(detail ? detail : row);
+    // the area's name is the search's (the full copy may hold none); the card names only an area
+    // chosen in it
+    const uint32_t area = row->GetDword("KU");
+    const TQXString areaName = row->GetString("NazevKU");
     if (!db.ShowCard(*copy, 1))
         return;
     // the list's picture follows the main photograph
@@ -183,6 +187,8 @@ void TFDBPorovEdit::QXSheet1ButtonClick(int32_t line)
         detail->Assign(copy.get());
     }
     row->Assign(copy.get());
+    if (row->GetDword("KU") == area)
+        row->SetString("NazevKU", areaName);
     ReloadSheet();
 }
 

@@ -444,6 +444,116 @@ TEST_F(DpnCardWindowTest, PhotosAreStoredAsJpegAndEditedThroughTheProgramsEditor
     EXPECT_EQ(edited, (std::vector<std::string>{"Private 2", "Main foto"}));
 }
 
+// A picture of w × h in one of the depths a loaded photograph may come in: palette of 16
+// colours or 16 greys, black and white, or true colour; a pattern, so that JPEG has work.
+QImage Depth(const char *kind, int w, int h)
+{
+    const std::string k = kind;
+    QImage image;
+    if (k == "mono") {
+        image = QImage(w, h, QImage::Format_Mono);
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    } else if (k == "true") {
+        image = QImage(w, h, QImage::Format_RGB32);
+    } else {
+        image = QImage(w, h, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < 16; ++i)
+            table.push_back(k == "grey16" ? qRgb(i * 17, i * 17, i * 17) : qRgb(i * 16, 255 - i * 16, (i * 80) % 256));
+        image.setColorTable(table);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int i = (x / 7 + y / 5 + x * y % 3) % (k == "mono" ? 2 : 16);
+            if (k == "true")
+                image.setPixel(x, y, qRgb(i * 16, 200 - i * 8, (x + y) % 256));
+            else
+                image.setPixel(x, y, uint(i));
+        }
+    return image;
+}
+
+// Every photograph the card loads, in the address panel too, is stored as a JPEG named after
+// the file: greys and black and white as grey, palettes as colour, shrunk to 15 × 10 cm at the
+// options' resolution, written with the options' quality.
+TEST_F(DpnCardWindowTest, LoadedPhotosBecomeJpegsOfTheOptionsSizeAndQuality)
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const uint16_t dpi = program->GetWord("DPI");
+    const uint8_t quality = program->GetByte("Kvalita JPEG");
+    // 15 × 10 cm at 100 dpi: at most 590 × 393 pixels
+    program->SetWord("DPI", 100);
+    program->SetByte("Kvalita JPEG", 80);
+    Open(1);
+    const struct {
+        TQXImage *Control;
+        const char *Kind, *File;
+        int W, H;
+        const char *Stored;
+        int StoredW, StoredH;
+        bool Grey;
+    } cases[] = {
+        {Window->QXImage[0], "colour16", "barvy.bmp", 1180, 590, "barvy.jpg", 590, 295, false},
+        {Window->QXImage7, "grey16", "sede.bmp", 786, 786, "sede.jpg", 393, 393, true},
+        {Window->Private[2], "mono", "cara.bmp", 400, 300, "cara.jpg", 400, 300, true},
+        {Window->QXImage8, "colour16", "dum.tif.bmp", 1180, 590, "dum.tif.jpg", 590, 295, false},
+        {Window->QXImage[5], "true", "zahrada.png", 200, 100, "zahrada.jpg", 200, 100, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        const QString path = QString::fromStdString((Dir.Path() / c.File).string());
+        ASSERT_TRUE(Depth(c.Kind, c.W, c.H).save(path));
+        ASSERT_TRUE(c.Control->LoadFromFile(path));
+        TQXFile *file = Card->GetFile(c.Control->Reference.ToCharPtr());
+        EXPECT_EQ(file->GetName(), c.Stored);
+        const QByteArray bytes = Bytes(*Card, c.Control->Reference.ToCharPtr());
+        ASSERT_GE(bytes.size(), 2);
+        EXPECT_EQ(uint8_t(bytes[0]), 0xFF);
+        EXPECT_EQ(uint8_t(bytes[1]), 0xD8);
+        const QImage stored = QImage::fromData(bytes, "JPEG");
+        EXPECT_EQ(stored.size(), QSize(c.StoredW, c.StoredH));
+        EXPECT_EQ(stored.format() == QImage::Format_Grayscale8, c.Grey);
+    }
+    // the list's thumbnail comes from the main photograph whichever control loaded it
+    TQXFile thumbnail;
+    EXPECT_TRUE(MakeMiniPhoto(*Card->GetFile("Main foto"), thumbnail));
+    EXPECT_FALSE(thumbnail.IsEmpty());
+
+    // the same picture at a lower quality takes fewer bytes
+    const QString path = QString::fromStdString((Dir.Path() / "kvalita.png").string());
+    ASSERT_TRUE(Depth("true", 300, 200).save(path));
+    qsizetype sizes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        program->SetByte("Kvalita JPEG", i == 0 ? 95 : 10);
+        ASSERT_TRUE(Window->Private[0]->LoadFromFile(path));
+        sizes[i] = Bytes(*Card, "Private 1").size();
+    }
+    program->SetWord("DPI", dpi);
+    program->SetByte("Kvalita JPEG", quality);
+    EXPECT_LT(sizes[1], sizes[0] / 2);
+}
+
+// The main photograph deleted under one of its two controls is gone from the other as well.
+TEST_F(DpnCardWindowTest, ADeletedMainPhotoLeavesBothOfItsControls)
+{
+    for (const bool onPhotoPage : {true, false}) {
+        SCOPED_TRACE(onPhotoPage ? "deleted on the photo page" : "deleted in the address panel");
+        SetJpeg(*Card, "Main foto", qRgb(0, 0, 200));
+        Open(1);
+        TQXImage *deleted = onPhotoPage ? Window->QXImage7 : Window->QXImage8;
+        TQXImage *other = onPhotoPage ? Window->QXImage8 : Window->QXImage7;
+        Window->QXPageControl1->setCurrentIndex(onPhotoPage ? 2 : 0);
+        Settle();
+        ASSERT_FALSE(deleted->Picture().isNull());
+        ASSERT_FALSE(other->Picture().isNull());
+        deleted->ImageDelClick();
+        EXPECT_TRUE(Card->GetFile("Main foto")->IsEmpty());
+        Window->QXPageControl1->setCurrentIndex(onPhotoPage ? 0 : 2);
+        Settle();
+        EXPECT_TRUE(other->Picture().isNull());
+    }
+}
+
 TEST_F(DpnCardWindowTest, ReconstructionBoxesEnableTheirEditsAndTheNameGoesToTheAddress)
 {
     Card->SetDword("Typ nemovitosti", 1);

@@ -422,6 +422,38 @@ TEST_F(DpnDatabaseWindowTest, RowCardEditsACopyTakenOverOnlyOnOk)
     EXPECT_TRUE(Messages.empty());
 }
 
+// The list's area column keeps the name the search found for the row's area; only an area
+// chosen in the card brings the card's name.
+TEST_F(DpnDatabaseWindowTest, AnEditedRowKeepsItsAreaNameUnlessTheCardChoseAnotherArea)
+{
+    FillStore();
+    SearchAll();
+    TQXDataObject *row = Row(*Search, 0);
+    ASSERT_EQ(QXToUtf8(row->GetString("NazevKU")), "Žižkov");
+    const struct {
+        const char *Case;
+        uint32_t Area;
+        const char *CardName, *Shown;
+    } cases[] = {
+        {"name edited", 11011, "", "Žižkov"},
+        {"another area chosen", 11012, "KU 11012", "KU 11012"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Case);
+        CardDouble::User = [&c](TQXDataObject &card) {
+            card.SetString("Nazev", "Upraveno");
+            card.SetDword("KU", c.Area);
+            if (*c.CardName)
+                card.SetString("NazevKU", Utf8ToQX(c.CardName));
+            return true;
+        };
+        Window->QXSheet1ButtonClick(0);
+        EXPECT_EQ(QXToUtf8(row->GetString("Nazev")), "Upraveno");
+        EXPECT_EQ(row->GetDword("KU"), c.Area);
+        EXPECT_EQ(QXToUtf8(row->GetString("NazevKU")), c.Shown);
+    }
+}
+
 TEST_F(DpnDatabaseWindowTest, RecordWithoutItemFileOpensFromItsRow)
 {
     FillStore();
@@ -613,6 +645,41 @@ TEST_F(DpnDatabaseWindowTest, OutsideTheLocalStoreSearchDeleteAndSaveDoNothing)
     EXPECT_FALSE(Window->isVisible());
     EXPECT_EQ(testsupport::ReadFileBytes(ProvDB().ListPath()), listBefore);
     SetDpnLocalStore(true);
+}
+
+// The debug build's button loads the deposit's card 84 (the local service) and shows it for
+// editing; a card the deposit refuses shows nothing.
+TEST_F(DpnDatabaseWindowTest, DebugButtonShowsTheDepositsCard84)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a debug build's button";
+#else
+    deposittest::ProgramDeposit deposit;
+    for (const bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known card" : "refused card");
+        deposit.AnswerWith([known](const std::string &operation, const testsupport::THttpsRequest &) -> std::string {
+            if (operation == "NactiNemovitost" && known)
+                return "<Nemovitost><NazevNemovitosti>Karta 84</NazevNemovitosti><KodKU>100</KodKU></Nemovitost>";
+            return "<output><errors><logItem>Nemovitost neexistuje</logItem></errors></output>";
+        });
+        CardDouble::Install();
+        Open();
+        const size_t before = deposit.Server.Requests().size();
+        Window->Button1->click();
+        Settle();
+        const std::vector<testsupport::THttpsRequest> requests = deposit.Server.Requests();
+        ASSERT_GT(requests.size(), before);
+        EXPECT_EQ(deposittest::ActionOf(requests[before]), "NactiNemovitost");
+        EXPECT_NE(requests[before].Body.find("<idNEMOVITOST>84</idNEMOVITOST>"), std::string::npos);
+        if (known) {
+            ASSERT_EQ(CardDouble::Shown.size(), 1u);
+            EXPECT_EQ(CardDouble::Shown[0].second, 1);
+            EXPECT_EQ(CardDouble::ShownNames[0], "Karta 84");
+        } else {
+            EXPECT_TRUE(CardDouble::Shown.empty());
+        }
+    }
+#endif
 }
 
 TEST_F(DpnDatabaseWindowTest, TheMainWindowsCommandOpensTheWindowOnANewRequest)
