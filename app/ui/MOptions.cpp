@@ -20,6 +20,7 @@
 #include "QXStringEdit.h"
 #include "RPFrame.h"
 #include "ShellRegistry.h"
+#include "WPRuler.h"
 #include "volby.h"
 
 #include <QApplication>
@@ -508,6 +509,7 @@ void TFOptions::BuildPages()
         };
         for (const TField &f : fields) {
             QWidget *control = nullptr;
+            QWidget *cell = nullptr; // what the grid holds when the control sits in a box of its own
             QWidget *suffix = nullptr;
             switch (f.Kind) {
             case fkSection: {
@@ -612,13 +614,17 @@ void TFOptions::BuildPages()
                 }
                 r->setMinimumHeight(index == 2 ? 70 : 90);
                 control = r;
+                if (index == 2) {
+                    r->setObjectName(FieldName(group, f.Item));
+                    cell = TWPRuler::TextWithRuler(r, frame);
+                }
                 break;
             }
             case fkColor:
                 break;
             }
             control->setObjectName(FieldName(group, f.Item));
-            grid->addWidget(control, row, 1);
+            grid->addWidget(cell ? cell : control, row, 1);
             if (f.Suffix) {
                 auto *s = new QLabel(ToQString(f.Suffix), frame);
                 s->setObjectName(FieldName(group, f.Item) + QStringLiteral(":suffix"));

@@ -16,6 +16,7 @@
 #include "QXStringEdit.h"
 #include "ScriptedDialogs.h"
 #include "TestSupport.h"
+#include "WPRuler.h"
 #include "volby.h"
 
 #include <QApplication>
@@ -405,6 +406,31 @@ TEST_F(OptionsDialogTest, HeaderFieldsGoIntoTheTextEditedLast)
     const TWPParagraph &line = *header->Text().Doc().Par(0);
     EXPECT_EQ(line.Text.rfind("Strana ", 0), 0u) << line.Text;
     EXPECT_NE(line.Text.find("VYHOTOVENI"), std::string::npos) << line.Text;
+}
+
+// Each header and footer text of "Stránka" has its ruler in centimetres right above it.
+TEST_F(OptionsDialogTest, PageTextsHaveARulerAboveThem)
+{
+    Open();
+    Dialog->resize(900, 700);
+    Dialog->show();
+    auto *pages = Dialog->findChild<QTabWidget *>();
+    ASSERT_TRUE(pages);
+    pages->setCurrentIndex(2);
+    QApplication::processEvents();
+    for (const char *item : {"HeaderFirst", "HeaderAll", "FooterFirst", "FooterAll"}) {
+        SCOPED_TRACE(item);
+        auto *text = Dialog->findChild<TQXRichText *>(QStringLiteral("Page/") + QLatin1String(item));
+        auto *ruler = Dialog->findChild<TWPRuler *>(QStringLiteral("Page/") + QLatin1String(item) + QStringLiteral(":ruler"));
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(ruler);
+        EXPECT_TRUE(ruler->isVisible());
+        EXPECT_EQ(ruler->parentWidget(), text->parentWidget());
+        EXPECT_EQ(ruler->geometry().bottom() + 1, text->geometry().top());
+        EXPECT_EQ(ruler->width(), text->width());
+    }
+    // the other pages' rich texts have none
+    EXPECT_EQ(Dialog->findChild<TWPRuler *>(QStringLiteral("User/Zivnostensky list:ruler")), nullptr);
 }
 
 }  // namespace

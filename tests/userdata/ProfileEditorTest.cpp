@@ -18,6 +18,7 @@
 #include "UserDataUi.h"
 #include "WPDocument.h"
 #include "WPRtfReader.h"
+#include "WPRuler.h"
 
 #include <QAction>
 #include <QApplication>
@@ -534,6 +535,19 @@ TEST_F(ProfileEditorTest, TypingInTheEditorAfterACommandGoesOnWithIt)
         EXPECT_EQ(p->Text, "abIFxcde") << shown;
         EXPECT_FALSE(p->Attrs.back().Style & afsHidden) << shown;
     }
+}
+
+// The variant's text has its ruler in centimetres right above it, across its width.
+TEST_F(ProfileEditorTest, TheVariantTextHasARulerAboveIt)
+{
+    Editor->show();
+    QApplication::processEvents();
+    auto *ruler = Editor->findChild<TWPRuler *>(QStringLiteral("QXRichText1:ruler"));
+    ASSERT_TRUE(ruler);
+    EXPECT_TRUE(ruler->isVisible());
+    EXPECT_EQ(ruler->parentWidget(), Editor->Editor->parentWidget());
+    EXPECT_EQ(ruler->geometry().bottom() + 1, Editor->Editor->geometry().top());
+    EXPECT_EQ(ruler->width(), Editor->Editor->width());
 }
 
 TEST_F(ProfileEditorTest, ShowCheckBoxesSwitchTheCommandsAndGridLinesOfTheView)

@@ -2,6 +2,7 @@
 // main, the maker's and the user's dictionaries, the read-only switch and merge-field values.
 #include "MTextEditor.h"
 #include "MTextEditorFrame.h"
+#include "WPRuler.h"
 
 #include "Cp1250.h"
 #include "HookGuard.h"

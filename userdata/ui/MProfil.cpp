@@ -22,6 +22,7 @@
 #include "WPQtDocument.h"
 #include "WPRtfReader.h"
 #include "WPRtfWriter.h"
+#include "WPRuler.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -259,6 +260,7 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     Tree->setContextMenuPolicy(Qt::CustomContextMenu);
     Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     Editor = new TQXRichText;
+    Editor->setObjectName(QStringLiteral("QXRichText1"));
     Editor->Text().SetDefaultFont("Arial", 18);
     Editor->setEnabled(false);
     // the commands are the administrator's to edit: shown, not protected
@@ -269,7 +271,7 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     Styles->setMaximumWidth(200);
     auto *splitter = new QSplitter;
     splitter->addWidget(Tree);
-    splitter->addWidget(Editor);
+    splitter->addWidget(TWPRuler::TextWithRuler(Editor, splitter));
     splitter->addWidget(Styles);
     splitter->setStretchFactor(1, 1);
 

@@ -58,27 +58,6 @@ private:
 // Background of hidden text (the template commands) in an editable frame.
 inline constexpr int64_t kHiddenTextBackground = 0xFFE793;
 
-// A ruler in centimetres along the text of a rich-text view: 0 at the text's first column
-// (or line), the width the text wraps at marked and the rest shaded; it follows the view's
-// scrolling.
-class TWPRuler : public QWidget {
-public:
-    TWPRuler(TQXRichText *text, Qt::Orientation orientation, QWidget *parent);
-    // Pixels of one centimetre on the screen (the view shows 15 twips a pixel).
-    static double PixelsPerCm();
-    // The width in pixels the horizontal ruler marks as the text's; 0 when the text wraps at
-    // the view's width.
-    int TextWidthPixels() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    TQXRichText *FText;
-    Qt::Orientation FOrientation;
-};
-
 // The one spell check of the program's rich texts: false when no dictionary takes the word.
 // What keeps the check from working is told once per process; then it stays silent.
 bool CheckSpelling(const std::string &word);
