@@ -268,6 +268,50 @@ TEST_F(QXImageTest, LoadShrinksAndPasteStoresJpeg)
     EXPECT_TRUE(Form->Panel->Picture().isNull());
 }
 
+// A picture becomes JPEG without losing what it shows: transparency turns into the paper's white
+// (it came out black), one-bit and grey pictures stay grey, colour stays colour.
+TEST(ConvertToJpegPictureTest, WhatThePictureShowsSurvivesTheJpeg)
+{
+    QImage clear(8, 8, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QImage halfRed(8, 8, QImage::Format_ARGB32);
+    halfRed.fill(QColor(255, 0, 0, 128));
+    QImage indexed(8, 8, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(0, 0, 0, 0), qRgb(0, 0, 255)});
+    indexed.fill(0);
+    QImage mono(8, 8, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    QImage blue(8, 8, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const struct {
+        const char *Name;
+        QImage Picture;
+        QColor Shown;
+        bool Grey;
+    } cases[] = {
+        {"transparent", clear, Qt::white, true},
+        {"half transparent red", halfRed, QColor(255, 127, 127), false},
+        {"indexed with a transparent entry", indexed, Qt::white, false},
+        {"one bit", mono, Qt::white, true},
+        {"opaque colour", blue, Qt::blue, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QImage picture = c.Picture;
+        TQXString name("obrazek.png");
+        ConvertToJpegPicture(picture, name);
+        EXPECT_EQ(name.ToAnsiString(), "obrazek.jpg");
+        EXPECT_FALSE(picture.hasAlphaChannel());
+        EXPECT_EQ(picture.format() == QImage::Format_Grayscale8, c.Grey);
+        const QImage read = QImage::fromData(Encoded(picture, "JPEG"), "JPEG");
+        const QColor pixel = read.pixelColor(4, 4);
+        EXPECT_NEAR(pixel.red(), c.Shown.red(), 6);
+        EXPECT_NEAR(pixel.green(), c.Shown.green(), 6);
+        EXPECT_NEAR(pixel.blue(), c.Shown.blue(), 6);
+    }
+}
+
 // A scanner that hands out a plain picture from whichever devices it is given.
 class TFakeScanner : public scan::IScanner
 {

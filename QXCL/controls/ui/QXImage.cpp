@@ -660,6 +660,18 @@ void TQXImage::ImageDelClick()
 
 void ConvertToJpegPicture(QImage &image, TQXString &name)
 {
+    // JPEG has no transparency: what shows through is the white of the paper, not the black
+    // the colour values of transparent pixels usually hold
+    if (image.hasAlphaChannel()) {
+        QImage opaque(image.size(), image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        opaque.setDotsPerMeterX(image.dotsPerMeterX());
+        opaque.setDotsPerMeterY(image.dotsPerMeterY());
+        opaque.fill(Qt::white);
+        QPainter p(&opaque);
+        p.drawImage(0, 0, image);
+        p.end();
+        image = opaque;
+    }
     switch (image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
