@@ -194,6 +194,8 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
         200);
     QXSheet1 = Cell<TQXSheet>(QXPanel5, "QXSheet1");
     QXSheet1->SetExtraLineText("Poklepáním přidáte další koeficient..."_cz);
+    // the add line says what it adds; a grid-style line would show empty cells only
+    QXSheet1->SetExtraLineStyle(elsTable);
     AddColumns(QXSheet1, {{"Id", "Id", "K", gctStatic, 30}, {"Nazev", "Nazev", "Název koeficientu"_cz, gctEdit, 300}});
     Column(QXSheet1, "Id")->ContentAlignment = almCenter;
 

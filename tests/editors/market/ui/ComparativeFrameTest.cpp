@@ -235,6 +235,15 @@ TEST_F(ComparativeFrameTest, CoefficientDefinitionsAndComparables)
     Shot(Frame, "comparative-list");
 }
 
+// The coefficient list's add line shows its invitation, not empty cells.
+TEST_F(ComparativeFrameTest, CoefficientAddLineShowsItsInvitation)
+{
+    Open(0);
+    const QImage shown = Frame->QXSheet1->grab().toImage();
+    Frame->QXSheet1->SetExtraLineText("Jiná výzva k přidání koeficientu"_cz);
+    EXPECT_NE(Frame->QXSheet1->grab().toImage(), shown) << "the add line's text is not painted";
+}
+
 TEST_F(ComparativeFrameTest, DispositionLongerThanTenCharactersIsRefused)
 {
     Open(3);
