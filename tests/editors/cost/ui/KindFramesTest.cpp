@@ -205,6 +205,27 @@ struct KindFramesTest : ::testing::Test {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
+    // "Přidat objekt" on the frame's "Ostatní stavby" tab, as the user adds one.
+    TQXListView *AddOtherBuilding(TFBuildingKindFrame *frame)
+    {
+        Activate();
+        frame->QXPageControl1->setCurrentIndex(1);
+        Settle();
+        TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
+        EXPECT_EQ(others->topLevelItemCount(), 1) << "the add line alone";
+        others->setCurrentItem(others->topLevelItem(0));
+        others->setFocus();
+        QTest::keyClick(others, Qt::Key_Return);
+        Settle();
+        return others;
+    }
+    // A structure's age and lifetimes, as the wear panel takes them.
+    static void SetWear(TQXMethod *method)
+    {
+        method->Data.SetWord("Opotrebeni.Stari", 10);
+        method->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
+        method->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
+    }
     // Text typed into the focused widget, then a key.
     static void Type(const char *text, Qt::Key then = Qt::Key_Tab)
     {
@@ -940,15 +961,7 @@ TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
     TQXObject *house = doc.NewObject(0);
     TFBuildingKindFrame *frame = Open(house);
     ASSERT_TRUE(frame);
-    Activate();
-    frame->QXPageControl1->setCurrentIndex(1);
-    Settle();
-    TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
-    ASSERT_EQ(others->topLevelItemCount(), 1) << "the add line alone";
-    others->setCurrentItem(others->topLevelItem(0));
-    others->setFocus();
-    QTest::keyClick(others, Qt::Key_Return);
-    Settle();
+    TQXListView *others = AddOtherBuilding(frame);
     TQXList *list = house->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
     ASSERT_EQ(list->GetSize(), 1);
     QPointer<TFObjekt4Multi> added;
@@ -981,10 +994,7 @@ TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
     ASSERT_TRUE(price);
     const double typed = 150000;
     ASSERT_TRUE(price->SetData(&typed, sopUser));
-    // its age and lifetimes, as the wear panel takes them
-    method->Data.SetWord("Opotrebeni.Stari", 10);
-    method->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
-    method->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
+    SetWear(method);
 
     added->SideBarItemClick(0);
     Settle();
@@ -1016,9 +1026,7 @@ TEST_F(KindFramesTest, OtherBuildingOfAFutureBuildingBelongsToItsMethod)
     TQXMethod *structure = current->GetMethod(0);
     ASSERT_TRUE(structure && structure->Variant);
     structure->Data.SetDouble("Vychozi cena", 150000);
-    structure->Data.SetWord("Opotrebeni.Stari", 10);
-    structure->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
-    structure->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
+    SetWear(structure);
     TQXConsistList check;
     ASSERT_TRUE(structure->IsConsistent(check));
     ASSERT_GT(current->GetPrice(), 0);
@@ -1030,14 +1038,7 @@ TEST_F(KindFramesTest, OtherBuildingOfAFutureBuildingBelongsToItsMethod)
     doc.Objects.pop_back();
     TFBuildingKindFrame *frame = Open(house);
     ASSERT_TRUE(frame);
-    Activate();
-    frame->QXPageControl1->setCurrentIndex(1);
-    Settle();
-    TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
-    others->setCurrentItem(others->topLevelItem(0));
-    others->setFocus();
-    QTest::keyClick(others, Qt::Key_Return);
-    Settle();
+    AddOtherBuilding(frame);
     TQXList *list = house->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
     ASSERT_EQ(list->GetSize(), 1);
     auto *added = dynamic_cast<TQXObject *>(ListElement(list, 0)->GetBasic("Object"));
