@@ -100,29 +100,45 @@ bool DeclaresList(TQXDataObject &data, const char *item)
     return declared && declared->type == QX_LIST;
 }
 
-// The list of objects of the method that lists this object among its accessories, if any:
-// "Prislusenstvi objekty", else "Seznam".
+// The list of objects that holds target among the lists of the object's methods:
+// "Prislusenstvi objekty", else "Seznam"; the listed objects' own lists are searched too.
+TQXList *ListHolding(TQXObject *object, const TQXObject *target, int depth)
+{
+    for (uint16_t m = 0; object && m < object->GetMethodCount(); ++m) {
+        TQXMethod *owner = object->GetMethod(m);
+        if (owner == nullptr)
+            continue;
+        const char *name = DeclaresList(owner->Data, "Prislusenstvi objekty") ? "Prislusenstvi objekty"
+                           : DeclaresList(owner->Data, "Seznam")              ? "Seznam"
+                                                                              : nullptr;
+        TQXList *list = name ? owner->Data.GetList(name) : nullptr;
+        for (uint16_t r = 0; list && r < list->GetSize(); ++r) {
+            auto *row = dynamic_cast<TQXDataObject *>(list->GetItem(r));
+            if (row && row->GetBasic("Object") == target)
+                return list;
+        }
+        // bounded, so that a list that holds its own owner cannot recurse without end
+        for (uint16_t r = 0; list && depth < 16 && r < list->GetSize(); ++r) {
+            auto *row = dynamic_cast<TQXDataObject *>(list->GetItem(r));
+            auto *listed = row ? dynamic_cast<TQXObject *>(row->GetBasic("Object")) : nullptr;
+            if (TQXList *found = ListHolding(listed, target, depth + 1))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+// The list of objects of the method that lists this object among its accessories, if any: the
+// owner may be an object of either state or itself a listed object.
 TQXList *OwnerList(TQXMethod *method)
 {
     if (method->Object == nullptr || method->Review == nullptr)
         return nullptr;
-    TQXList *objects = method->Review->Objects();
-    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
-        auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
-        for (uint16_t m = 0; object && m < object->GetMethodCount(); ++m) {
-            TQXMethod *owner = object->GetMethod(m);
-            if (owner == nullptr)
-                continue;
-            const char *name = DeclaresList(owner->Data, "Prislusenstvi objekty") ? "Prislusenstvi objekty"
-                               : DeclaresList(owner->Data, "Seznam")              ? "Seznam"
-                                                                                  : nullptr;
-            TQXList *list = name ? owner->Data.GetList(name) : nullptr;
-            for (uint16_t r = 0; list && r < list->GetSize(); ++r) {
-                auto *row = dynamic_cast<TQXDataObject *>(list->GetItem(r));
-                if (row && row->GetBasic("Object") == method->Object)
-                    return list;
-            }
-        }
+    for (const bool future : {false, true}) {
+        TQXList *objects = method->Review->Objects(future);
+        for (uint16_t i = 0; objects && i < objects->GetSize(); ++i)
+            if (TQXList *list = ListHolding(dynamic_cast<TQXObject *>(objects->GetItem(i)), method->Object, 0))
+                return list;
     }
     return nullptr;
 }

@@ -230,22 +230,42 @@ TEST_F(UpravaTest, PercentageOfTheBuildingsOfThePart)
     EXPECT_DOUBLE_EQ(Compute(m), 50000);
 }
 
+// Wherever the owning building stands (either state, or itself listed in another building),
+// the percentage counts the buildings of its list only, never the current state's objects.
 TEST_F(UpravaTest, PercentageOfAnAccessoryCountsTheListedBuildingsOnly)
 {
-    TQXMethod *owner = Building(0, 3000000, "Hlavní budova");
-    auto list = [&](std::unique_ptr<TQXObject> object) {
+    enum Place { Current, Future, Listed };
+    Building(0, 7000000, "Jiný dům"); // a current building of the same part: no base here
+    auto listIn = [&](TQXMethod *owner, std::unique_ptr<TQXObject> object) {
         TQXDataObject *row = AddRow(owner->Data, "Prislusenstvi objekty", TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
         row->GetBasic("Object") = object.get();
         nested.push_back(std::move(object));
         return nested.back()->GetMethod(0);
     };
-    list(NewObject(13, Bases().at(3), "Domek"))->Data.SetDouble("Hodnota", 400000);
-    list(NewObject(13, Bases().at(1), "Hala"))->Data.SetDouble("Hodnota", 900000);
-    TQXMethod *m = list(NewObject(13, GetUpravaVariant(), "Úpravy"));
-    m->Data.SetWord("Druh", 3000);
-    m->Data.SetDouble("Procento", 5);
-    EXPECT_DOUBLE_EQ(Compute(m), 20000);
-    ASSERT_EQ(m->Result.GetList("Seznam")->GetSize(), 1);
+    for (const Place place : {Current, Future, Listed}) {
+        TQXMethod *owner = nullptr;
+        if (place == Current) {
+            owner = Building(0, 3000000, "Hlavní budova");
+        } else {
+            auto object = NewObject(13, Bases().at(0), "Hlavní budova");
+            owner = object->GetMethod(0);
+            owner->Data.SetDouble("Hodnota", 3000000);
+            if (place == Future)
+                review->Objects(true)->Insert(object.release());
+            else
+                listIn(Building(0, 1, "Areál"), std::move(object));
+        }
+        listIn(owner, NewObject(13, Bases().at(3), "Domek"))->Data.SetDouble("Hodnota", 400000);
+        listIn(owner, NewObject(13, Bases().at(1), "Hala"))->Data.SetDouble("Hodnota", 900000);
+        TQXMethod *m = listIn(owner, NewObject(13, GetUpravaVariant(), "Úpravy"));
+        m->Data.SetWord("Druh", 3000);
+        m->Data.SetDouble("Procento", 5);
+        EXPECT_DOUBLE_EQ(Compute(m), 20000) << place;
+        ASSERT_EQ(m->Result.GetList("Seznam")->GetSize(), 1) << place;
+        EXPECT_EQ(QXToUtf8(dynamic_cast<TQXDataObject *>(m->Result.GetList("Seznam")->GetItem(0))->GetString("Nazev")),
+                  "Domek")
+            << place;
+    }
 }
 
 TEST_F(UpravaTest, ChecksNameEachFault)

@@ -118,6 +118,12 @@ TQXPanel *Separator(QWidget *parent, const char *name)
     return panel;
 }
 
+// The number of a coefficient column ("K1" ... "K12"), 0 for any other column.
+int CoefficientColumn(const TQXString &role)
+{
+    return role.Length() >= 2 && role.ToCharPtr()[0] == 'K' && role != "KC" ? std::atoi(role.ToCharPtr() + 1) : 0;
+}
+
 void PlaceFirst(std::vector<QWidget *> &order, std::initializer_list<QWidget *> first)
 {
     std::vector<QWidget *> rest;
@@ -194,6 +200,8 @@ TFPorovTrhFrame::TFPorovTrhFrame(QWidget *owner, TQXMethod *method) : TQXMainFra
         200);
     QXSheet1 = Cell<TQXSheet>(QXPanel5, "QXSheet1");
     QXSheet1->SetExtraLineText("Poklepáním přidáte další koeficient..."_cz);
+    // the add line says what it adds; a grid-style line would show empty cells only
+    QXSheet1->SetExtraLineStyle(elsTable);
     AddColumns(QXSheet1, {{"Id", "Id", "K", gctStatic, 30}, {"Nazev", "Nazev", "Název koeficientu"_cz, gctEdit, 300}});
     Column(QXSheet1, "Id")->ContentAlignment = almCenter;
 
@@ -334,13 +342,11 @@ void TFPorovTrhFrame::ConnectLists()
     TQXSheetEvents &list = QXSheet2->Events();
     list.OnEditControlEnable = [this](TQXSheet *s, int32_t, eEnableCell &state, const TQXString &, int32_t col) {
         const TQXString role = ColumnRole(s, col);
-        const bool coefficient = role.Length() >= 2 && role.ToCharPtr()[0] == 'K' && role != "KC";
-        state = coefficient || (role == "KC" && !ColumnsReady) ? ecEnabled : ecDisabled;
+        state = CoefficientColumn(role) > 0 || (role == "KC" && !ColumnsReady) ? ecEnabled : ecDisabled;
     };
     list.OnColumnShow = [this](TQXSheet *s, int32_t col, const TQXString &, bool &visible) {
-        const TQXString role = ColumnRole(s, col);
-        if (role.Length() >= 2 && role.ToCharPtr()[0] == 'K' && role != "KC")
-            visible = ColumnsReady && std::atoi(role.ToCharPtr() + 1) <= CoefficientCount;
+        if (const int n = CoefficientColumn(ColumnRole(s, col)))
+            visible = CoefficientColumnShown(n);
     };
     list.OnDataChanged = [this](TQXSheet *s, int32_t row, int32_t col, const TQXString &) {
         TQXDataObject *c = s->GetRowDataObject(row);
@@ -533,9 +539,17 @@ void TFPorovTrhFrame::CoefficientCountChanged()
 {
     TQXDataObject *d = GetData();
     CoefficientCount = d ? d->GetList("Koeficienty")->GetSize() : 0;
+    // shown before the list is painted, so that it takes its width with them
+    for (int n = 1; n <= kMaxCoefficients; ++n)
+        Column(QXSheet2, ("K" + std::to_string(n)).c_str())->Visible = CoefficientColumnShown(n);
     QXSheet1->GetData();
     QXSheet2->RecreateSheet();
     QXSheet2->GetData();
+}
+
+bool TFPorovTrhFrame::CoefficientColumnShown(int n) const
+{
+    return ColumnsReady && n <= CoefficientCount;
 }
 
 void TFPorovTrhFrame::QXSelection1ChangeData(int64_t basis, bool)
@@ -617,15 +631,18 @@ void TFPorovTrhFrame::ReloadResults()
 
 void TFPorovTrhFrame::Restack()
 {
+    // the comparables' list widens with its coefficient columns; its panel and the page follow,
+    // or "KC" and the adjusted price would be cut off
+    const int width = std::max(kWidth, QXSheet2->x() + QXSheet2->width());
     QXPanel5->resize(kWidth, std::max(90, QXSheet1->y() + QXSheet1->height() + 6));
-    QXPanel6->resize(kWidth, QXSheet2->y() + QXSheet2->height() + 6);
+    QXPanel6->resize(width, QXSheet2->y() + QXSheet2->height() + 6);
     int top = 4;
     for (QWidget *w : FOrder)
         if (!w->isHidden()) {
             w->move(0, top);
             top += w->height();
         }
-    Content->resize(kWidth, top + 8);
+    Content->resize(width, top + 8);
 }
 
 TFPorovTrhItem *TFPorovTrhFrame::OpenComparable(TQXDataObject *comparable)

@@ -82,6 +82,8 @@ private:
     uint32_t PropertyType();
     uint32_t DocumentGroup();
     void CoefficientCountChanged();
+    // Column "K"n of the comparables' list shows the n-th coefficient once it is defined.
+    bool CoefficientColumnShown(int n) const;
     void ReloadResults();
     // Recalculate after a comparable's cell changed; the changed prices drawn again.
     void RecalculateComparables(TQXDataObject *edited);

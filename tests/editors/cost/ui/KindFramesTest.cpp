@@ -4,6 +4,7 @@
 // additional data and the take-over of the current state.
 // VALMERO_FRAME_SHOTS=<folder> saves a picture of each kind frame there.
 #include "CostUiTestSupport.h"
+#include "BudovyHaly.h"
 #include "DecreeTables.h"
 #include "KVAElements.h"
 #include "MAditional2Frame.h"
@@ -28,6 +29,7 @@
 #include "QXCheckBox.h"
 #include "QXComboBox.h"
 #include "QXComDef.h"
+#include "QXConsistList.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -67,6 +69,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,7 +133,7 @@ struct KindDocument {
             auto *desc = new TQXMethodDesc(D, (id + "_MD").c_str(), "Věcná hodnota"_cz, nullptr);
             desc->DefaultUsed = true;
             for (const char *variant : {"Domek", "Chata", "Garáž"_cz, "Vedlejsi stavba", "Budova", "Hala", "Byt domek",
-                                        "Byt v budově"_cz, "Byt v hale"})
+                                        "Byt v budově"_cz, "Byt v hale", "Nebytová jednotka v budově"_cz})
                 desc->AddVariant(TQXRegReviewHierarchy::FindVariant(variant), variant, "");
             auto *section = new TQXMSection((id + "_OBJ").c_str(), "SG_OBJEKTY", "Objekty", "");
             section->Descriptors = {desc};
@@ -201,6 +204,27 @@ struct KindFramesTest : ::testing::Test {
     {
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
+    }
+    // "Přidat objekt" on the frame's "Ostatní stavby" tab, as the user adds one.
+    TQXListView *AddOtherBuilding(TFBuildingKindFrame *frame)
+    {
+        Activate();
+        frame->QXPageControl1->setCurrentIndex(1);
+        Settle();
+        TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
+        EXPECT_EQ(others->topLevelItemCount(), 1) << "the add line alone";
+        others->setCurrentItem(others->topLevelItem(0));
+        others->setFocus();
+        QTest::keyClick(others, Qt::Key_Return);
+        Settle();
+        return others;
+    }
+    // A structure's age and lifetimes, as the wear panel takes them.
+    static void SetWear(TQXMethod *method)
+    {
+        method->Data.SetWord("Opotrebeni.Stari", 10);
+        method->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
+        method->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
     }
     // Text typed into the focused widget, then a key.
     static void Type(const char *text, Qt::Key then = Qt::Key_Tab)
@@ -273,6 +297,150 @@ TEST_F(KindFramesTest, FamilyHouseWindowHostsItsFrameAndRecomputesOnClassificati
     ASSERT_TRUE(cottage);
     EXPECT_EQ(cottage->GetBuildingKind(), KIND_CHATA);
     EXPECT_EQ(method->Data.GetList("Vybaveni")->GetSize(), 22);
+}
+
+namespace {
+
+// A list as the selection offers it: "id text" per entry, "[caption" and "]" around a group.
+std::vector<std::string> Offered(TQXSelection *selection)
+{
+    std::vector<std::string> out;
+    const SelItem *item = selection ? selection->Params() : nullptr;
+    if (!item && selection && selection->OnSetParams) {
+        selection->OnSetParams(selection);
+        item = selection->Params();
+    }
+    for (; item && item->id != SEL_TABLE_END; ++item) {
+        const std::string text = item->text ? QXToUtf8(TQXString(item->text)) : "";
+        if (item->id == SEL_GROUP_BEGIN)
+            out.push_back("[" + text);
+        else if (item->id == SEL_GROUP_END)
+            out.push_back("]");
+        else
+            out.push_back(std::to_string(item->id) + " " + text);
+    }
+    return out;
+}
+
+// Entries numbered from 0, as the decree's lists are.
+std::vector<std::string> Numbered(std::initializer_list<const char *> texts)
+{
+    std::vector<std::string> out;
+    for (const char *text : texts)
+        out.push_back(std::to_string(out.size()) + " " + text);
+    return out;
+}
+
+}  // namespace
+
+// Every decree edition offers its own classification lists in each kind's frame, entries and
+// order as the decree gives them; opening documents of other editions in between changes none.
+TEST_F(KindFramesTest, ClassificationListsFollowTheDocumentsEdition)
+{
+    const std::vector<std::string> purposes12 = Numbered(
+        {"A. zdravotní péče a služby", "B. komunální služby", "C. výuka a výchova", "D. věda, osvěta a kultura",
+         "E. tělovýchova", "F. řízení a administrativa", "G. společné ubytování a rekreace",
+         "H. obchod a společné stravování", "I. sociální péče", "J. domy bytové typové", "K. domy bytové netypové",
+         "L. výrobní, pro průmysl, speciální", "M. výrobní pro energetiku",
+         "N. vodohospodářské, čistírenské a úpravy vod", "O. zemědělská výroba a chov", "P. doprava a spoje",
+         "R. garážování, opravy a údržba", "S. skladování a úprava produktů"});
+    const std::vector<std::string> purposes37 = Numbered(
+        {"A. zdravotní péče", "B. komunální služby a osobní hygiena", "C. školy", "D. kulturní účely",
+         "E. tělocvičny", "F. služby a administrativa", "G. hotely a ubytovny", "H. obchod (společné stravování)",
+         "I. sociální péče", "J. domy vícebytové (typové)", "K. domy vícebytové (netypové)", "L. průmysl",
+         "M. výrobní pro energetiku", "N. vodní hospodářství", "O. rostlinná a živočišná produkce",
+         "P. doprava a spoje", "R. garážování (oprava a údržba)", "S. skladování a manipulace"});
+    std::vector<std::string> purposes8 = purposes37;
+    purposes8.push_back("18 Z. skladování a úprava zemědělských produktů");
+    std::vector<std::string> parking(purposes8.begin(), purposes8.begin() + 9);
+    for (const char *row : {"[J. domy vícebytové (typové)", "9 J. domy vícebytové (typové)",
+                            "19 J. domy vícebytové (typové) - garážová stání", "]", "[K. domy vícebytové (netypové)",
+                            "10 K. domy vícebytové (netypové)", "20 K. domy vícebytové (netypové) - garážová stání",
+                            "]"})
+        parking.push_back(row);
+    parking.insert(parking.end(), purposes8.begin() + 11, purposes8.end());
+    const std::vector<std::string> halls12 = Numbered(
+        {"A. věda, osvěta a kultura", "B. tělovýchova", "C. obchod a společné stravování",
+         "D. občanská výstavba ostatní", "E. výrobní bez jeřábových drah", "F. výrobní s jeřábovými drahami",
+         "G. výrobní pro energetiku", "H. pro dopravu a spoje", "I. pro garážování, opravy a údržbu",
+         "J. skladování mimo zemědělské", "K. skladování zemědělských produktů", "L. zemědělská výroba živočišná",
+         "M. vodohospodářské, čistírenské a úpravy vod"});
+    const std::vector<std::string> halls = Numbered(
+        {"A. kulturní účely", "B. tělocvičny", "C. obchod, prodejny (společné stravování)",
+         "D. ostatní jinde neuvedené", "E. průmysl (bez jeřábových drah)", "F. průmysl s jeřábovými drahami",
+         "G. výrobní pro energetiku", "H. pro dopravu a spoje", "I. garáže (opravy, údržba)",
+         "J. skladování a manipulace", "K. skladování a úprava zemědělských produktů", "L. živočišná produkce",
+         "M. vodní hospodářství (čistírenské a úpravy vod)"});
+    const std::vector<std::string> structural = Numbered(
+        {"zděná", "monolitická betonová tyčová", "monolitická betonová plošná", "montovaná z dílců betonových tyčových",
+         "montovaná z dílců betonových plošných", "montovaná z prostorových buněk", "kovová",
+         "dřevěná na bázi dřevní hmoty"});
+    const std::vector<std::string> houseWalls =
+        Numbered({"zděná", "železobetonová monolitická", "železobetonová montovaná", "dřevěná"});
+    const std::vector<std::string> cottageWalls =
+        Numbered({"zděná v tl. nad 15 cm", "dřevěná srubová", "dřevěná oboustranně obíjená, zdivo tl. do 15 cm",
+                  "montovaná na bázi dřevní hmoty", "dřevěná jednostranně obíjená"});
+    const std::vector<std::string> garageWalls = Numbered({"zděná nebo železobetonová", "kovová, plechová"});
+    const std::vector<std::string> minorWalls =
+        Numbered({"zděná tl. nad 15 cm", "dřevěná oboustranně obitá, zdivo tl. do 15 cm",
+                  "dřevěná jednostranně obíjená nebo kovová", "přístřešky"});
+    const std::vector<std::string> rows = Numbered({"neřadový", "řadový vnitřní", "řadový krajový"});
+    const std::vector<std::string> roofs5 = Numbered({"se sklonitou střechou", "s plochou střechou"});
+    const std::vector<std::string> roofs6 = Numbered({"se šikmou nebo strmou střechou", "s plochou střechou"});
+    const std::vector<std::string> storeys =
+        Numbered({"s jedním nadzemním podlažím", "se dvěma nadzemními podlažími"});
+    const std::vector<std::string> cellars =
+        Numbered({"nepodsklepená nebo podsklepená do poloviny 1.nadz. podlaží", "podsklepená"});
+    const std::vector<std::string> attics =
+        Numbered({"nemá podkroví", "má podkroví do 1/3 zastavěné plochy 1.nadz. podlaží",
+                  "má podkroví nad 1/3 do 2/3 zast. pl. 1.nadz. podlaží",
+                  "má podkroví nad 2/3 zastavěné plochy 1.nadz. podlaží"});
+    const std::vector<std::string> roofFrames =
+        Numbered({"neumožňující zřízení podkroví", "umožňující zřízení podkroví"});
+
+    // variant positions of the test document
+    enum { DOMEK, CHATA, GARAZ, VEDLEJSI, BUDOVA, HALA, BYT_DOMEK, BYT_BUDOVA, BYT_HALA, NEBYT_BUDOVA };
+    using Lists = std::map<int, std::vector<std::string>>;  // by selection number
+    const auto expected = [&](int variant, int e) -> Lists {
+        const std::vector<std::string> &purposes = e <= 2 ? purposes12 : e <= 7 ? purposes37 : purposes8;
+        const std::vector<std::string> &hallPurposes = e <= 2 ? halls12 : halls;
+        switch (variant) {
+        case BUDOVA:
+        case BYT_BUDOVA:
+            return {{1, purposes}, {2, structural}};
+        case NEBYT_BUDOVA:
+            return {{1, e >= 11 ? parking : purposes}, {2, structural}};
+        case HALA:
+        case BYT_HALA:
+            return {{1, hallPurposes}, {2, structural}};
+        case DOMEK:
+        case BYT_DOMEK:
+            return {{1, e <= 5 ? roofs5 : roofs6}, {2, houseWalls}, {3, rows},
+                    {4, storeys},                  {5, cellars},    {6, attics}};
+        default:
+            return {{1, variant == CHATA ? cottageWalls : variant == GARAZ ? garageWalls : minorWalls},
+                    {2, cellars},
+                    {3, attics},
+                    {4, roofFrames}};
+        }
+    };
+    // the bank's index reads its edition's lists
+    std::vector<uint8_t> decrees;
+    for (uint8_t e = 1; e <= 16; ++e)
+        decrees.push_back(e);
+    decrees.push_back(0x80 | 11);
+    decrees.push_back(0x80 | 13);
+    for (const uint8_t D : decrees) {
+        KindDocument doc(D, 128 + (D & 0x7F));
+        for (int variant = DOMEK; variant <= NEBYT_BUDOVA; ++variant) {
+            TFBuildingKindFrame *frame = Open(doc.NewObject(variant));
+            ASSERT_TRUE(frame) << int(D) << " " << variant;
+            for (const auto &[number, list] : expected(variant, D & 0x7F))
+                EXPECT_EQ(Offered(frame->Selection(number)), list)
+                    << "decree " << int(D) << ", variant " << variant << ", QXSelection" << number;
+            Window.reset();
+        }
+    }
 }
 
 // An extension's description offers the store texts of its building's own descriptions.
@@ -793,15 +961,7 @@ TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
     TQXObject *house = doc.NewObject(0);
     TFBuildingKindFrame *frame = Open(house);
     ASSERT_TRUE(frame);
-    Activate();
-    frame->QXPageControl1->setCurrentIndex(1);
-    Settle();
-    TQXListView *others = frame->FOstatniStavbyFrame1->QXListView1;
-    ASSERT_EQ(others->topLevelItemCount(), 1) << "the add line alone";
-    others->setCurrentItem(others->topLevelItem(0));
-    others->setFocus();
-    QTest::keyClick(others, Qt::Key_Return);
-    Settle();
+    TQXListView *others = AddOtherBuilding(frame);
     TQXList *list = house->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
     ASSERT_EQ(list->GetSize(), 1);
     QPointer<TFObjekt4Multi> added;
@@ -834,10 +994,7 @@ TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
     ASSERT_TRUE(price);
     const double typed = 150000;
     ASSERT_TRUE(price->SetData(&typed, sopUser));
-    // its age and lifetimes, as the wear panel takes them
-    method->Data.SetWord("Opotrebeni.Stari", 10);
-    method->Data.SetWord("Opotrebeni.Dalsi zivotnost", 40);
-    method->Data.SetWord("Opotrebeni.Celkova zivotnost", 50);
+    SetWear(method);
 
     added->SideBarItemClick(0);
     Settle();
@@ -852,6 +1009,57 @@ TEST_F(KindFramesTest, OtherBuildingAddedThroughItsAddLineIsValuedInItsWindow)
     EXPECT_NE(others->topLevelItem(0)->text(1), QString());
     EXPECT_NE(others->topLevelItem(0)->text(1), QStringLiteral("0,00"));
     delete added.data();
+}
+
+// An other building added in the window of a future-state building belongs to that building's
+// method: an outdoor work valued by percentage there counts that building's list, never the
+// current state's objects.
+TEST_F(KindFramesTest, OtherBuildingOfAFutureBuildingBelongsToItsMethod)
+{
+    KindDocument doc(141, 256);
+    // a priced structure of the current state, in the same part
+    auto current = std::make_unique<TQXObject>();
+    current->Review = doc.Review.get();
+    current->SetSection(doc.Methodology->Sections.front());
+    current->SetSingleMethod(GetBytPrislusenstviMD(13, PRISL_OBJEKTY), TQXRegReviewHierarchy::FindVariant("Jina stavba"));
+    current->Data.SetDword("Part index", 0);
+    TQXMethod *structure = current->GetMethod(0);
+    ASSERT_TRUE(structure && structure->Variant);
+    structure->Data.SetDouble("Vychozi cena", 150000);
+    SetWear(structure);
+    TQXConsistList check;
+    ASSERT_TRUE(structure->IsConsistent(check));
+    ASSERT_GT(current->GetPrice(), 0);
+    doc.Review->Objects()->Insert(current.release());
+
+    TQXObject *house = doc.NewObject(0);
+    house->Data.SetDword("Part index", 0);
+    doc.Review->Objects(true)->Insert(doc.Objects.back().release());
+    doc.Objects.pop_back();
+    TFBuildingKindFrame *frame = Open(house);
+    ASSERT_TRUE(frame);
+    AddOtherBuilding(frame);
+    TQXList *list = house->GetMethod(0)->Data.GetList("Prislusenstvi objekty");
+    ASSERT_EQ(list->GetSize(), 1);
+    auto *added = dynamic_cast<TQXObject *>(ListElement(list, 0)->GetBasic("Object"));
+    ASSERT_TRUE(added && added->GetMethod(0));
+    EXPECT_EQ(added->Review, doc.Review.get());
+    TQXMethod *work = added->GetMethod(0);
+    EXPECT_EQ(work->Descriptor, GetBytPrislusenstviMD(13, PRISL_OBJEKTY));
+    work->SetVariant(TQXRegReviewHierarchy::FindVariant("Uprava"));
+    ASSERT_TRUE(work->Variant);
+    work->Data.SetWord("Druh", 3000);  // by percentage
+    work->Data.SetDouble("Procento", 5);
+    TQuickValues values;
+    EXPECT_DOUBLE_EQ(work->Calc(values), 0);
+    EXPECT_DOUBLE_EQ(work->Result.GetDouble("Cena staveb"), 0);
+    EXPECT_EQ(work->Result.GetList("Seznam")->GetSize(), 0);
+    std::vector<QPointer<TFObjekt4Multi>> opened;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *o = dynamic_cast<TFObjekt4Multi *>(w); o && o != Window.get())
+            opened.emplace_back(o);
+    for (const QPointer<TFObjekt4Multi> &o : opened)
+        delete o.data();
 }
 
 TEST_F(KindFramesTest, BudgetSheetFollowsItsCheckBox)

@@ -235,6 +235,48 @@ TEST_F(ComparativeFrameTest, CoefficientDefinitionsAndComparables)
     Shot(Frame, "comparative-list");
 }
 
+// The coefficient list's add line shows its invitation, not empty cells.
+TEST_F(ComparativeFrameTest, CoefficientAddLineShowsItsInvitation)
+{
+    Open(0);
+    const QImage shown = Frame->QXSheet1->grab().toImage();
+    Frame->QXSheet1->SetExtraLineText("Jiná výzva k přidání koeficientu"_cz);
+    EXPECT_NE(Frame->QXSheet1->grab().toImage(), shown) << "the add line's text is not painted";
+}
+
+// Twelve coefficients widen the comparables' list: its panel and the page grow with it, so
+// "KC" and the adjusted price stay on the page.
+TEST_F(ComparativeFrameTest, TwelveCoefficientsKeepTheAdjustedPriceOnThePage)
+{
+    Open(0);
+    Frame->AddButtonClick();
+    Settle();
+    for (int n = 8; n <= 12; ++n)
+        ASSERT_TRUE(Frame->QXSheet1->AddLine()) << n;
+    Settle();
+    ASSERT_EQ(Frame->CoefficientCount, 12);
+    // every column of the list is shown, and the list is as wide as they are
+    int columns = 0;
+    std::vector<std::string> roles = {"Nazev", "Cena", "Plocha", "JCena", "KC", "UCena"};
+    for (int n = 1; n <= 12; ++n)
+        roles.push_back("K" + std::to_string(n));
+    for (const std::string &role : roles) {
+        const TGridColumn *column = Column(Frame->QXSheet2, role.c_str());
+        ASSERT_TRUE(column && column->Visible) << role;
+        columns += column->Width();
+    }
+    EXPECT_GE(Frame->QXSheet2->width(), columns) << "the list cuts its last columns";
+    const QRect list = Frame->QXSheet2->geometry();
+    EXPECT_LE(list.right(), Frame->QXPanel6->width()) << "the list is cut by its panel";
+    EXPECT_LE(Frame->QXPanel6->x() + Frame->QXPanel6->width(), Frame->Content->width()) << "the panel is cut by the page";
+    // back to seven: the page narrows again
+    for (int n = 12; n >= 8; --n)
+        Frame->QXSheet1->DeleteLine(n - 1);
+    Settle();
+    EXPECT_EQ(Frame->CoefficientCount, 7);
+    EXPECT_EQ(Frame->Content->width(), Frame->QXPanel5->width());
+}
+
 TEST_F(ComparativeFrameTest, DispositionLongerThanTenCharactersIsRefused)
 {
     Open(3);
