@@ -486,10 +486,10 @@ TEST_F(ComparativeMethodTest, OrientationNamesOfTheUnits)
         row->SetString("Nazev", id == 1 ? "sever" : "jih");
         m->Data.GetList("Koef byty orientace")->Insert(row);
     }
-    Calc(*m);  // not bound to the overview yet: nothing named
-    EXPECT_TRUE(flat->GetString("TxtOrientace").IsEmpty());
-    AttachUnitOverview(m);
+    // never linked to the overview (the link is not stored): the computation links it
+    ASSERT_EQ(MethodUnitOverview(m->Data), nullptr);
     Calc(*m);
+    EXPECT_EQ(MethodUnitOverview(m->Data), overview);
     EXPECT_EQ(QXToUtf8(flat->GetString("TxtOrientace")), "jih");
     EXPECT_EQ(QXToUtf8(other->GetString("TxtOrientace")), "sever");
 }
