@@ -237,8 +237,9 @@ TEST_F(BankRecapitulationPageTest, ShowingAPageWritesNothing)
         const std::string a = testsupport::StreamBytes(before), b = testsupport::StreamBytes(after);
         EXPECT_TRUE(a == b) << "first difference at byte "
                             << std::distance(a.begin(), std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first);
-        if (c.Type == 81)
+        if (c.Type == 81) {
             EXPECT_EQ(d.GetList("Develop.Souhrn")->GetSize(), 2);
+        }
     }
 }
 

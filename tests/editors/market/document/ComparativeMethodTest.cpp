@@ -421,8 +421,9 @@ TEST_F(ComparativeMethodTest, ANeverShownComparisonHasThePagesCoefficients)
         EXPECT_EQ(m->Data.GetList("Koeficienty")->GetSize(), c.After);
         EXPECT_EQ(At(*m, 1)->GetList("Koeficienty")->GetSize(), c.Defined == 3 ? 0 : c.After);
         EXPECT_DOUBLE_EQ(At(*m, 1)->GetDouble("KC"), c.Kc);
-        if (!std::isnan(c.Value))
+        if (!std::isnan(c.Value)) {
             EXPECT_DOUBLE_EQ(value, c.Value);
+        }
         // the next computation keeps what the first gave
         Calc(*m);
         EXPECT_EQ(m->Data.GetList("Koeficienty")->GetSize(), c.After);

@@ -213,8 +213,9 @@ TEST_F(ComparativeFrameTest, ShowingTheFrameWritesNothing)
         ASSERT_NE(Open(c.Type), nullptr);
         EXPECT_EQ(DataBytes(), DataBeforeShown);
         EXPECT_EQ(Method->Data.GetList("Koeficienty")->GetSize(), c.Coefficients);
-        if (Frame)
+        if (Frame) {
             EXPECT_EQ(Frame->CoefficientCount, c.Coefficients);
+        }
     }
 }
 
