@@ -546,8 +546,7 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareClassification(review, o, group);
     PrepareAttachments(d, o);
     PrepareValuationTotals(review, group, false, o);
-    UpdateBQUnitSumsOfDocument(review);
-    UpdateBQPriceIndicators(review);
+    UpdateBQRecapitulationFigures(review);
     PrepareRentAnalysis(d, o);
     PrepareRiskLists(review, o);
     return 0.0;
@@ -564,7 +563,6 @@ void PrepareBQSummary(TQXReview *review)
     if (review == nullptr)
         return;
     PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
-    UpdateBQUnitSumsOfDocument(review);
     // the indicators follow the totals as the outputs' are: one figure wherever it shows
-    UpdateBQPriceIndicators(review);
+    UpdateBQRecapitulationFigures(review);
 }

@@ -1,6 +1,7 @@
 #include "RecapitulationPage.h"
 
 #include "Cp1250.h"
+#include "DevelopRecalc.h"
 #include "Posudek.h"
 #include "PriceIndicators.h"
 #include "PropertyTypes.h"
@@ -132,7 +133,7 @@ void SetBQPricesAutomatically(TQXDataObject &overview, TBQUnitList list, uint32_
     SetPrices(overview, list, constructionState, &Automatic, TBQPriceSource::Comparison);
 }
 
-TBQUnitSums UpdateBQUnitSums(TQXDataObject &document, bool capCurrent)
+TBQUnitSums BQUnitSums(TQXDataObject &document)
 {
     TBQUnitSums sums;
     TQXDataObject *current = document.GetDataObject("Přehled jednotek"_cz);
@@ -140,6 +141,12 @@ TBQUnitSums UpdateBQUnitSums(TQXDataObject &document, bool capCurrent)
     sums.Future = (document.GetDword("Typ stavby") & 0xFFu) == 2
                       ? SumUnits(document.GetDataObject("Přehled jednotek BS"_cz), "OCS")
                       : SumUnits(current, "OCB");
+    return sums;
+}
+
+TBQUnitSums UpdateBQUnitSums(TQXDataObject &document, bool capCurrent)
+{
+    const TBQUnitSums sums = BQUnitSums(document);
     document.SetDouble("Summa OCS", sums.Current);
     document.SetDouble("Summa OCB", sums.Future);
     if (capCurrent && document.GetDouble("Obvykla cena SS") > sums.Current)
@@ -296,4 +303,14 @@ void UpdateBQPriceIndicators(TQXReview *review)
     // the objects' inputs are only read here: no edit for the next valuation pass to look into
     const TQXTreeEdits::TReading reading;
     ComputePriceIndicators(review, d, layout.Indicators == TBQIndicatorMode::Units);
+}
+
+void UpdateBQRecapitulationFigures(TQXReview *review)
+{
+    if (review == nullptr)
+        return;
+    if (GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")) == PTG_DEVELOPER)
+        RecalcDevelopOverview(&review->Data);
+    UpdateBQUnitSumsOfDocument(review);
+    UpdateBQPriceIndicators(review);
 }

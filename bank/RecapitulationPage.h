@@ -43,6 +43,8 @@ struct TBQUnitSums {
     double Future = 0;
 };
 TBQUnitSums UpdateBQUnitSums(TQXDataObject &document, bool capCurrent);
+// The sums alone, as UpdateBQUnitSums finds them; nothing written.
+TBQUnitSums BQUnitSums(TQXDataObject &document);
 
 // A row of "Develop.Souhrn" after an edit in column (4: building coefficient, 8: plot
 // coefficient, 11: the row's coefficient; any other column changes no value), then the totals of
@@ -98,3 +100,6 @@ void SetBQIndicatorUsualPrice(TQXDataObject &data, const TBQRecapLayout &layout)
 // The price indicators as the recapitulation page of the current state computes them, for the
 // outputs: they print and export what the valuation gives, whether the page was opened or not.
 void UpdateBQPriceIndicators(TQXReview *review);
+// Every figure the recapitulation page shows beyond the valuation's totals, by the recalculation:
+// a developer project's overview, an apartment building's unit sums, the price indicators.
+void UpdateBQRecapitulationFigures(TQXReview *review);

@@ -4,7 +4,7 @@
 #include "BankControls.h"
 #include "CellTable.h"
 #include "Cp1250.h"
-#include "DevelopRecalc.h"
+#include "FrameContext.h"
 #include "MBQRizika.h"
 #include "MCenoveUkazatele.h"
 #include "QXCheckBox.h"
@@ -558,8 +558,6 @@ void TFBQRekapitulace::UpdateFrame(int32_t, int32_t param)
         return;
     const uint32_t type = d->GetWord("Typ nemovitosti");
     Layout = MakeBQRecapitulationLayout(type, param, IsFuturePage, d->GetByte("Druh casti"));
-    if (Layout.ClearPriceCap)
-        CapCurrentPrice = false;
     ValueBody->setVisible(Layout.Body == TBQRecapBody::Values);
     UnitBody->setVisible(Layout.Body != TBQRecapBody::Values);
     for (int i = 0; i < 3; ++i)
@@ -585,20 +583,17 @@ void TFBQRekapitulace::UpdateFrame(int32_t, int32_t param)
     }
     ShowAmount(TabFuturePrice, !Layout.CurrentOnly && !IsFuturePage);
     ShowAmount(TabSumFuture, !Layout.CurrentOnly && !IsFuturePage);
-    // the usual price the indicators start from
+    // the indicators, the unit sums and the developer overview are the recalculation's
     if (!Layout.Farmland) {
-        SetBQIndicatorUsualPrice(*d, Layout);
         Indicators->setVisible(Layout.Indicators != TBQIndicatorMode::Hidden);
         if (Layout.Indicators != TBQIndicatorMode::Hidden)
             Indicators->SetMode(Layout.Indicators == TBQIndicatorMode::Units);
-        Indicators->Recompute();
     } else {
         Indicators->hide();
     }
     if (Layout.UnitSums)
-        UpdateUnitSums();
+        ShowUnitSums();
     if (Layout.Body == TBQRecapBody::Developer) {
-        RecalcDevelopOverview(d);
         for (int c : {14, 15, 16})
             DevelopSheet->Columns()[c]->Visible = param != 0;
         ShowAmount(DevelopTotals[4], param != 0);
@@ -618,10 +613,16 @@ void TFBQRekapitulace::UpdateFrame(int32_t, int32_t param)
 
 void TFBQRekapitulace::UpdateUnitSums()
 {
+    UpdateBQUnitSumsOfDocument(FrameOwnerReview(this));
+    ShowUnitSums();
+}
+
+void TFBQRekapitulace::ShowUnitSums()
+{
     TQXDataObject *d = GetData();
     if (d == nullptr)
         return;
-    const TBQUnitSums sums = UpdateBQUnitSums(*d, CapCurrentPrice);
+    const TBQUnitSums sums = BQUnitSums(*d);
     TabCurrentPrice->MaxValue = IsFuturePage ? sums.Future : TabFuturePrice->isVisibleTo(this) ? 100000000 : sums.Current;
     for (TQXDoubleEdit *e : {TabCurrentPrice, TabFuturePrice, TabSumCurrent, TabSumFuture, CurrentPriceEdit, FuturePriceEdit})
         e->ReloadValue();

@@ -26,14 +26,16 @@ public:
 
     // mode: the property-type group, param: "Typ stavby".
     void UpdateFrame(int32_t mode, int32_t param) override;
+    // An edit of unit prices: the sums and their caps as the recalculation sets them, then shown.
     void UpdateUnitSums();
+    // The sums and the limits they set, shown as the document holds them.
+    void ShowUnitSums();
     void SetPriceBySource(TBQUnitList list, TBQPriceSource source);
     void SetPriceAutomatically(TBQUnitList list);
     void ShowConditions();
 
     const char *UnitOverviewPrefix;
     bool IsFuturePage;
-    bool CapCurrentPrice = true;
     TBQRecapLayout Layout;
 
     QWidget *ValueBody;

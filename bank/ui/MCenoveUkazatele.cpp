@@ -93,13 +93,7 @@ void TFCenoveUkazatele::SetMode(bool units)
     Restack();
     LandCaption->setText(ToQString(units ? "Obvyklá cena předzahrádek:"_cz : "Obvyklá cena pozemků:"_cz));
     LandEdit->setEnabled(units);
-    TQXReview *review = FrameOwnerReview(this);
-    TQXDataObject *d = GetData();
-    if (review == nullptr || d == nullptr)
-        return;
-    GatherPriceIndicatorInputs(review, *d, units);
-    Recompute();
-    for (TQXDoubleEdit *e : {GaragesEdit, LandEdit, AreaEdit})
+    for (TQXDoubleEdit *e : {GaragesEdit, WorksEdit, RateEdit, LandEdit, PriceEdit, AreaEdit, UnitPriceEdit})
         e->ReloadValue();
 }
 

@@ -15,7 +15,7 @@ public:
     // owner: the page whose data the frame edits; parent: where it sits.
     TFCenoveUkazatele(QWidget *owner, QWidget *parent);
 
-    // Sets the mode, gathers and recomputes.
+    // Lays the frame out for the mode and shows what the recalculation gave.
     void SetMode(bool units);
     // Computes and reloads the computed edits.
     void Recompute();

@@ -108,6 +108,11 @@ bool ApplyCoefficientSet(TQXDataObject &input, TCoefficientSet set)
     return true;
 }
 
+void InstallDefaultCoefficients()
+{
+    SetDefaultCoefficientsProc(+[](TQXDataObject &input) { ApplyCoefficientSet(input, TCoefficientSet::Buildings); });
+}
+
 void CoefficientInserted(TQXDataObject &input, uint16_t index)
 {
     TQXList *definitions = ListOf(input, "Koeficienty");

@@ -31,6 +31,9 @@ bool CoefficientSetForGroup(uint32_t group, TCoefficientSet &set);
 // "KC" becomes 1 and "UCena" its "JCena". Nothing happens (false) when more than one
 // coefficient is defined.
 bool ApplyCoefficientSet(TQXDataObject &input, TCoefficientSet set);
+// Has the comparison's computation give the buildings set to a comparison with at most one
+// coefficient defined, the set a new comparison's page starts from.
+void InstallDefaultCoefficients();
 // A definition line inserted at index (already in "Koeficienty"): its "Id" is "K" + the new
 // count, and every comparable gets a coefficient with that "Id" (value 1) at the same index.
 void CoefficientInserted(TQXDataObject &input, uint16_t index);

@@ -108,7 +108,7 @@ void RecalcDevelopOverview(TQXDataObject *d)
     TQXList *rows = dev->GetList("Souhrn");
     // The old rows keep the user's coefficients for the rebuilt ones.
     TQXList old(*rows);
-    rows->Clear();
+    TQXList fresh;
     double stavbySS = 0, stavbyBS = 0, pozemky = 0, ocs = 0, ocsNet = 0, ocb = 0, ocbNet = 0;
     double vehc = 0, vhsc = 0, pohc = 0, vyhc = 0, ocsSS = 0, ocsBS = 0;
     TQXList *types = dev->GetList("TypyRD");
@@ -178,7 +178,7 @@ void RecalcDevelopOverview(TQXDataObject *d)
             ocs += c * (l + s);
             ocsNet += c * (l + s / f);
         }
-        rows->Insert(row.release());
+        fresh.Insert(row.release());
     }
     const std::pair<const char *, double> stored[] = {{"VEHC", vehc}, {"VHSC", vhsc}, {"POHC", pohc},
                                                       {"VYHC", vyhc}, {"OCS SS", ocsSS}, {"OCS BS", ocsBS}};
@@ -194,7 +194,7 @@ void RecalcDevelopOverview(TQXDataObject *d)
             continue;
         }
         auto *r = TQXDataClassObject::CreateDCO(GetDevelopSummaryClass());
-        rows->Insert(r);
+        fresh.Insert(r);
         r->SetDword("Index Stavba", 0xFFFFFFFF);
         CopyDevelopCoefficients(r, &old, g->GetDword("Index"), "Index Pozemek");
         r->SetString("Nazev", TQXString());
@@ -226,4 +226,11 @@ void RecalcDevelopOverview(TQXDataObject *d)
         {"Celkem OCS", ocs},    {"Celkem OCS bez DPH", ocsNet}, {"Celkem OCB", ocb}, {"Celkem OCB bez DPH", ocbNet}};
     for (const auto &[name, value] : totals)
         dev->SetDouble(name, value);
+    // every recalculation runs this: while the rows stay as many, a sheet showing them keeps them
+    if (fresh.GetSize() == rows->GetSize()) {
+        for (uint16_t i = 0; i < rows->GetSize(); ++i)
+            At(rows, i)->Assign(At(&fresh, i));
+    } else {
+        rows->ExtractFrom(&fresh, true);
+    }
 }

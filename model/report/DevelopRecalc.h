@@ -10,7 +10,8 @@ class TQXMethod;
 class TQXString;
 
 // Rebuilds "Develop.Souhrn" of the document data and its totals; the coefficients the user
-// entered in the old rows stay with their house or plot.
+// entered in the old rows stay with their house or plot, and while the rows stay as many their
+// objects stay too (the recalculation runs it under the page that shows them).
 void RecalcDevelopOverview(TQXDataObject *document);
 // The first method of the object standing at the type's position among the bundle's objects
 // of the group; null when there is none, it is not used or has no method.

@@ -11,6 +11,7 @@
 #include "Round.h"
 #include "RuleRows.h"
 #include "UnitOverview.h"
+#include "VecnaThu.h"
 
 #include <cmath>
 #include <limits>
@@ -437,11 +438,17 @@ bool IsFutureStateMethod(TQXMethod *method)
 
 namespace {
 TUnitComparisonProc gUnitComparisonProc = nullptr;
+TDefaultCoefficientsProc gDefaultCoefficientsProc = nullptr;
 }  // namespace
 
 void SetUnitComparisonProc(TUnitComparisonProc proc)
 {
     gUnitComparisonProc = proc;
+}
+
+void SetDefaultCoefficientsProc(TDefaultCoefficientsProc proc)
+{
+    gDefaultCoefficientsProc = proc;
 }
 
 double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObject *result)
@@ -450,9 +457,14 @@ double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObje
     TQXDataObject *doc = method->Review ? &method->Review->Data : nullptr;
     const uint32_t type = doc ? doc->GetWord("Typ nemovitosti") : 0;
     const uint32_t group = GetPropertyTypeGroup(type);
+    // the link is not stored: a reopened document has it from here, not from a page shown
+    AttachUnitOverview(method);
     // the areas follow the valuation at every computation, whichever page was shown
     if (in.GetBool("Plochy automaticky") && !IsUnitComparisonType(type))
         TakeAreasFromValuation(*method);
+    // the unit-by-unit comparison has coefficient lists of its own
+    if (gDefaultCoefficientsProc && !IsUnitComparisonType(type))
+        gDefaultCoefficientsProc(in);
     if (group == PTG_LAND)
         return 0;
     if (group == PTG_UNITS)

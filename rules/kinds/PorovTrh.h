@@ -48,6 +48,11 @@ TQXDataObject *MethodUnitOverview(TQXDataObject &input);
 // follow the comparison whether or not its page was shown.
 using TUnitComparisonProc = void (*)(TQXDataObject &input, TQXDataObject &overview);
 void SetUnitComparisonProc(TUnitComparisonProc proc);
+// Gives a comparison its predefined coefficients while at most one is defined (the comparative
+// frame's editors own the sets and install it): a comparison valued without its page ever shown
+// has the coefficients the page would have given it.
+using TDefaultCoefficientsProc = void (*)(TQXDataObject &input);
+void SetDefaultCoefficientsProc(TDefaultCoefficientsProc proc);
 // The property-type group (PTG_*) the comparison is laid out for.
 uint32_t ComparisonGroup(TQXReview &review);
 // With "Plochy automaticky" the computation takes the areas of the valued property ("Plocha",

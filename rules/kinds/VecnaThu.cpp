@@ -606,6 +606,8 @@ int CheckVecnaThu(TQXMethod *, TQXConsistList &)
 
 double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *out)
 {
+    // the link is not stored: a reopened document has it from here, not from a page shown
+    AttachUnitOverview(method);
     TakeDocumentInputs(method);
     if (gInputsProc)
         gInputsProc(method);

@@ -472,7 +472,6 @@ void TFPorovTrhFrame::UpdateFrame(int32_t, int32_t)
 {
     TQXReview *review = Review();
     ColumnsReady = true;
-    ApplyCoefficientSet(static_cast<uint8_t>(TCoefficientSet::Buildings));
     const uint32_t type = PropertyType();
     for (QWidget *w : FOrder)
         w->show();

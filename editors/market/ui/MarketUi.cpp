@@ -1,5 +1,6 @@
 #include "MarketUi.h"
 
+#include "Comparative.h"
 #include "LandComparative.h"
 #include "MPorovTrhFrame.h"
 #include "MPozemkyPM.h"
@@ -26,6 +27,7 @@ void RegisterMarketFrames()
                                                                               : &CreateVynosTrhFrame;
     GetPorovnavaciVariant()->CreateFrame = &CreateBQPorovnavaciFrame;
     InstallUnitComparison();
+    InstallDefaultCoefficients();
     LandComparativeFrameCreator().Set(&CreatePozemkyPMMainFrame);
     // the bank finds the land methods' variants by name when it builds its sections
     RegisterLandFrames();

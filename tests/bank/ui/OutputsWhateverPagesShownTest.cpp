@@ -154,6 +154,55 @@ void Land(TQXReview &review)
 
 void Farmland(TQXReview &) {}
 
+// A house whose comparison was never shown: no coefficient defined yet, a comparable's overall
+// coefficient typed in before; the comparison's page starts from the predefined coefficients.
+void HouseWithANewComparison(TQXReview &review)
+{
+    spzappraisals::AddBuilding(review);
+    AddLand(review);
+    TQXMethod *compared = bankhouses::AddObject(review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0);
+    compared->Used = true;
+    compared->Data.SetDouble("Plocha", 130);
+    for (const auto &[price, kc] : {std::pair{2900000.0, 0.9}, std::pair{3400000.0, 1.1}}) {
+        TQXDataObject *c = Row(compared->Data, "Seznam");
+        c->SetDouble("Cena", price);
+        c->SetDouble("Plocha", 140);
+        c->SetDouble("KC", kc);
+    }
+}
+
+// An apartment building under reconstruction: the current usual price above the sum of the
+// units' current prices, which only the future-state page used to cap.
+void ReconstructedApartmentBuilding(TQXReview &review)
+{
+    spzappraisals::ApartmentBuilding(review);
+    // the objects the section pages would otherwise add as they open, in both states
+    for (bool future : {false, true}) {
+        bankhouses::AddObject(review, "SG_POZEMKY", future, "Pozemky")->GetMethod(0)->Used = true;
+        bankhouses::AddObject(review, "SG_POROVNANI", future, "Porovnání")->GetMethod(0)->Used = true;
+    }
+    review.Data.SetDouble("Obvykla cena SS", 30000000);
+    review.Data.SetDouble("Obvykla cena BS", 25000000);
+}
+
+// A development of one house with its plot and a plot of its own, the overview not yet built.
+void Development(TQXReview &review)
+{
+    AddLand(review);
+    TQXDataObject *develop = review.Data.GetDataObject("Develop");
+    TQXDataObject *house = Row(*develop, "Domy");
+    house->SetDword("Index", 1);
+    house->SetString("Nazev", "RD 1");
+    house->SetDouble("Rozestavenost", 40);
+    for (const auto &[index, owner] : {std::pair{1u, 1u}, std::pair{2u, 0xFFFFFFFFu}}) {
+        TQXDataObject *plot = Row(*develop, "Pozemky");
+        plot->SetDword("Index", index);
+        plot->SetString("PC", ("12/" + std::to_string(index)).c_str());
+        plot->SetDword("Ref Stavba", owner);
+        plot->SetDouble("Vymera", 600);
+    }
+}
+
 class OutputsWhateverPagesShownTest : public banktest::MainWindowTest {
 public:
     OutputsWhateverPagesShownTest() : MainWindowTest({.ShippedLexicon = true, .MarketFrames = true})
@@ -208,7 +257,7 @@ public:
     {
         apptest::CloseDocumentWindows(*Window);
         fs::create_directories(Docs() + folder);
-        auto review = spzappraisals::Appraisal(Docs() + folder, type, 0);
+        auto review = spzappraisals::Appraisal(Docs() + folder, type, State);
         fill(*review);
         Complete(*review);
         review->WriteToFile(review->FileName);
@@ -222,6 +271,7 @@ public:
     }
 
     spzappraisals::FixedClock Clock;
+    uint32_t State = 0;  // "Typ stavby" of the appraisals opened
 };
 
 // Where two outputs part, with some text of each around it.
@@ -259,6 +309,33 @@ TEST_F(OutputsWhateverPagesShownTest, EveryPageShownChangesNoOutput)
         EXPECT_EQ(none.Spz, every.Spz) << FirstDifference(none.Spz, every.Spz);
         EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
     }
+}
+
+// The pages that used to write as they opened: the comparison's default coefficients, the unit sums
+// of a building under reconstruction with its future state, a developer project's overview.
+TEST_F(OutputsWhateverPagesShownTest, RecapitulationAndComparisonPagesShownChangeNoOutput)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        uint32_t State;
+        void (*Fill)(TQXReview &);
+    } cases[] = {
+        {"new comparison", 0, 0, &HouseWithANewComparison},
+        {"reconstruction", 6, 2, &ReconstructedApartmentBuilding},
+        {"development", 81, 1, &Development},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        State = c.State;
+        const TOutputs none = Outputs(c.Type, c.Fill, false, std::string(c.Name) + "-none");
+        const TOutputs every = Outputs(c.Type, c.Fill, true, std::string(c.Name) + "-every");
+        ASSERT_FALSE(none.Report.empty());
+        EXPECT_EQ(none.Refusal, every.Refusal);
+        EXPECT_EQ(none.Spz, every.Spz) << FirstDifference(none.Spz, every.Spz);
+        EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
+    }
+    State = 0;
 }
 
 // "Přepočítat údaje podle analýzy tržního nájemného" changes the rents as an edit does: the status

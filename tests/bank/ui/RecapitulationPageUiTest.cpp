@@ -10,6 +10,8 @@
 #include "QXDoubleEdit.h"
 #include "QXList.h"
 #include "QXSheet.h"
+#include "Streams.h"
+#include "TestSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -50,6 +54,8 @@ TEST_F(BankRecapitulationPageTest, FamilyHouseShowsTheIndicatorsInBuildingsMode)
     Review->Data.SetDouble("Obvykla cena SS", 5000000);
     Review->Data.SetDouble("JCZP Garaze", 300000);
     Review->Data.SetDouble("JCZP Venkovni upravy sazba", 10);
+    // the recalculation that follows every edit sets the indicators; the page shows them
+    Review->PrepareSummary();
     auto *page = dynamic_cast<TFBQRekapitulace *>(ShowPage("Rekapitulace"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(Shown(page, page->ValueBody));
@@ -60,7 +66,7 @@ TEST_F(BankRecapitulationPageTest, FamilyHouseShowsTheIndicatorsInBuildingsMode)
     EXPECT_FALSE(page->Indicators->LandEdit->isEnabled());
     EXPECT_FALSE(Shown(page, page->FuturePriceEdit));
     EXPECT_FALSE(Shown(page, page->Panels[static_cast<std::size_t>(TBQRecapPanel::SectionSheets)]));
-    // the document without a building object keeps the price the page set
+    // the document without a building object keeps the price the recalculation set
     EXPECT_DOUBLE_EQ(Review->Data.GetDouble("JCZP Obvykla cena"), 5000000);
     EXPECT_DOUBLE_EQ(Review->Data.GetDouble("JCZP Venkovni upravy"), 500000);
     const double price = Review->Data.GetDouble("JCZP Cena");
@@ -80,6 +86,7 @@ TEST_F(BankRecapitulationPageTest, OutdoorWorksTakeATypedAmountOrARate)
 {
     OpenWindow(0, 0);
     Review->Data.SetDouble("Obvykla cena SS", 5000000);
+    Review->PrepareSummary();
     auto *page = dynamic_cast<TFBQRekapitulace *>(ShowPage("Rekapitulace"));
     ASSERT_TRUE(page);
     TFCenoveUkazatele *indicators = page->Indicators;
@@ -164,7 +171,6 @@ TEST_F(BankRecapitulationPageTest, ReconstructedApartmentBuildingKeepsTheCurrent
     Review->Data.SetDouble("Obvykla cena SS", 3500000);
     auto *page = dynamic_cast<TFBQRekapitulace *>(ShowPage("Rekapitulace - \nstávající stav"));
     ASSERT_TRUE(page);
-    EXPECT_FALSE(page->CapCurrentPrice);
     EXPECT_TRUE(page->Layout.CurrentOnly);
     page->SetPriceBySource(TBQUnitList::Flats, TBQPriceSource::Comparison);
     EXPECT_DOUBLE_EQ(Review->Data.GetDouble("Summa OCS"), 3000000);
@@ -174,9 +180,67 @@ TEST_F(BankRecapitulationPageTest, ReconstructedApartmentBuildingKeepsTheCurrent
     auto *future = dynamic_cast<TFBQRekapitulace *>(ShowPage("Rekapitulace - \nbudoucí stav"));
     ASSERT_TRUE(future);
     EXPECT_TRUE(future->IsFuturePage);
-    EXPECT_TRUE(future->CapCurrentPrice);
     EXPECT_EQ(QXToUtf8(future->UnitSheets[0]->Reference), "Přehled jednotek BS.Byty");
+    // one rule on both pages: the future page's edits do not cap the current price either
+    future->SetPriceBySource(TBQUnitList::Flats, TBQPriceSource::Comparison);
+    EXPECT_DOUBLE_EQ(Review->Data.GetDouble("Obvykla cena SS"), 3500000);
     banktest::Shot(future, "recap_apartments_future");
+}
+
+// A recapitulation page shows what the document's recalculation gave and writes nothing: the
+// developer overview, the unit sums with their caps and the price indicators are the same
+// whether or not a page was shown.
+TEST_F(BankRecapitulationPageTest, ShowingAPageWritesNothing)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        uint32_t State;
+        const char *Page;
+    } cases[] = {
+        {"house", 0, 0, "Rekapitulace"},
+        {"flat", 3, 0, "Rekapitulace"},
+        {"apartment building", 6, 1, "Rekapitulace"},
+        {"reconstruction, current", 6, 2, "Rekapitulace - \nstávající stav"},
+        {"reconstruction, future", 6, 2, "Rekapitulace - \nbudoucí stav"},
+        {"developer project", 81, 1, "Rekapitulace"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        delete Window;
+        Window = nullptr;
+        ASSERT_TRUE(OpenWindow(c.Type, c.State));
+        TQXDataObject &d = Review->Data;
+        // units below the usual prices, which their sums cap
+        AddUnit("Přehled jednotek"_cz, "Byty", 3000000, 0);
+        dynamic_cast<TQXDataObject *>(d.GetList("Přehled jednotek.Byty"_cz)->GetItem(0))->SetDouble("OCS", 3000000);
+        d.SetDouble("Obvykla cena SS", 3500000);
+        // a house of the project and a plot of its own
+        TQXDataObject *develop = d.GetDataObject("Develop");
+        auto *house = TQXDataClassObject::CreateDCO(develop->GetListClass("Domy"));
+        house->SetString("Nazev", "RD 1");
+        house->SetDword("Index", 1);
+        house->SetDouble("Rozestavenost", 40);
+        develop->GetList("Domy")->Insert(house);
+        auto *plot = TQXDataClassObject::CreateDCO(develop->GetListClass("Pozemky"));
+        plot->SetString("PC", "12/3");
+        plot->SetDword("Index", 1);
+        plot->SetDword("Ref Stavba", 0xFFFFFFFF);
+        plot->SetDouble("Vymera", 800);
+        develop->GetList("Pozemky")->Insert(plot);
+        Review->PrepareSummary();
+        TMemoryStream before;
+        d.Write(before);
+        ASSERT_TRUE(ShowPage(c.Page));
+        TMemoryStream after;
+        d.Write(after);
+        const std::string a = testsupport::StreamBytes(before), b = testsupport::StreamBytes(after);
+        EXPECT_TRUE(a == b) << "first difference at byte "
+                            << std::distance(a.begin(), std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first);
+        if (c.Type == 81) {
+            EXPECT_EQ(d.GetList("Develop.Souhrn")->GetSize(), 2);
+        }
+    }
 }
 
 TEST_F(BankRecapitulationPageTest, DevelopmentShowsItsOverviewWithTheOwnSums)

@@ -1,6 +1,7 @@
 // The bank's comparative method on bank documents: its registration, the computation with its
 // edge cases, the states' values, and a saved document with both market methods reopened.
 #include "BankReview.h"
+#include "Comparative.h"
 #include "Cp1250.h"
 #include "PorovTrh.h"
 #include "Posudek.h"
@@ -384,6 +385,52 @@ TEST_F(ComparativeMethodTest, AutomaticAreasFollowTheValuationAtEveryComputation
     }
 }
 
+// A comparison whose page was never shown is valued with the coefficients the page starts from:
+// the computation gives the predefined set to one with at most one coefficient, resetting the
+// comparables' overall coefficients as the page did; a user's own set and the unit-by-unit
+// comparison keep theirs.
+TEST_F(ComparativeMethodTest, ANeverShownComparisonHasThePagesCoefficients)
+{
+    InstallDefaultCoefficients();
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        int Defined;   // the user's definitions before
+        int After;     // definitions after the computation
+        double Kc;     // the second comparable's overall coefficient after it
+        double Value;  // NaN: not computed from the comparables
+    } cases[] = {
+        {"house, none yet", 0, 0, 7, 1.0, 24500 * 75.46},
+        {"house, one left", 0, 1, 7, 1.0, 24500 * 75.46},
+        {"house, the user's three", 0, 3, 3, 1.1, 1939322},
+        {"flat valued by hand", 31, 0, 7, 1.0, NAN},
+        {"land", 5, 0, 7, 1.0, NAN},
+        {"apartment building, by units", 6, 0, 0, 1.1, NAN},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        review = std::make_unique<TQXReview>(GetBQReview());
+        TQXMethod *m = Example(c.Type);
+        for (int i = 0; i < c.Defined; ++i) {
+            auto *line = TQXDataClassObject::CreateDCO(m->Data.GetListClass("Koeficienty"));
+            line->SetString("Id", ("K" + std::to_string(i + 1)).c_str());
+            line->SetString("Nazev", "vlastní"_cz);
+            m->Data.GetList("Koeficienty")->Insert(line);
+        }
+        const double value = Calc(*m);
+        EXPECT_EQ(m->Data.GetList("Koeficienty")->GetSize(), c.After);
+        EXPECT_EQ(At(*m, 1)->GetList("Koeficienty")->GetSize(), c.Defined == 3 ? 0 : c.After);
+        EXPECT_DOUBLE_EQ(At(*m, 1)->GetDouble("KC"), c.Kc);
+        if (!std::isnan(c.Value)) {
+            EXPECT_DOUBLE_EQ(value, c.Value);
+        }
+        // the next computation keeps what the first gave
+        Calc(*m);
+        EXPECT_EQ(m->Data.GetList("Koeficienty")->GetSize(), c.After);
+    }
+    SetDefaultCoefficientsProc(nullptr);
+}
+
 // The bank's income method takes from the rest of the document at every computation what its page
 // once took as it opened: the state it values, the valued buildings' reproduction cost and, unless
 // set by hand, the maintenance rate by the building's age.
@@ -440,10 +487,10 @@ TEST_F(ComparativeMethodTest, OrientationNamesOfTheUnits)
         row->SetString("Nazev", id == 1 ? "sever" : "jih");
         m->Data.GetList("Koef byty orientace")->Insert(row);
     }
-    Calc(*m);  // not bound to the overview yet: nothing named
-    EXPECT_TRUE(flat->GetString("TxtOrientace").IsEmpty());
-    AttachUnitOverview(m);
+    // never linked to the overview (the link is not stored): the computation links it
+    ASSERT_EQ(MethodUnitOverview(m->Data), nullptr);
     Calc(*m);
+    EXPECT_EQ(MethodUnitOverview(m->Data), overview);
     EXPECT_EQ(QXToUtf8(flat->GetString("TxtOrientace")), "jih");
     EXPECT_EQ(QXToUtf8(other->GetString("TxtOrientace")), "sever");
 }

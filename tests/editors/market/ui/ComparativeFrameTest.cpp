@@ -28,6 +28,8 @@
 #include "RPForm.h"
 #include "RulesTestSupport.h"
 #include "SheetColumns.h"
+#include "Streams.h"
+#include "TestSupport.h"
 #include "volby.h"
 
 #include <QApplication>
@@ -98,7 +100,8 @@ struct ComparativeFrameTest : ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         FreeOptions();  // the frames read the program's options
     }
-    // A bank document of the type with its comparison object; the frame on its method.
+    // A bank document of the type with its comparison object, valued as the document's
+    // recalculation values it before a page shows; the frame on its method.
     QWidget *Open(uint16_t type, uint8_t basis = 0)
     {
         Form.reset();
@@ -112,6 +115,9 @@ struct ComparativeFrameTest : ::testing::Test {
         Review->Objects()->Insert(object.release());
         Method->Data.SetByte("Typ srovnani", basis);
         Method->Data.SetBool("Plochy automaticky", false);
+        TQuickValues values;
+        Method->Calc(values);
+        DataBeforeShown = DataBytes();
         SetNextFormData(&Method->Data, nullptr);
         Form.reset(CreateForm<ComparativeHost>());
         QWidget *frame = dynamic_cast<QWidget *>(CreateBQPorovnavaciFrame(Method, Form.get()));
@@ -132,7 +138,15 @@ struct ComparativeFrameTest : ::testing::Test {
         return shown;
     }
 
+    std::string DataBytes()
+    {
+        TMemoryStream out;
+        Method->Data.Write(out);
+        return testsupport::StreamBytes(out);
+    }
+
     testsupport::HookGuard Hooks;
+    std::string DataBeforeShown;  // the method's data as the frame found it
     std::unique_ptr<TQXReview> Review;
     TQXMethod *Method = nullptr;
     std::unique_ptr<ComparativeHost> Form;
@@ -184,6 +198,25 @@ TEST_F(ComparativeFrameTest, LayoutByPropertyTypeAndBasis)
     // an apartment building is compared unit by unit
     EXPECT_NE(dynamic_cast<TFPorovTrhFrame2 *>(Open(6)), nullptr);
     EXPECT_EQ(Method->Data.GetDataObject("Přehled jednotek"_cz), Review->Data.GetDataObject("Přehled jednotek"_cz));
+}
+
+// Showing the frame of a valued comparison writes nothing into it; the coefficients a new
+// comparison starts from are the computation's.
+TEST_F(ComparativeFrameTest, ShowingTheFrameWritesNothing)
+{
+    const struct {
+        uint16_t Type;
+        int Coefficients;  // shown
+    } cases[] = {{0, 7}, {3, 7}, {5, 7}, {31, 7}, {6, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Type);
+        ASSERT_NE(Open(c.Type), nullptr);
+        EXPECT_EQ(DataBytes(), DataBeforeShown);
+        EXPECT_EQ(Method->Data.GetList("Koeficienty")->GetSize(), c.Coefficients);
+        if (Frame) {
+            EXPECT_EQ(Frame->CoefficientCount, c.Coefficients);
+        }
+    }
 }
 
 TEST_F(ComparativeFrameTest, CoefficientDefinitionsAndComparables)
