@@ -3,6 +3,7 @@
 #include "CostKindDocument.h"
 #include "Ki.h"
 #include "QXDefs.h"
+#include "Vyhlaska.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,43 @@ TEST_F(KiChoiceTest, FamilyHouseOfTheBankStartsWithAFamilyHouseClass)
     const uint32_t code = house->Data.GetDword("KP.Sel Ki");
     EXPECT_NE(code, 463999000u) << "\"242 ostatní inženýrská díla jinde neuvedená\" is not offered to a house";
     EXPECT_EQ(code, Offered(*GetObjectSkpSelItems(house)).front());
+}
+
+// A class its object's choices no longer offer (the classification changed elsewhere, a file of
+// before) is computed as the first class offered, whether or not the object's page was shown:
+// the computation makes the replacement the page makes.
+TEST_F(KiChoiceTest, AClassTheChoicesLackIsComputedAsTheFirstOffered)
+{
+    for (const char *variant : {"Ing stavba", "Ing stavba BQK", "Studna", "Domek", "Budova"}) {
+        SCOPED_TRACE(variant);
+        TQXMethod *method = Add(141, TQXRegReviewHierarchy::FindVariant(Utf8ToQX(variant).ToCharPtr()));
+        const std::optional<TSelItems> choices = GetObjectSkpSelItems(method);
+        ASSERT_TRUE(choices.has_value()) << variant;
+        const std::vector<uint32_t> offered = Offered(*choices);
+        ASSERT_FALSE(offered.empty());
+        // a real class of the edition that this object is not offered, of another bank Ki
+        const uint32_t first = offered.front();
+        uint32_t lacking = 0;
+        for (uint32_t code : Offered(GetSkpSelItems(GetVyhlaskaOfMethod(method))))
+            if (std::find(offered.begin(), offered.end(), code) == offered.end() &&
+                GetMethodBankKi(method, code) != GetMethodBankKi(method, first)) {
+                lacking = code;
+                break;
+            }
+        ASSERT_NE(lacking, 0u);
+
+        const uint32_t kept = offered.back();
+        method->Data.SetDword("KP.Sel Ki", kept);
+        EXPECT_EQ(GetObjectSkpCode(method, 0, 0, 0), kept) << "an offered class stays";
+        for (uint32_t stored : {lacking, 0xFFFFFFFFu}) {
+            method->Data.SetDword("KP.Sel Ki", stored);
+            EXPECT_DOUBLE_EQ(ComputeKi(method, 0, 0, 0), GetKiOfMethod(method, first)) << stored;
+            EXPECT_EQ(method->Data.GetDword("KP.Sel Ki"), first) << stored;
+            method->Data.SetDword("KP.Sel Ki", stored);
+            EXPECT_DOUBLE_EQ(GetObjectBankKi(method, 0, 0, 0), GetMethodBankKi(method, first)) << stored;
+            EXPECT_EQ(method->Data.GetDword("KP.Sel Ki"), first) << stored;
+        }
+    }
 }
 
 } // namespace
