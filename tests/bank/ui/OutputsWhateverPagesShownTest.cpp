@@ -24,6 +24,7 @@
 #include "QXButton.h"
 #include "PdfText.h"
 #include "Posudek.h"
+#include "RulesTestSupport.h"
 #include "PrepareData.h"
 #include "ProgramFolders.h"
 #include "QXAppStatus.h"
@@ -168,15 +169,7 @@ void FlatWithoutLand(TQXReview &review)
     FlatOf(review, false);
 }
 
-// The real entries of a selection table.
-std::vector<uint32_t> Offered(const std::optional<TSelItems> &items)
-{
-    std::vector<uint32_t> ids;
-    for (size_t i = 0; items && i < items->Size() && (*items)[i].id != SEL_TABLE_END; ++i)
-        if ((*items)[i].id != SEL_GROUP_BEGIN && (*items)[i].id != SEL_GROUP_END)
-            ids.push_back(static_cast<uint32_t>((*items)[i].id));
-    return ids;
-}
+using rulestest::OfferedIds;
 
 // A commercial property with an engineering structure whose Ki class its classification no
 // longer offers, as a file of before holds it. Its wear is complete, with the method its window
@@ -196,8 +189,8 @@ void EngineeringStructure(TQXReview &review)
     in.SetWord("Opotrebeni.Stari", 10);
     in.SetWord("Opotrebeni.Dalsi zivotnost", 40);
     in.SetWord("Opotrebeni.Celkova zivotnost", 50);
-    const std::vector<uint32_t> offered = Offered(GetObjectSkpSelItems(road));
-    for (uint32_t code : Offered(GetSkpSelItems(GetVyhlaskaOfMethod(road))))
+    const std::vector<uint32_t> offered = OfferedIds(GetObjectSkpSelItems(road));
+    for (uint32_t code : OfferedIds(GetSkpSelItems(GetVyhlaskaOfMethod(road))))
         if (std::find(offered.begin(), offered.end(), code) == offered.end()) {
             in.SetDword("KP.Sel Ki", code);
             break;

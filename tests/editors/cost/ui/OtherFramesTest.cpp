@@ -3,6 +3,7 @@
 // user's edits into the method's data, fires the data-changed hook and lays itself out.
 // VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
 #include "../../../model/ModelDoubles.h"
+#include "../../../rules/RulesTestSupport.h"
 #include "Bremena.h"
 #include "CostUiTestSupport.h"
 #include "DecreeTables.h"
@@ -568,15 +569,7 @@ TEST_F(OtherFramesTest, EngineeringStructureCascadesAndKeepsATypedPrice)
     EXPECT_EQ(o.Window->GetMethod()->Variant, TQXRegReviewHierarchy::FindVariant("Ing stavba BQK"));
 }
 
-// The real entries of a selection table.
-std::vector<uint32_t> Offered(const std::optional<TSelItems> &items)
-{
-    std::vector<uint32_t> ids;
-    for (size_t i = 0; items && i < items->Size() && (*items)[i].id != SEL_TABLE_END; ++i)
-        if ((*items)[i].id != SEL_GROUP_BEGIN && (*items)[i].id != SEL_GROUP_END)
-            ids.push_back(static_cast<uint32_t>((*items)[i].id));
-    return ids;
-}
+using rulestest::OfferedIds;
 
 // Opening an object's window shows its Ki class and writes nothing, even a class its list lacks
 // (the computation takes the first offered, whether the window was opened or not); the user's
@@ -595,8 +588,8 @@ TEST_F(OtherFramesTest, OpeningKeepsTheKiClassAndAClassificationChangeTakesOneOf
         SCOPED_TRACE(c.Variant);
         uint32_t lacking = 0;
         Opened o(13, {c.Variant}, 0, [&lacking](TQXMethod &method) {
-            const std::vector<uint32_t> offered = Offered(GetObjectSkpSelItems(&method));
-            for (uint32_t code : Offered(GetSkpSelItems(13)))
+            const std::vector<uint32_t> offered = OfferedIds(GetObjectSkpSelItems(&method));
+            for (uint32_t code : OfferedIds(GetSkpSelItems(13)))
                 if (std::find(offered.begin(), offered.end(), code) == offered.end()) {
                     lacking = code;
                     break;
