@@ -36,6 +36,7 @@
 #include "Vyhlaska.h"
 #include "volby.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
