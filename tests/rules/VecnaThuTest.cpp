@@ -299,13 +299,13 @@ TEST_F(VecnaThuTest, ApartmentBuildingByOverviewOrByFloors)
 
     auto m = Building(0, 106, 1);
     m->Data.SetDword("Typ_vypoctuBD", 1);
-    AttachUnitOverview(m.get());
-    EXPECT_EQ(m->Data.GetDataObject("Přehled jednotek"_cz), units);
     Volume(*m, "1000");
     m->Data.SetDouble("Jedn_cena", 10);
     TQXDataObject *c = Construction(*m, 100, "01000");
     c->SetByte("Podil", 100);
+    // the computation binds the overview (a reference the file does not keep), not only the page
     EXPECT_DOUBLE_EQ(Compute(*m), 1200000);
+    EXPECT_EQ(m->Data.GetDataObject("Přehled jednotek"_cz), units);
     EXPECT_DOUBLE_EQ(R("BQ_RCS"), 1500000);
     EXPECT_DOUBLE_EQ(R("BQ_VHB"), 1200000);
     // The constructions only spread the overview's total.
