@@ -521,6 +521,8 @@ void AppDataChanged(TQXComponent *sender)
         TQXReview *review = posudek->Review();
         if (!review)
             return;
+        for (void (*edited)(QWidget *) : *ShellRegistry().PageEdited)
+            edited(posudek);
         // The summary keeps the methods whose inputs it saw unchanged; the method of a page that
         // shows one (the single-object page) may have had its own data edited.
         if (TQXMethod *shown = MethodShownIn(posudek))

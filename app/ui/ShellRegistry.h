@@ -124,6 +124,9 @@ struct TShellRegistry {
     TQXSeam<TObjectHeaderHooks> ObjectHeader;
     TQXSeam<std::vector<TShownMethodProc>> ShownMethods;
     TQXSeam<std::vector<TShownReviewProc>> ShownReviews;
+    // run at every edit in a document window before its figures are worked out: a page whose
+    // object is not in the document yet puts it there once the user edited it
+    TQXSeam<std::vector<void (*)(QWidget *window)>> PageEdited;
     // run on every main window as it is built: the features' menu and tool commands
     TQXSeam<std::vector<void (*)(TFMainWindow &)>> MainWindowCommands;
     TQXSeam<TExportFileNameProc> ExportFileName;

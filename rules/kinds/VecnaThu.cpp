@@ -3,6 +3,7 @@
 #include "AnnexValues.h"
 #include "Konstrukce.h"
 #include "Opotrebeni.h"
+#include "PorovTrh.h"
 #include "Posudek.h"
 #include "PropertyTypes.h"
 #include "QXClock.h"
@@ -595,8 +596,9 @@ void AttachUnitOverview(TQXMethod *method)
     const char *item = "Přehled jednotek"_cz;
     if (in.TestData(item) != QX_DATAOBJECTREF || in.GetDataObject(item) != nullptr || method->Review == nullptr)
         return;
+    const bool future = method->Object ? IsFutureStateMethod(method) : in.GetBool("IsFuture");
     in.GetDataObject(item) =
-        method->Review->Data.GetDataObject(in.GetBool("IsFuture") ? "Přehled jednotek BS"_cz : "Přehled jednotek"_cz);
+        method->Review->Data.GetDataObject(future ? "Přehled jednotek BS"_cz : "Přehled jednotek"_cz);
 }
 
 int CheckVecnaThu(TQXMethod *, TQXConsistList &)
@@ -606,7 +608,8 @@ int CheckVecnaThu(TQXMethod *, TQXConsistList &)
 
 double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *out)
 {
-    // the link is not stored: a reopened document has it from here, not from a page shown
+    // the overview is a reference the file does not keep: a reopened document has it from here,
+    // not from a page shown
     AttachUnitOverview(method);
     TakeDocumentInputs(method);
     if (gInputsProc)

@@ -49,8 +49,8 @@ int CheckVecnaBawag(TQXMethod *method, TQXConsistList &list);
 double ComputeVecnaBawag(TQXMethod *method, TQuickValues &values, TQXDataObject *result);
 
 // Points an unset "Přehled jednotek" of the input at the document's overview of the state the
-// input values ("Přehled jednotek BS" when "IsFuture"); the computations that read it call it, the
-// frame creators too.
+// input values ("Přehled jednotek BS" for the future state: the object's state list in a
+// document, else "IsFuture"); the computation and the frame creators call it.
 void AttachUnitOverview(TQXMethod *method);
 
 // One row of the table of THU building kinds. Group entries have the codes THU_GROUP_BEGIN

@@ -209,38 +209,49 @@ double GetKiOfMethod(const TQXMethod *method, uint32_t code)
     return GetKiForSkpCode(GetVyhlaskaOfMethod(method), code);
 }
 
+namespace
+{
+
+// The method's "KP.Sel Ki" when its object's choices offer it (or it has none); else, the
+// unset -1 included, the first choice, stored. A classification changed anywhere (its page,
+// a take-over, another edition) thus gives the same Ki whether or not its page was shown.
+uint32_t OfferedKiCode(TQXMethod *method)
+{
+    const uint32_t code = kSelectedKi.Dword(method->Data);
+    const std::optional<TSelItems> choices = GetObjectSkpSelItems(method);
+    if (!choices)
+        return code;
+    int32_t first = SEL_TABLE_END;
+    for (size_t i = 0; i < choices->Size(); ++i) {
+        const int32_t id = (*choices)[i].id;
+        if (id == SEL_GROUP_BEGIN || id == SEL_GROUP_END)
+            continue;
+        if (id == SEL_TABLE_END)
+            break;
+        if (static_cast<uint32_t>(id) == code)
+            return code;
+        if (first == SEL_TABLE_END)
+            first = id;
+    }
+    if (first == SEL_TABLE_END)
+        return code;
+    kSelectedKi.SetDword(method->Data, static_cast<uint32_t>(first));
+    return static_cast<uint32_t>(first);
+}
+
+} // namespace
+
 uint32_t GetObjectSkpCode(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t subtype2)
 {
     const uint8_t D = GetVyhlaskaOfMethod(method);
     if (IsVyhlaskaAtLeast(D, 13))
-        return kSelectedKi.Dword(method->Data);
+        return OfferedKiCode(method);
     return FindSkpCodes(D, kind, subtype, subtype2);
 }
 
 double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t subtype2)
 {
-    const uint8_t D = GetVyhlaskaOfMethod(method);
-    uint32_t code = 0;
-    if (IsVyhlaskaAtLeast(D, 13)) {
-        code = kSelectedKi.Dword(method->Data);
-        if (code == 0xFFFFFFFFu) {
-            if (const std::optional<TSelItems> choices = GetObjectSkpSelItems(method)) {
-                for (size_t i = 0; i < choices->Size(); ++i) {
-                    const int32_t id = (*choices)[i].id;
-                    if (id == SEL_GROUP_BEGIN || id == SEL_GROUP_END)
-                        continue;
-                    if (id != SEL_TABLE_END) {
-                        code = static_cast<uint32_t>(id);
-                        kSelectedKi.SetDword(method->Data, code);
-                    }
-                    break;
-                }
-            }
-        }
-    } else {
-        code = FindSkpCodes(D, kind, subtype, subtype2);
-    }
-    return GetKiOfMethod(method, code);
+    return GetKiOfMethod(method, GetObjectSkpCode(method, kind, subtype, subtype2));
 }
 
 void SetFixedKiSource(TFixedKiProc proc)
@@ -345,24 +356,7 @@ void OfferedKiChoice(TQXMethod *method)
     const TQXDataClass *cls = method->Data.GetDataClass();
     if (cls == nullptr || cls->FindItem("KP") < 0)
         return;
-    const std::optional<TSelItems> choices = GetObjectSkpSelItems(method);
-    if (!choices)
-        return;
-    const uint32_t code = kSelectedKi.Dword(method->Data);
-    int32_t first = SEL_TABLE_END;
-    for (size_t i = 0; i < choices->Size(); ++i) {
-        const int32_t id = (*choices)[i].id;
-        if (id == SEL_GROUP_BEGIN || id == SEL_GROUP_END)
-            continue;
-        if (id == SEL_TABLE_END)
-            break;
-        if (static_cast<uint32_t>(id) == code)
-            return;
-        if (first == SEL_TABLE_END)
-            first = id;
-    }
-    if (first != SEL_TABLE_END)
-        kSelectedKi.SetDword(method->Data, static_cast<uint32_t>(first));
+    OfferedKiCode(method);
 }
 
 void SetOutdoorWorksGroupSource(TOutdoorWorksGroupProc proc)

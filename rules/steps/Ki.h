@@ -46,9 +46,10 @@ uint32_t FindSkpCodes(uint8_t D, uint8_t kind, uint32_t subtype, uint32_t subtyp
                       std::vector<uint32_t> *list = nullptr);
 double GetKiForObjectKind(uint8_t D, uint8_t kind, uint32_t subtype, uint32_t subtype2);
 double GetKiOfMethod(const TQXMethod *method, uint32_t code);
-// From D 13 the method's "KP.Sel Ki", before that the code map's first code.
+// From D 13 the method's "KP.Sel Ki", before that the code map's first code. A "KP.Sel Ki" its
+// object's choices do not offer (-1 included) is replaced by the first choice and stored.
 uint32_t GetObjectSkpCode(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t subtype2);
-// Ki of the method's object; from D 13 a "KP.Sel Ki" of -1 is replaced by the first choice.
+// Ki of the method's object, of the code GetObjectSkpCode gives.
 double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t subtype2);
 
 // The bank's fixed Ki: the options "Is fixed KI" and "Koeficient inflace" (group "Count"),

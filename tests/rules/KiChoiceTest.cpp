@@ -3,6 +3,7 @@
 #include "CostKindDocument.h"
 #include "Ki.h"
 #include "QXDefs.h"
+#include "Vyhlaska.h"
 
 #include <gtest/gtest.h>
 
@@ -40,19 +41,7 @@ class KiChoiceTest : public rulestest::CostKindTest
     rulestest::TCostKindMethodology &Methodology() override { return KiMethodology(); }
 };
 
-// The real entries of a selection table, without group marks.
-std::vector<uint32_t> Offered(const TSelItems &items)
-{
-    std::vector<uint32_t> ids;
-    for (size_t i = 0; i < items.Size(); ++i) {
-        const int32_t id = items[i].id;
-        if (id == SEL_TABLE_END)
-            break;
-        if (id != SEL_GROUP_BEGIN && id != SEL_GROUP_END)
-            ids.push_back(static_cast<uint32_t>(id));
-    }
-    return ids;
-}
+using rulestest::OfferedIds;
 
 TEST_F(KiChoiceTest, NewObjectsStartWithAKiClassTheirListOffers)
 {
@@ -67,7 +56,7 @@ TEST_F(KiChoiceTest, NewObjectsStartWithAKiClassTheirListOffers)
             const std::optional<TSelItems> choices = GetObjectSkpSelItems(method);
             if (!choices)
                 continue;
-            const std::vector<uint32_t> offered = Offered(*choices);
+            const std::vector<uint32_t> offered = OfferedIds(choices);
             ASSERT_FALSE(offered.empty());
             ++withChoices;
             const uint32_t code = method->Data.GetDword("KP.Sel Ki");
@@ -81,7 +70,44 @@ TEST_F(KiChoiceTest, FamilyHouseOfTheBankStartsWithAFamilyHouseClass)
     TQXMethod *house = Add(141, TQXRegReviewHierarchy::FindVariant("Domek BQK"));
     const uint32_t code = house->Data.GetDword("KP.Sel Ki");
     EXPECT_NE(code, 463999000u) << "\"242 ostatní inženýrská díla jinde neuvedená\" is not offered to a house";
-    EXPECT_EQ(code, Offered(*GetObjectSkpSelItems(house)).front());
+    EXPECT_EQ(code, OfferedIds(GetObjectSkpSelItems(house)).front());
+}
+
+// A class its object's choices no longer offer (the classification changed elsewhere, a file of
+// before) is computed as the first class offered, whether or not the object's page was shown:
+// the computation makes the replacement the page makes.
+TEST_F(KiChoiceTest, AClassTheChoicesLackIsComputedAsTheFirstOffered)
+{
+    for (const char *variant : {"Ing stavba", "Ing stavba BQK", "Studna", "Domek", "Budova"}) {
+        SCOPED_TRACE(variant);
+        TQXMethod *method = Add(141, TQXRegReviewHierarchy::FindVariant(Utf8ToQX(variant).ToCharPtr()));
+        const std::optional<TSelItems> choices = GetObjectSkpSelItems(method);
+        ASSERT_TRUE(choices.has_value()) << variant;
+        const std::vector<uint32_t> offered = OfferedIds(choices);
+        ASSERT_FALSE(offered.empty());
+        // a real class of the edition that this object is not offered, of another bank Ki
+        const uint32_t first = offered.front();
+        uint32_t lacking = 0;
+        for (uint32_t code : OfferedIds(GetSkpSelItems(GetVyhlaskaOfMethod(method))))
+            if (std::find(offered.begin(), offered.end(), code) == offered.end() &&
+                GetMethodBankKi(method, code) != GetMethodBankKi(method, first)) {
+                lacking = code;
+                break;
+            }
+        ASSERT_NE(lacking, 0u);
+
+        const uint32_t kept = offered.back();
+        method->Data.SetDword("KP.Sel Ki", kept);
+        EXPECT_EQ(GetObjectSkpCode(method, 0, 0, 0), kept) << "an offered class stays";
+        for (uint32_t stored : {lacking, 0xFFFFFFFFu}) {
+            method->Data.SetDword("KP.Sel Ki", stored);
+            EXPECT_DOUBLE_EQ(ComputeKi(method, 0, 0, 0), GetKiOfMethod(method, first)) << stored;
+            EXPECT_EQ(method->Data.GetDword("KP.Sel Ki"), first) << stored;
+            method->Data.SetDword("KP.Sel Ki", stored);
+            EXPECT_DOUBLE_EQ(GetObjectBankKi(method, 0, 0, 0), GetMethodBankKi(method, first)) << stored;
+            EXPECT_EQ(method->Data.GetDword("KP.Sel Ki"), first) << stored;
+        }
+    }
 }
 
 } // namespace

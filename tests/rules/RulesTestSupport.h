@@ -6,8 +6,11 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
+#include "SelItems.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace rulestest
 {
@@ -51,6 +54,16 @@ inline TQXDataObject *AddRow(TQXDataObject &owner, const char *list, TQXDataClas
     auto *row = TQXDataClassObject::CreateDCO(cls);
     owner.GetList(list)->Insert(row);
     return row;
+}
+
+// The real entries of a selection table in order, without group marks; none without a table.
+inline std::vector<uint32_t> OfferedIds(const std::optional<TSelItems> &items)
+{
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; items && i < items->Size() && (*items)[i].id != SEL_TABLE_END; ++i)
+        if ((*items)[i].id != SEL_GROUP_BEGIN && (*items)[i].id != SEL_GROUP_END)
+            ids.push_back(static_cast<uint32_t>((*items)[i].id));
+    return ids;
 }
 
 } // namespace rulestest

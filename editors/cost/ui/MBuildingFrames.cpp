@@ -215,5 +215,10 @@ void RegisterCostFrames()
         auto *page = dynamic_cast<TFVecnaTrh *>(window);
         return page ? page->Method() : nullptr;
     });
+    AddOnce<void (*)(QWidget *)>(ShellRegistry().PageEdited, [](QWidget *window) {
+        if (auto *document = dynamic_cast<TFPosudek *>(window))
+            if (auto *page = dynamic_cast<TFVecnaTrh *>(document->CurrentPage()))
+                page->AdoptEditedObject();
+    });
     RegisterOtherStructureFrames();
 }

@@ -165,7 +165,7 @@ void TFIngFrame::IngSelection1ChangeData(int64_t value, bool fromLoad)
     ReloadPrice();
     IngLabel->setText(ToQString(GetEngineeringStructureUnitText(d, kind, true)));
     IngLabel->adjustSize();
-    RefreshInflation();
+    Subs.Kp->RefreshInflationList(fromLoad);
     FitPanel(ClassPanel, {Rows[0].Panel, Rows[1].Panel, Rows[2].Panel, Rows[3].Panel, Rows[4].Panel});
     Stack();
 }
@@ -187,7 +187,7 @@ void TFIngFrame::IngSelection2ChangeData(int64_t value, bool fromLoad)
         data->SetDouble("Jed cena", price);
     }
     ReloadPrice();
-    RefreshInflation();
+    Subs.Kp->RefreshInflationList(fromLoad);
 }
 
 void TFIngFrame::IngSelection3ChangeData(int64_t value, bool fromLoad)
@@ -205,15 +205,6 @@ void TFIngFrame::ReloadPrice()
 {
     if (auto *price = findChild<TQXDoubleEdit *>(QStringLiteral("IngCena")))
         price->ReloadValue();
-}
-
-void TFIngFrame::RefreshInflation()
-{
-    TQXSelection *inflation = Subs.Kp->QXSelection2;
-    if (inflation->OnSetParams) {
-        inflation->OnSetParams(inflation);
-        inflation->SetFirst(true);
-    }
 }
 
 void TFIngFrame::QXButton1Click()

@@ -33,7 +33,6 @@ public:
 
 private:
     void ReloadPrice();
-    void RefreshInflation();
     TSelItems FRoles, FKinds, FObjects, FConstructions;
 };
 

@@ -156,6 +156,17 @@ TKPInputs TFKPFrame::Inputs()
     return in;
 }
 
+void TFKPFrame::RefreshInflationList(bool fromLoad)
+{
+    if (!QXSelection2->OnSetParams)
+        return;
+    QXSelection2->OnSetParams(QXSelection2);
+    if (fromLoad)
+        QXSelection2->ReloadValue();
+    else
+        QXSelection2->SetFirst(true);
+}
+
 void TFKPFrame::UpdateFrame(int32_t mode, int32_t level)
 {
     SetupLayout(mode, level, true);

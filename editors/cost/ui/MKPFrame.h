@@ -23,6 +23,10 @@ public:
     // mode, correction level; the inflation panel is on.
     void UpdateFrame(int32_t mode, int32_t level) override;
     void SetupLayout(int mode, int level, bool inflation);
+    // The inflation choice asks for its list again after the object's classification changed.
+    // A user's change replaces a code the new list lacks by its first entry; a load only shows
+    // (the computation does the same replacement, so no figure waits for this page).
+    void RefreshInflationList(bool fromLoad);
 
     TKPLayoutState Layout;
     TQXPanel *QXPanel2, *QXPanel4, *QXPanel1, *QXPanel3, *KiPanel, *KorekceKPPanel, *QXPanel5;

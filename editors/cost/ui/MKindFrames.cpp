@@ -176,11 +176,7 @@ void TFBuildingKindFrame::BuildClassification()
                 switch (handler) {
                 case CH_PURPOSE:
                     RecomputeStandardShares(fromLoad);
-                    if (TQXSelection *purpose = FKPFrame1->QXSelection2) {
-                        if (purpose->OnSetParams)
-                            purpose->OnSetParams(purpose);
-                        purpose->SetFirst(true);
-                    }
+                    FKPFrame1->RefreshInflationList(fromLoad);
                     break;
                 case CH_SHARES:
                     ClassificationChanged(self, value, fromLoad);

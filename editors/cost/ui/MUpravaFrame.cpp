@@ -135,11 +135,7 @@ void TFUpravaFrame::QXSelection1ChangeData(int64_t value, bool fromLoad)
     uint8_t lo = 0, hi = 0;
     GetOutdoorWorksLifetime(D, code, lo, hi);
     StariLabel->setText(ToQString(UpravaLifetimeText(lo, hi)));
-    if (TQXSelection *inflation = Subs.Kp->QXSelection2; inflation->OnSetParams) {
-        inflation->OnSetParams(inflation);
-        inflation->SetFirst(true);
-        inflation->ReloadValue();
-    }
+    Subs.Kp->RefreshInflationList(fromLoad);
     StackAll();
 }
 

@@ -36,6 +36,7 @@
 #include "Vyhlaska.h"
 #include "volby.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -106,6 +107,52 @@ TFVecnaTrh::TFVecnaTrh(QWidget *owner) : TQXFrame(owner)
 TFVecnaTrh::~TFVecnaTrh()
 {
     delete FMethodFrame;
+    // the header's controls may still write on their way out, into the held object too
+    delete FHeaderFrame1;
+}
+
+namespace {
+
+std::string ObjectBytes(const TQXObject &object)
+{
+    TMemoryStream stream;
+    object.Write(stream);
+    return stream.Memory() ? std::string(stream.Memory(), static_cast<size_t>(stream.Size())) : std::string();
+}
+
+}  // namespace
+
+void TFVecnaTrh::UpdateFrame(int32_t mode, int32_t param)
+{
+    FShowing = true;
+    UpdatePage(mode, param);
+    FShowing = false;
+    if (FNewObject)
+        FShownBytes = ObjectBytes(*FNewObject);
+}
+
+void TFVecnaTrh::UpdatePage(int32_t mode, int32_t param)
+{
+    TQXFrame::UpdateFrame(mode, param);
+}
+
+void TFVecnaTrh::HoldNewObject(std::unique_ptr<TQXObject> object, bool future)
+{
+    FNewObject = std::move(object);
+    FNewObjectFuture = future;
+    FShownBytes = FNewObject ? ObjectBytes(*FNewObject) : std::string();
+}
+
+bool TFVecnaTrh::AdoptEditedObject()
+{
+    if (FShowing || !FNewObject || !FNewObject->Review || ObjectBytes(*FNewObject) == FShownBytes)
+        return false;
+    TQXList *objects = FNewObject->Review->Objects(FNewObjectFuture);
+    if (!objects)
+        return false;
+    objects->Insert(FNewObject.release());
+    FShownBytes.clear();
+    return true;
 }
 
 void TFVecnaTrh::resizeEvent(QResizeEvent *event)
@@ -213,16 +260,19 @@ void TFPozemkyTrh::TakePending()
     }
 }
 
-void TFPorovTrh::UpdateFrame(int32_t, int32_t)
+void TFPorovTrh::UpdatePage(int32_t mode, int32_t param)
 {
     TakePending();
-    if (!FMethod)
+    if (!FMethod) {
+        TFVecnaTrh::UpdatePage(mode, param);
         return;
+    }
     FHeaderFrame1->SetupForMethod(FMethod, true);
     if (GetPropertyTypeGroup(DocumentPropertyType(FMethod->Review)) != PTG_COMMERCIAL) {
         // the recalculation keeps such a comparison and its method used; the box has nothing to offer
         FHeaderFrame1->UsedCheckBox->hide();
     }
+    TFVecnaTrh::UpdatePage(mode, param);
 }
 
 void TFVecnaTrh::FHeaderFrame1QXSelection1SetParams()
@@ -376,23 +426,28 @@ bool ValueObjectWithReport(TQXMethod *method)
 
 namespace {
 
-// The section object of the page's group in the state list, created when there is none (a
-// new income or comparative object starts unused).
+// The section object of the page's group in the state list; null when there is none.
 TQXObject *SectionObject(TQXReview &review, bool future, const TSectionPageKind &kind)
 {
     TQXList *objects = review.Objects(future);
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i)
         if (auto *o = dynamic_cast<TQXObject *>(objects->GetItem(i)); o && o->Section && o->Section->GroupCode == kind.Group)
             return o;
+    return nullptr;
+}
+
+// A new object of the page's section, not yet in the document (a new income or comparative
+// object starts unused); null when the methodology has no such section.
+std::unique_ptr<TQXObject> NewSectionObject(TQXReview &review, bool future, const TSectionPageKind &kind)
+{
     TQXMSection *section = review.Methodology ? review.Methodology->FindSectionByGroup(kind.Group) : nullptr;
-    if (!section || !objects)
+    if (!section || !review.Objects(future))
         return nullptr;
-    auto *object = new TQXObject();
+    auto object = std::make_unique<TQXObject>();
     object->Review = &review;
     object->SetSection(section);
     if (kind.NewUnused)
         object->Data.SetBool("Is used", false);
-    objects->Insert(object);
     return object;
 }
 
@@ -436,6 +491,9 @@ TQXComponent *CreateSectionPage(TQXComponent *owner, TQXComponent *parent, bool 
     if (!review || !form)
         return nullptr;
     TQXObject *object = SectionObject(*review, future, kind);
+    std::unique_ptr<TQXObject> fresh = object ? nullptr : NewSectionObject(*review, future, kind);
+    if (fresh)
+        object = fresh.get();
     if (!object || object->GetMethodCount() == 0)
         return nullptr;
     TQXMethod *method = nullptr;
@@ -456,6 +514,7 @@ TQXComponent *CreateSectionPage(TQXComponent *owner, TQXComponent *parent, bool 
     // a page that never asked keeps no method for the next one
     Page::PendingMethod = nullptr;
     page->FHeaderFrame1->SetupForMethod(method, true);
+    page->HoldNewObject(std::move(fresh), future);
     page->UpdateFrame(-1, -1);
     return page;
 }

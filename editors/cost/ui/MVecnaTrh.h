@@ -7,6 +7,9 @@
 #include "RPFrame.h"
 #include "SelItems.h"
 
+#include <memory>
+#include <string>
+
 class QScrollArea;
 class TFHeaderFrame;
 class TQXButton;
@@ -39,6 +42,16 @@ public:
     TQXMethod *Method() const { return FMethod; }
     void SetMethod(TQXMethod *method) { FMethod = method; }
     QWidget *MethodFrame() const { return FMethodFrame; }
+    // Shows the page (UpdatePage); what it writes meanwhile is no edit of the user's.
+    void UpdateFrame(int32_t mode, int32_t param) override;
+
+    // The page of a section the document has no object of edits a new object that joins the
+    // document at the user's first edit, so merely showing the page adds no valuation.
+    void HoldNewObject(std::unique_ptr<TQXObject> object, bool future);
+    // Puts the held object into its state list once it differs from what the page showed;
+    // true when it did. The shell calls it at every edit in the document window.
+    bool AdoptEditedObject();
+    bool HoldsNewObject() const { return FNewObject != nullptr; }
 
     void FHeaderFrame1QXSelection1SetParams();
     void FHeaderFrame1QXSelection2SetParams();
@@ -56,6 +69,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Moves the pending method of the page's class into FMethod while FMethod is empty.
     virtual void TakePending();
+    virtual void UpdatePage(int32_t mode, int32_t param);
 
     TQXMethod *FMethod = nullptr;
     QWidget *FMethodFrame = nullptr;
@@ -67,6 +81,10 @@ private:
 
     QScrollArea *FFlatBox = nullptr;
     int FFollowedHeight = -1;
+    std::unique_ptr<TQXObject> FNewObject;
+    bool FNewObjectFuture = false;
+    std::string FShownBytes;  // the held object as its page last showed it
+    bool FShowing = false;
 };
 
 class TFVecnaFTrh : public TFVecnaTrh {
@@ -99,10 +117,10 @@ public:
     static TQXMethod *PendingMethod;
     explicit TFPorovTrh(QWidget *owner);
     const TSectionPageKind &PageKind() const override;
-    void UpdateFrame(int32_t mode, int32_t param) override;
 
 protected:
     void TakePending() override;
+    void UpdatePage(int32_t mode, int32_t param) override;
 };
 
 // The land page of either state (land valued by the market).

@@ -9,11 +9,22 @@
 #include "Comparative.h"
 #include "Cp1250.h"
 #include "FloorSheets.h"
+#include "Ki.h"
+#include "MObjekt.h"
+#include "OpotrebeniLayout.h"
+#include "MOceneniFrames.h"
 #include "MPosudek.h"
+#include "MHeaderFrame.h"
+#include "MVecnaTrh.h"
+#include "QXDataSeq.h"
+#include "QXRegReviewHierarchy.h"
+#include "QXStringEdit.h"
+#include "Vyhlaska.h"
 #include "MVynosTrhFrame.h"
 #include "QXButton.h"
 #include "PdfText.h"
 #include "Posudek.h"
+#include "RulesTestSupport.h"
 #include "PrepareData.h"
 #include "ProgramFolders.h"
 #include "QXAppStatus.h"
@@ -30,9 +41,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,12 +140,13 @@ void House(TQXReview &review)
     row->SetDouble("JCena", 2150);
 }
 
-// A flat with its room, its land (a land page shown creates the land object the
-// document lacks) and the comparison of flats; its construction list not yet built.
-void Flat(TQXReview &review)
+// A flat with its room, its land when given and the comparison of flats; its construction list
+// not yet built.
+void FlatOf(TQXReview &review, bool land)
 {
     spzappraisals::Flat(review);
-    AddLand(review);
+    if (land)
+        AddLand(review);
     TQXMethod *flat = GetFirstMethodOfSectionGroup(&review, "SG_OBJEKTY");
     // its counted area from its one room, the total not yet taken from it
     TQXDataObject *room = Row(flat->Data, "Jednotky");
@@ -142,6 +157,44 @@ void Flat(TQXReview &review)
     // the unit type's choice agrees with its text, as the page stores them
     flat->Data.SetByte("SelTyp txt", 6);
     AddComparison(review);
+}
+
+void Flat(TQXReview &review)
+{
+    FlatOf(review, true);
+}
+
+void FlatWithoutLand(TQXReview &review)
+{
+    FlatOf(review, false);
+}
+
+using rulestest::OfferedIds;
+
+// A commercial property with an engineering structure whose Ki class its classification no
+// longer offers, as a file of before holds it. Its wear is complete, with the method its window
+// stores for the chosen kind of wear (the window still writes the method when it opens).
+void EngineeringStructure(TQXReview &review)
+{
+    TQXMethod *road = bankhouses::AddObject(review, "SG_OBJEKTY", false, "Komunikace")->GetMethod(0);
+    road->SetVariant(TQXRegReviewHierarchy::FindVariant("Ing stavba BQK"));
+    road->Used = true;
+    TQXDataObject &in = road->Data;
+    in.SetByte("Typ", 1);
+    in.SetExpression("Mnozstvi", TQXExpression(TQXString("120")));
+    in.SetDouble("Jed cena", 1500);
+    in.SetByte("Opotrebeni.Opotrebeni met", static_cast<uint8_t>(LinearMethodCode(GetVyhlaskaOfMethod(road))));
+    in.SetString("Opotrebeni.Rok", "2016");
+    in.SetWord("Opotrebeni.Rok v", 2016);
+    in.SetWord("Opotrebeni.Stari", 10);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 40);
+    in.SetWord("Opotrebeni.Celkova zivotnost", 50);
+    const std::vector<uint32_t> offered = OfferedIds(GetObjectSkpSelItems(road));
+    for (uint32_t code : OfferedIds(GetSkpSelItems(GetVyhlaskaOfMethod(road))))
+        if (std::find(offered.begin(), offered.end(), code) == offered.end()) {
+            in.SetDword("KP.Sel Ki", code);
+            break;
+        }
 }
 
 // Land alone, with the comparison's stored land area of before.
@@ -224,7 +277,9 @@ public:
 
     // The appraisal opened from its file in a folder of its own, every page of its side bar shown
     // or none, then its SPZ file and its report as PDF.
-    TOutputs Outputs(uint16_t type, void (*fill)(TQXReview &), bool showPages, const std::string &folder)
+    // visit: what the user opens besides, in the appraisal's window
+    TOutputs Outputs(uint16_t type, void (*fill)(TQXReview &), bool showPages, const std::string &folder,
+                     const std::function<void(TFPosudekBar &)> &visit = {})
     {
         TFPosudekBar *posudek = Open(type, fill, folder);
         EXPECT_TRUE(posudek);
@@ -235,6 +290,8 @@ public:
                 const std::string caption = QXToUtf8(FromQString(posudek->SideBar()->item(i)->text()));
                 EXPECT_TRUE(banktest::ShowSideBarPage(posudek, caption.c_str())) << caption;
             }
+        if (visit)
+            visit(*posudek);
         TOutputs out;
         Boxes.clear();
         Window->Action(QStringLiteral("ExportSPZ"))->trigger();
@@ -336,6 +393,60 @@ TEST_F(OutputsWhateverPagesShownTest, RecapitulationAndComparisonPagesShownChang
         EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
     }
     State = 0;
+}
+
+// A flat whose document has no land: its land page shown adds no valuation of land (it would be
+// used and empty), the page's first edit does.
+TEST_F(OutputsWhateverPagesShownTest, ALandPageShownAddsNoLandUntilItsFirstEdit)
+{
+    const TOutputs none = Outputs(3, &FlatWithoutLand, false, "flat-noland-none");
+    const TOutputs every = Outputs(3, &FlatWithoutLand, true, "flat-noland-every");
+    ASSERT_FALSE(none.Report.empty());
+    EXPECT_EQ(none.Refusal, every.Refusal);
+    EXPECT_EQ(none.Spz, every.Spz) << FirstDifference(none.Spz, every.Spz);
+    EXPECT_EQ(none.Report, every.Report) << FirstDifference(none.Report, every.Report);
+
+    auto *review = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+    ASSERT_TRUE(review);
+    auto *posudek = dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    EXPECT_EQ(GetFirstMethodOfSectionGroup(review, "SG_POZEMKY"), nullptr);
+    QWidget *page = banktest::ShowSideBarPage(posudek, "Pozemky");
+    ASSERT_TRUE(page);
+    auto *land = dynamic_cast<TFVecnaTrh *>(page);
+    ASSERT_TRUE(land);
+    EXPECT_EQ(GetFirstMethodOfSectionGroup(review, "SG_POZEMKY"), nullptr);
+    TQXStringEdit *name = land->FHeaderFrame1->QXStringEdit1;
+    name->setText(QStringLiteral("Pozemek pod domem"));
+    name->SetData(nullptr, sopUser);
+    EXPECT_EQ(GetFirstMethodOfSectionGroup(review, "SG_POZEMKY"), land->Method());
+}
+
+// Opening the window of an engineering structure whose Ki class its list lacks changes no output:
+// the computation takes the list's first class, the window only shows it.
+TEST_F(OutputsWhateverPagesShownTest, OpeningAnEngineeringStructureChangesNoOutput)
+{
+    const auto openStructure = [this](TFPosudekBar &posudek) {
+        ASSERT_TRUE(banktest::ShowSideBarPage(&posudek, "Věcná hodnota"));
+        auto *summary = dynamic_cast<TFOceneniFrame *>(posudek.CurrentPage());
+        ASSERT_TRUE(summary);
+        TQXDataSeq *buildings = summary->List(0);
+        ASSERT_GE(buildings->topLevelItemCount(), 2);
+        Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
+        QCoreApplication::processEvents();
+        auto *objekt = dynamic_cast<TFObjekt *>(Window->ValApplication().ActiveWindow());
+        ASSERT_TRUE(objekt);
+        EXPECT_EQ(QXToUtf8(objekt->GetMethod()->Variant->Id), "Ing stavba BQK");
+        objekt->CloseWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window->ValApplication().ActiveWindow(), dynamic_cast<TQXAppWindow *>(&posudek));
+    };
+    const TOutputs none = Outputs(50, &EngineeringStructure, false, "ing-none");
+    const TOutputs opened = Outputs(50, &EngineeringStructure, false, "ing-opened", openStructure);
+    ASSERT_FALSE(none.Report.empty());
+    EXPECT_EQ(none.Refusal, opened.Refusal);
+    EXPECT_EQ(none.Spz, opened.Spz) << FirstDifference(none.Spz, opened.Spz);
+    EXPECT_EQ(none.Report, opened.Report) << FirstDifference(none.Report, opened.Report);
 }
 
 // "Přepočítat údaje podle analýzy tržního nájemného" changes the rents as an edit does: the status

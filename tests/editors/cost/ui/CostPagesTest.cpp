@@ -83,7 +83,7 @@ struct CostPagesTest : ::testing::Test {
 };
 
 }  // namespace
-TEST_F(CostPagesTest, CostPageAppendsTheSectionObjectAndHostsItsFrame)
+TEST_F(CostPagesTest, CostPageAppendsTheSectionObjectAtTheFirstEditAndHostsItsFrame)
 {
     BuildingDocument doc;
     // the page lives in a window of the document: here the object window of another object
@@ -95,8 +95,10 @@ TEST_F(CostPagesTest, CostPageAppendsTheSectionObjectAndHostsItsFrame)
     auto *page = dynamic_cast<TFVecnaTrh *>(CreateBQVecnaPage(window.get(), window->QXPanel1));
     ASSERT_TRUE(page);
     EXPECT_EQ(TFVecnaTrh::PendingMethod, nullptr);
-    ASSERT_EQ(doc.Review->GetObjectCount(), 1);
-    TQXObject *object = doc.Review->GetObject(0);
+    // shown, the new object is not yet the document's
+    EXPECT_EQ(doc.Review->GetObjectCount(), 0);
+    TQXObject *object = page->Method()->Object;
+    ASSERT_TRUE(object);
     ASSERT_EQ(object->GetMethodCount(), 1);
     EXPECT_EQ(page->Method(), object->GetMethod(0));
     EXPECT_EQ(object->Data.GetWord("Variant index"), 0);
@@ -105,20 +107,25 @@ TEST_F(CostPagesTest, CostPageAppendsTheSectionObjectAndHostsItsFrame)
     EXPECT_EQ(frame->GetData(), &object->GetMethod(0)->Data);
     EXPECT_TRUE(page->FHeaderFrame1->MetSelection->isHidden());
     EXPECT_TRUE(page->FHeaderFrame1->UsedCheckBox->isHidden());
-    // a second page finds the same object
-    auto *again = dynamic_cast<TFVecnaTrh *>(CreateBQVecnaPage(window.get(), window->QXPanel1));
-    ASSERT_TRUE(again);
-    EXPECT_EQ(doc.Review->GetObjectCount(), 1);
     page->resize(1000, 700);
     page->show();
     Shot(page, "vecna_trh");
-    delete again;
+    EXPECT_FALSE(page->AdoptEditedObject());
 
-    // a variant change recreates the frame
+    // a variant change recreates the frame; the change is the user's edit
     page->FHeaderFrame1QXSelection2ChangeData(1, false);
     auto *hall = dynamic_cast<TFBuildingCostFrame *>(page->MethodFrame());
     ASSERT_TRUE(hall);
     EXPECT_EQ(hall->GetBuildingKind(), 1);
+    EXPECT_TRUE(page->AdoptEditedObject());
+    ASSERT_EQ(doc.Review->GetObjectCount(), 1);
+    EXPECT_EQ(doc.Review->GetObject(0), object);
+    // a second page finds the same object
+    auto *again = dynamic_cast<TFVecnaTrh *>(CreateBQVecnaPage(window.get(), window->QXPanel1));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Method(), object->GetMethod(0));
+    EXPECT_EQ(doc.Review->GetObjectCount(), 1);
+    delete again;
 
     // "Ocenit objekt" on a building without volumes: the error box only
     Boxes.clear();

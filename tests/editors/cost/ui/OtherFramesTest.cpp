@@ -3,11 +3,13 @@
 // user's edits into the method's data, fires the data-changed hook and lays itself out.
 // VALMERO_FRAME_SHOTS=<folder> saves a picture of each frame there.
 #include "../../../model/ModelDoubles.h"
+#include "../../../rules/RulesTestSupport.h"
 #include "Bremena.h"
 #include "CostUiTestSupport.h"
 #include "DecreeTables.h"
 #include "Hrbitov.h"
 #include "InzenyrskeTables.h"
+#include "Ki.h"
 #include "MBremenaFrame.h"
 #include "MBuildingFrames.h"
 #include "MHrbitovFrame.h"
@@ -61,11 +63,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,8 +127,10 @@ struct Opened {
     std::unique_ptr<ListHost> Host;
     QPointer<TFObjekt4Multi> Window;
 
-    // type: the methodology's type code (256 the bank's); 0 a decree methodology
-    Opened(uint8_t D, std::vector<const char *> variants, uint32_t type = 0)
+    // type: the methodology's type code (256 the bank's); 0 a decree methodology; prepare: what
+    // the object's method holds before its window opens
+    Opened(uint8_t D, std::vector<const char *> variants, uint32_t type = 0,
+           const std::function<void(TQXMethod &)> &prepare = {})
     {
         LoadRulesOnce();
         HostData = std::make_unique<TQXDataClassObject>(TQXDataClass::FindDataClass("DC_BUDOVA_A_HALA"));
@@ -131,6 +139,8 @@ struct Opened {
         Object->Review = Review.get();
         Object->SetSection(Review->Methodology->Sections.front());
         Object->Data.SetString("Name", Utf8ToQX("Objekt"));
+        if (prepare && Object->GetMethodCount() > 0)
+            prepare(*Object->GetMethod(0));
         auto *element = TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_MULTI_ITEM"));
         element->SetBasic("Object", Object.get());
         HostData->GetList("Prislusenstvi objekty")->Insert(element);
@@ -557,6 +567,53 @@ TEST_F(OtherFramesTest, EngineeringStructureCascadesAndKeepsATypedPrice)
     auto *twin = o.Frame<TFIngFrame>();
     ASSERT_TRUE(twin);
     EXPECT_EQ(o.Window->GetMethod()->Variant, TQXRegReviewHierarchy::FindVariant("Ing stavba BQK"));
+}
+
+using rulestest::OfferedIds;
+
+// Opening an object's window shows its Ki class and writes nothing, even a class its list lacks
+// (the computation takes the first offered, whether the window was opened or not); the user's
+// change of the classification gives a class the new list offers.
+TEST_F(OtherFramesTest, OpeningKeepsTheKiClassAndAClassificationChangeTakesOneOffered)
+{
+    const struct {
+        const char *Variant;
+        TQXSelection *(*Classification)(QWidget *frame);  // what the user changes
+    } cases[] = {
+        {"Ing stavba", [](QWidget *f) { return static_cast<TFIngFrame *>(f)->IngSelection1; }},
+        {"Uprava", [](QWidget *f) { return static_cast<TFUpravaFrame *>(f)->QXSelection1; }},
+        {"Budova", [](QWidget *f) { return Find<QWidget>(f, "ClassPanel")->findChild<TQXSelection *>(QStringLiteral("QXSelection1")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Variant);
+        uint32_t lacking = 0;
+        Opened o(13, {c.Variant}, 0, [&lacking](TQXMethod &method) {
+            const std::vector<uint32_t> offered = OfferedIds(GetObjectSkpSelItems(&method));
+            for (uint32_t code : OfferedIds(GetSkpSelItems(13)))
+                if (std::find(offered.begin(), offered.end(), code) == offered.end()) {
+                    lacking = code;
+                    break;
+                }
+            method.Data.SetDword("KP.Sel Ki", lacking);
+        });
+        ASSERT_TRUE(o.Window);
+        ASSERT_NE(lacking, 0u);
+        EXPECT_EQ(o.Data().GetDword("KP.Sel Ki"), lacking);
+
+        TQXSelection *type = c.Classification(o.Window->MethodFrame());
+        ASSERT_TRUE(type);
+        // the user's change of the classification: the list of classes is asked again and
+        // gives the class
+        int other = -1;
+        for (const SelItem *e = type->Params(); e && e->id != SEL_TABLE_END && other < 0; ++e)
+            if (e->id >= 0 && e->id != 255 && e->id != type->Value())
+                other = e->id;
+        ASSERT_GE(other, 0);
+        type->Choose(other);
+        auto *kp = o.Window->MethodFrame()->findChild<TFKPFrame *>();
+        ASSERT_TRUE(kp);
+        EXPECT_TRUE(FindSelItem(static_cast<int32_t>(o.Data().GetDword("KP.Sel Ki")), kp->QXSelection2->Params()));
+    }
 }
 
 TEST_F(OtherFramesTest, CemeteryLineFollowsItsTypeAndMaterial)

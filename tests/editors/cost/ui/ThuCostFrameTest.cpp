@@ -138,8 +138,15 @@ struct ThuDocument {
         Window.reset();
     }
 
+    // The state's cost object (a page shown adds none; the user's first edit there would).
     TFBQVecnaFrame *Open(bool future = false)
     {
+        if (Review->GetObjectCount(future) == 0) {
+            auto object = std::make_unique<TQXObject>();
+            object->Review = Review.get();
+            object->SetSection(Review->Methodology->FindSectionByGroup("SG_OBJEKTY"));
+            Review->Objects(future)->Insert(object.release());
+        }
         QWidget *page = dynamic_cast<QWidget *>(future ? CreateBQVecnaFPage(Window.get(), Window->QXPanel1)
                                                        : CreateBQVecnaPage(Window.get(), Window->QXPanel1));
         auto *section = dynamic_cast<TFVecnaTrh *>(page);

@@ -77,7 +77,9 @@ struct SectionPagesTest : ::testing::Test {
     std::unique_ptr<TFObjekt4Multi> Window;
 };
 
-TEST_F(SectionPagesTest, ComparativePageAppendsItsObjectAndHostsTheFrame)
+// A section the document has no object of: the page shows a new object that joins the document
+// at the user's first edit, never by being shown (a shown page adds no valuation).
+TEST_F(SectionPagesTest, ComparativePageAppendsItsObjectAtTheFirstEditAndHostsTheFrame)
 {
     const struct {
         uint16_t Type;
@@ -89,8 +91,10 @@ TEST_F(SectionPagesTest, ComparativePageAppendsItsObjectAndHostsTheFrame)
         auto page = Create<TFPorovTrh>(&CreateBQPorovnaniPage);
         ASSERT_TRUE(page) << c.Type;
         EXPECT_EQ(TFPorovTrh::PendingMethod, nullptr);
-        ASSERT_EQ(Review->GetObjectCount(), 1) << c.Type;
-        TQXObject *object = Review->GetObject(0);
+        EXPECT_EQ(Review->GetObjectCount(), 0) << c.Type;
+        ASSERT_TRUE(page->HoldsNewObject());
+        TQXObject *object = page->Method()->Object;
+        ASSERT_TRUE(object);
         EXPECT_EQ(QXToUtf8(object->Section->GroupCode), "SG_POROVNANI");
         EXPECT_EQ(page->Method(), object->GetMethod(0));
         EXPECT_EQ(object->Data.GetWord("Variant index"), 0);  // the stored number became the first position
@@ -107,8 +111,21 @@ TEST_F(SectionPagesTest, ComparativePageAppendsItsObjectAndHostsTheFrame)
             EXPECT_FALSE(frame->QXDoubleEdit1->isEnabled());
         else
             ADD_FAILURE() << "no comparative frame for type " << c.Type;
+        // shown again: still no edit of the user's
+        page->UpdateFrame(-1, -1);
+        EXPECT_FALSE(page->AdoptEditedObject());
+        EXPECT_EQ(Review->GetObjectCount(), 0);
+        // the first edit puts it into the document, once
+        object->Data.SetString("Name", "Porovnání"_cz);
+        EXPECT_TRUE(page->AdoptEditedObject());
+        ASSERT_EQ(Review->GetObjectCount(), 1);
+        EXPECT_EQ(Review->GetObject(0), object);
+        EXPECT_FALSE(page->HoldsNewObject());
+        EXPECT_FALSE(page->AdoptEditedObject());
         // a second page finds the same object
         auto again = Create<TFPorovTrh>(&CreateBQPorovnaniPage);
+        EXPECT_FALSE(again->HoldsNewObject());
+        EXPECT_EQ(again->Method(), object->GetMethod(0));
         EXPECT_EQ(Review->GetObjectCount(), 1);
         if (c.Type == 0) {
             page->resize(1000, 740);
@@ -125,14 +142,16 @@ TEST_F(SectionPagesTest, FuturePagesUseTheFutureObjects)
     Open(0);
     auto comparative = Create<TFPorovTrh>(&CreateBQPorovnaniFPage);
     ASSERT_TRUE(comparative);
+    EXPECT_TRUE(comparative->Method()->Data.GetBool("IsFuture"));
+    comparative->Method()->Object->Data.SetString("Name", "Porovnání"_cz);
+    ASSERT_TRUE(comparative->AdoptEditedObject());
     EXPECT_EQ(Review->GetObjectCount(false), 0);
     ASSERT_EQ(Review->GetObjectCount(true), 1);
-    EXPECT_TRUE(comparative->Method()->Data.GetBool("IsFuture"));
 
     auto income = Create<TFVynosTrh>(&CreateBQVynosyPage);
     ASSERT_TRUE(income);
-    ASSERT_EQ(Review->GetObjectCount(false), 1);
-    TQXObject *object = Review->GetObject(0);
+    TQXObject *object = income->Method()->Object;
+    ASSERT_TRUE(object);
     EXPECT_EQ(QXToUtf8(object->Section->GroupCode), "SG_VYNOSY");
     EXPECT_FALSE(object->Data.GetBool("Is used"));  // a new income object starts unused
     EXPECT_NE(dynamic_cast<TFVynosTrhFrame *>(income->MethodFrame()), nullptr);
@@ -147,9 +166,16 @@ TEST_F(SectionPagesTest, FuturePagesUseTheFutureObjects)
     income->FHeaderFrame1->UsedCheckBox->setChecked(true);
     income->FHeaderFrame1QXCheckBox1ChangeData(true);
     EXPECT_TRUE(income->Method()->Used);
+    // the use is an edit: the object joins the current state
+    ASSERT_TRUE(income->AdoptEditedObject());
+    ASSERT_EQ(Review->GetObjectCount(false), 1);
+    EXPECT_EQ(Review->GetObject(0), object);
     auto future = Create<TFVynosTrh>(&CreateBQVynosyFPage);
     ASSERT_TRUE(future);
     EXPECT_TRUE(future->Method()->Data.GetBool("IsFuture"));
+    EXPECT_EQ(Review->GetObjectCount(true), 1);
+    future->Method()->Object->Data.SetString("Name", "Výnos"_cz);
+    ASSERT_TRUE(future->AdoptEditedObject());
     EXPECT_EQ(Review->GetObjectCount(true), 2);
 }
 
