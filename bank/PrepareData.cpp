@@ -549,6 +549,7 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     UpdateBQUnitSumsOfDocument(review);
     UpdateBQPriceIndicators(review);
     PrepareRentAnalysis(d, o);
+    PrepareValuationSection(review, o);
     PrepareRiskLists(review, o);
     return 0.0;
 }
