@@ -9,10 +9,12 @@
 #include "ShellRegistry.h"
 #include "WPRtfStorage.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 TQXPageControl *MarketPageControl(QWidget *frame)
@@ -92,6 +94,18 @@ void ColumnDecimals(TQXSheet *sheet, std::initializer_list<const char *> roles, 
         Column(sheet, role)->DblDecimalPlaces = decimals;
         Column(sheet, role)->AllowedNaN = mayBeEmpty;
     }
+}
+
+void FitButtonColumn(TQXSheet *sheet, const char *role, std::initializer_list<const char *> captions)
+{
+    TGridColumn *column = Column(sheet, role);
+    const QFontMetrics metrics(sheet->font());
+    int32_t width = column->Width();
+    // the button's frame and a little air on each side
+    for (const char *caption : captions)
+        width = std::max(width, static_cast<int32_t>(metrics.horizontalAdvance(ToQString(TQXString(caption)))) + 12);
+    if (width != column->Width())
+        column->SetWidth(width);
 }
 
 void SetDefaultTextFromStore(TQXDataObject *data, const char *item, uint16_t category)

@@ -32,6 +32,7 @@
 #include "volby.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +183,24 @@ TEST_F(LandComparativeFrameTest, LayoutFollowsTheDocumentsKind)
 }
 
 // An edition without the cost editors: the frame lays out its own panels without the corrections.
+// In a desktop font wider than the one the sheet was laid out for (DejaVu Sans where Arial is
+// missing) the parcel's button still shows "Rozdělit pozemek" and "Spojit pozemky" whole.
+TEST_F(LandComparativeFrameTest, TheSplitButtonShowsItsWholeCaptionInAWideFont)
+{
+    const QFont before = QApplication::font();
+    QFont wide = before;
+    wide.setFamilies({QStringLiteral("DejaVu Sans")});
+    QApplication::setFont(wide);
+    TPozemkyPMMainFrame *f = Open(PTG_OTHER, 0);
+    ASSERT_NE(f, nullptr);
+    const QFontMetrics metrics(f->PozemkySheet->font());
+    for (const char *caption : {"Rozdělit pozemek", "Spojit pozemky"})
+        EXPECT_LE(metrics.horizontalAdvance(QString::fromUtf8(caption)) + 4, Column(f->PozemkySheet, "Tlacitko")->Width())
+            << caption;
+    Close();
+    QApplication::setFont(before);
+}
+
 TEST_F(LandComparativeFrameTest, WithoutTheCostEditorsTheCorrectionsAreLeftOut)
 {
     testsupport::HookGuard hooks;
