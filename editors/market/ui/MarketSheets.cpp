@@ -9,7 +9,7 @@
 #include "ShellRegistry.h"
 #include "WPRtfStorage.h"
 
-#include <QFontMetrics>
+#include <QFont>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -99,11 +99,16 @@ void ColumnDecimals(TQXSheet *sheet, std::initializer_list<const char *> roles, 
 void FitButtonColumn(TQXSheet *sheet, const char *role, std::initializer_list<const char *> captions)
 {
     TGridColumn *column = Column(sheet, role);
-    const QFontMetrics metrics(sheet->font());
     int32_t width = column->Width();
-    // the button's frame and a little air on each side
-    for (const char *caption : captions)
-        width = std::max(width, static_cast<int32_t>(metrics.horizontalAdvance(ToQString(TQXString(caption)))) + 12);
+    // the line being edited shows the sheet's own button, in the sheet's font family
+    for (const char *caption : captions) {
+        TQXButton probe(nullptr, ToQString(TQXString(caption)));
+        QFont font = sheet->font();
+        font.setPointSize(probe.font().pointSize());
+        probe.setFont(font);
+        // the editor stands inside the cell's one-pixel border
+        width = std::max(width, static_cast<int32_t>(probe.sizeHint().width()) + 2);
+    }
     if (width != column->Width())
         column->SetWidth(width);
 }
