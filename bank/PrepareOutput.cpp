@@ -373,7 +373,7 @@ void PrepareValuationSection(TQXReview *review, TQXDataObject *o)
         TQXObject *object = review->GetObject(i);
         any = object != nullptr && object->Section != nullptr && object->Data.GetBool("Is used");
     }
-    o->SetBool("Is oceneni", any);
+    o->SetBool("Bez oceneni", !any);
 }
 
 void PrepareRiskLists(TQXReview *review, TQXDataObject *o)
