@@ -195,14 +195,14 @@ TFPrilohyItem::TFPrilohyItem(QWidget *parent) : TQXForm(parent)
     QXButton4->OnClick = [this](TQXButton *) { QXButton4Click(); };
     QXButton5->OnClick = [this](TQXButton *) { QXButton5Click(); };
     // a font wider than the one the panel was drawn for widens the panel, not cuts the captions
+    TQXButton *const captioned[] = {QXButton1,       QXButton2,       QXButton3,       QXButton4,      QXButton5,
+                                    QuickButtons[0], QuickButtons[1], QuickButtons[2], QuickButtons[3]};
     int buttonWidth = 172;
-    for (TQXButton *b : {QXButton1, QXButton2, QXButton3, QXButton4, QXButton5, QuickButtons[0], QuickButtons[1],
-                         QuickButtons[2], QuickButtons[3]})
+    for (TQXButton *b : captioned)
         buttonWidth = std::max(buttonWidth, b->sizeHint().width());
     PanelWidth = std::max(kItemPanelMinWidth, buttonWidth + 8);
     panel->resize(PanelWidth, panel->height());
-    for (TQXButton *b : {QXButton1, QXButton2, QXButton3, QXButton4, QXButton5, QuickButtons[0], QuickButtons[1],
-                         QuickButtons[2], QuickButtons[3]})
+    for (TQXButton *b : captioned)
         b->resize(buttonWidth, b->height());
 
     PageControl1 = new TQXPageControl(this);
