@@ -542,7 +542,9 @@ TQXDataClass &DCBQOdhadV()
         // the risk rating's text by its stored value
         Temp("Rating rizika txt", QX_STRING),
         // whether any attachment is a photo sheet the photo section prints
-        Temp("Is fotodokumentace", QX_BOOL), {},
+        Temp("Is fotodokumentace", QX_BOOL),
+        // whether the valuation section has nothing to print under its heading
+        Temp("Bez oceneni", QX_BOOL), {},
     };
     static auto *cls = new TQXDataClass("DC_BQ_ODHAD_V", 0, items, 0, [](TQXDataObject *o) {
         o->SetWord("Počet stran příloh"_cz, 0);

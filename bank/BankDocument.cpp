@@ -122,7 +122,7 @@ void MakePartLVText(TQXDataObject *row, TQXReview *review)
             continue;
         TQXString text = "LV: ";
         text += sheet->GetString("Název"_cz);
-        if (review->Data.GetByte("Multi LV") == 2) {
+        if (review->Data.GetByte("Multi LV") == 2 && !sheet->GetString("KU TXT").IsEmpty()) {
             text += ", k.ú. "_cz;
             text += sheet->GetString("KU TXT");
         }

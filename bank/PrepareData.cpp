@@ -548,6 +548,7 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareValuationTotals(review, group, false, o);
     UpdateBQRecapitulationFigures(review);
     PrepareRentAnalysis(d, o);
+    PrepareValuationSection(review, o);
     PrepareRiskLists(review, o);
     return 0.0;
 }

@@ -364,6 +364,18 @@ void PrepareRentAnalysis(TQXDataObject &d, TQXDataObject *o)
     o->SetBool("Is analyza", any);
 }
 
+void PrepareValuationSection(TQXReview *review, TQXDataObject *o)
+{
+    // the section's loops print used objects of the current state; without one, and without
+    // a rent analysis, its heading would stand alone on a page of its own
+    bool any = o->GetBool("Is analyza");
+    for (uint16_t i = 0; !any && i < review->GetObjectCount(); ++i) {
+        TQXObject *object = review->GetObject(i);
+        any = object != nullptr && object->Section != nullptr && object->Data.GetBool("Is used");
+    }
+    o->SetBool("Bez oceneni", !any);
+}
+
 void PrepareRiskLists(TQXReview *review, TQXDataObject *o)
 {
     TQXDataObject &d = review->Data;

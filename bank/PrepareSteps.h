@@ -22,5 +22,8 @@ void PrepareFutureLand(TQXReview *review, uint32_t group);
 void PrepareUnitOverview(TQXDataObject &d, TQXDataObject *o);
 // "Is analyza": whether the rent analysis holds a rent or a comment to print.
 void PrepareRentAnalysis(TQXDataObject &d, TQXDataObject *o);
+// "Bez oceneni": whether the valuation section has neither a used object nor the rent analysis
+// to print (call after PrepareRentAnalysis). A report without the item prints the section.
+void PrepareValuationSection(TQXReview *review, TQXDataObject *o);
 // The four risk lists and their result texts.
 void PrepareRiskLists(TQXReview *review, TQXDataObject *o);

@@ -135,6 +135,7 @@ TEST_F(BankDocumentTest, PartLvTextNamesTheSheetOfTheRow)
     review->Data.GetList("Listy vlastnictvi")->Clear();
     AddSheet(4, "LV 12", "Říčany");
     AddSheet(7, "LV 300", "Kuří");
+    AddSheet(8, "LV 301", "");
     struct Case {
         uint32_t IdxLV;
         uint8_t Kind;
@@ -144,6 +145,7 @@ TEST_F(BankDocumentTest, PartLvTextNamesTheSheetOfTheRow)
         {7, 0, 0, "LV: LV 300"},
         {7, 1, 2, "LV: LV 300, k.ú. Kuří"},
         {4, 0, 1, "LV: LV 12"},
+        {8, 1, 2, "LV: LV 301"},  // a sheet that names no territory
         {7, 2, 2, ""},  // a part of kind 2 has no sheet
         {9, 0, 2, ""},  // no such sheet
     };

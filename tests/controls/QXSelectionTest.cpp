@@ -254,6 +254,30 @@ TEST(QXSelectionTest, AValueTheTableLacksIsShownAsUnknownAndKeptUntilAStore)
     EXPECT_EQ(fields[1]->text(), QStringLiteral("Zahrada"));
 }
 
+// A field narrower than its text (a sheet's column) shows the start of the text, as the
+// user reads it, not its end.
+TEST(QXSelectionTest, ANarrowFieldShowsTheStartOfItsText)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_SELINT);
+    std::unique_ptr<TQXDataObject> data(TQXDataClassObject::CreateDCO(&DC_T_SELINT));
+    data->SetWord("W", 77);
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    auto *field = new TQXSelection(form.get(), "W");
+    field->IntType = itWord;
+    field->OnSetParams = [](TQXSelection *s) { s->SetParams(kLand); };
+    field->resize(50, 20);
+    form->show();
+    QXLoadComponents(form.get());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(field->text(), QStringLiteral("Neuvedeno"));
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10) << "scrolled to the text's end";
+    const int64_t garden = 11;
+    field->SetData(&garden, sopUser);
+    EXPECT_LT(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), 10) << "scrolled to the text's end";
+}
+
 // With a menu break count the entries pop up in columns of that many entries, and a chosen one
 // is stored as from a plain menu.
 TEST(QXSelectionTest, MenuBreakCountShowsTheEntriesInColumns)

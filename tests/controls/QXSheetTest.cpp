@@ -626,6 +626,55 @@ TEST_F(QXSheetLimitsTest, ACellRefusesAValueBeyondTheColumnsBounds)
     }
 }
 
+DataItem gSoilItems[] = {
+    {"BPEJ", QX_DWORD, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_SOIL("DC_T_SOIL", 1, gSoilItems);
+
+DataItem gFieldItems[] = {
+    {"Pozemky", QX_LIST, &DC_T_SOIL, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_FIELD("DC_T_FIELD", 1, gFieldItems);
+
+// A column of five-digit codes without separators (soil units).
+class TSoilForm : public TQXForm
+{
+  public:
+    TSoilForm()
+    {
+        resize(300, 200);
+        Sheet = new TQXSheet(this, "Pozemky");
+        Sheet->move(10, 10);
+        TGridColumn &code = Sheet->Columns().Add();
+        code.Reference = "BPEJ";
+        code.IntFixedDigits = 5;
+        code.UseNrSeparator = false;
+        code.SetWidth(80);
+    }
+    TQXSheet *Sheet;
+};
+
+class QXSheetCodeColumnTest : public TSheetFixture<TSoilForm>
+{
+};
+
+// The line being edited shows a code as its cell does: five digits, no thousands separator.
+TEST_F(QXSheetCodeColumnTest, TheEditorShowsACodeAsItsCellDoes)
+{
+    const uint32_t codes[] = {30100, 100};
+    OpenWithLines(DC_T_FIELD, DC_T_SOIL, "Pozemky", 2,
+                  [&](TQXDataObject &parcel, int i) { parcel.SetDword("BPEJ", codes[i]); });
+    for (const auto &[line, shown] : {std::pair{0, "30100"}, std::pair{1, "00100"}}) {
+        Sheet->FocusOnColRow(0, line);
+        Settle();
+        auto *edit = qobject_cast<QLineEdit *>(Focused());
+        ASSERT_NE(edit, nullptr) << shown;
+        EXPECT_EQ(edit->text().toStdString(), shown);
+    }
+}
+
 // Floors whose first column is a button (the kind of floor), then the name and a count that
 // the sheet may close.
 class TButtonFirstForm : public TQXForm

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kItemWidth = 792, kItemHeight = 573;
-constexpr int kItemPanelWidth = 180;
+constexpr int kItemPanelMinWidth = 180;
 constexpr int kItemIconWidth = 40, kItemIconHeight = 46;
 // Room a sheet's frame needs around it on its tab: the tab bar, the page's frame and a scroll bar.
 constexpr int kItemTabHeight = 28, kItemSheetMargin = 22;
@@ -153,7 +153,7 @@ TFPrilohyItem::TFPrilohyItem(QWidget *parent) : TQXForm(parent)
 
     auto *panel = LeftPanel = new QWidget(this);
     panel->setObjectName(QStringLiteral("LeftPanel"));
-    panel->setGeometry(0, 32, kItemPanelWidth, kItemHeight - 32);
+    panel->setGeometry(0, 32, kItemPanelMinWidth, kItemHeight - 32);
     int y = 2;
     ItemLabel(panel, "Rychlá zadání:"_cz, 6, y, 170);
     y += 20;
@@ -194,6 +194,16 @@ TFPrilohyItem::TFPrilohyItem(QWidget *parent) : TQXForm(parent)
     QXButton3->OnClick = [this](TQXButton *) { QXButton3Click(); };
     QXButton4->OnClick = [this](TQXButton *) { QXButton4Click(); };
     QXButton5->OnClick = [this](TQXButton *) { QXButton5Click(); };
+    // a font wider than the one the panel was drawn for widens the panel, not cuts the captions
+    TQXButton *const captioned[] = {QXButton1,       QXButton2,       QXButton3,       QXButton4,      QXButton5,
+                                    QuickButtons[0], QuickButtons[1], QuickButtons[2], QuickButtons[3]};
+    int buttonWidth = 172;
+    for (TQXButton *b : captioned)
+        buttonWidth = std::max(buttonWidth, b->sizeHint().width());
+    PanelWidth = std::max(kItemPanelMinWidth, buttonWidth + 8);
+    panel->resize(PanelWidth, panel->height());
+    for (TQXButton *b : captioned)
+        b->resize(buttonWidth, b->height());
 
     PageControl1 = new TQXPageControl(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -202,7 +212,7 @@ TFPrilohyItem::TFPrilohyItem(QWidget *parent) : TQXForm(parent)
     QSize wanted(kItemWidth, kItemHeight);
     for (const TPhotoLayout &layout : PhotoLayouts()) {
         const QSize sheet = FotoLayoutContentSize(layout) + QSize(kItemSheetMargin, kItemSheetMargin);
-        wanted = wanted.expandedTo(sheet + QSize(kItemPanelWidth + 2, 32 + kItemTabHeight));
+        wanted = wanted.expandedTo(sheet + QSize(PanelWidth + 2, 32 + kItemTabHeight));
     }
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -220,8 +230,8 @@ void TFPrilohyItem::PlaceSheets()
 {
     if (!LeftPanel || !PageControl1)
         return;
-    PageControl1->setGeometry(kItemPanelWidth, 30, width() - kItemPanelWidth - 2, height() - 32);
-    LeftPanel->resize(kItemPanelWidth, height() - 32);
+    PageControl1->setGeometry(PanelWidth, 30, width() - PanelWidth - 2, height() - 32);
+    LeftPanel->resize(PanelWidth, height() - 32);
     QXButton4->move(6, LeftPanel->height() - 30);
 }
 

@@ -68,6 +68,8 @@ private:
     void AddDocumentSheet(int32_t kind);
 
     QWidget *LeftPanel = nullptr;
+    // wide enough for the longest button caption in the font the buttons have
+    int PanelWidth = 0;
     int FFrameNumber = 0;
 };
 

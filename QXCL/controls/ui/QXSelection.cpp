@@ -173,6 +173,8 @@ void TQXSelection::SetFirst(bool onlyWhenUnknown)
 void TQXSelection::ShowText(const TQXString &text)
 {
     setText(ToQString(text));
+    // a field narrower than its text shows the text's start ("Neuved", not "edeno")
+    setCursorPosition(0);
     if (AutoWidth) {
         const int fitted = fontMetrics().horizontalAdvance(this->text()) + height() + 10;
         if (fitted != width()) {

@@ -358,6 +358,8 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
         edit->MinValue = static_cast<int32_t>(col.MinValue);
         edit->MaxValue = static_cast<int32_t>(col.MaxValue);
         edit->FixedDigits = col.IntFixedDigits;
+        // a code column (a BPEJ "30100") is edited as its cell shows it, without separators
+        edit->UseNrSeparator = col.UseNrSeparator;
         // the editor of a line shows a no-value as the line's cell does: empty
         edit->allowedNaN = col.AllowedNaN;
         edit->SetAlignment(col.ContentAlignment);
@@ -377,6 +379,7 @@ TQXWinControl *TQXSheet::CreateEditControl(int32_t column)
         auto *edit = new TQXDoubleEdit(this);
         edit->DecimalPlaces = col.DblDecimalPlaces;
         edit->DecimalPlacesFixed = col.DblDecimalPlacesFixed;
+        edit->UseNrSeparator = col.UseNrSeparator;
         edit->SetAlignment(col.ContentAlignment);
         edit->MaxValue = col.MaxValue;
         edit->MinValue = col.MinValue;

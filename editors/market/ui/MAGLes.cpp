@@ -184,6 +184,7 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     QXSheet3->move(8, 4);
     for (const TLandColumnDef &d : LandSheetColumns(method))
         SetLandColumn(QXSheet3->Columns().Add(), method, d);
+    FitButtonColumn(QXSheet3, LandRoleName(LC::Split).ToCharPtr(), {LandSplitCaption(method)});
     ConnectSheet();
 
     // the validation of all parcels

@@ -204,6 +204,7 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
                               {"CenaB", "Cena B", "Budoucí cena"_cz, gctEdit, 75},
                               {"KU", "Katastrální území"_cz, "Katastrální území"_cz, gctEdit, 110},
                               {"Tlacitko", "", "", gctButton, 105}});
+    FitButtonColumn(PozemkySheet, "Tlacitko", {ParcelButtonText(0), ParcelButtonText(1)});
     // the parcel number and the share: one caption over the number, the slash and the second part
     for (const char *role : {"Kmen", "SP1"})
         Column(PozemkySheet, role)->HeaderColSpan = 2;

@@ -9,10 +9,12 @@
 #include "ShellRegistry.h"
 #include "WPRtfStorage.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 
 TQXPageControl *MarketPageControl(QWidget *frame)
@@ -92,6 +94,23 @@ void ColumnDecimals(TQXSheet *sheet, std::initializer_list<const char *> roles, 
         Column(sheet, role)->DblDecimalPlaces = decimals;
         Column(sheet, role)->AllowedNaN = mayBeEmpty;
     }
+}
+
+void FitButtonColumn(TQXSheet *sheet, const char *role, std::initializer_list<const char *> captions)
+{
+    TGridColumn *column = Column(sheet, role);
+    int32_t width = column->Width();
+    // the line being edited shows the sheet's own button, in the sheet's font family
+    for (const char *caption : captions) {
+        TQXButton probe(nullptr, ToQString(TQXString(caption)));
+        QFont font = sheet->font();
+        font.setPointSize(probe.font().pointSize());
+        probe.setFont(font);
+        // the editor stands inside the cell's one-pixel border
+        width = std::max(width, static_cast<int32_t>(probe.sizeHint().width()) + 2);
+    }
+    if (width != column->Width())
+        column->SetWidth(width);
 }
 
 void SetDefaultTextFromStore(TQXDataObject *data, const char *item, uint16_t category)

@@ -29,6 +29,9 @@ TQXButton *MarketButton(QWidget *parent, const char *name, const char *text, int
 void NoNewRows(TQXSheet *sheet);
 // Decimals of the columns of the roles; mayBeEmpty: no value shows empty.
 void ColumnDecimals(TQXSheet *sheet, std::initializer_list<const char *> roles, int decimals, bool mayBeEmpty = false);
+// Widens the button column of the role, when its font needs it, so that the button of a line
+// being edited shows each of the captions (Windows-1250) whole.
+void FitButtonColumn(TQXSheet *sheet, const char *role, std::initializer_list<const char *> captions);
 // The text store's default text of the category into the rich-text item of data; nothing when
 // the shell offers no text store or the category has no default text.
 void SetDefaultTextFromStore(TQXDataObject *data, const char *item, uint16_t category);

@@ -27,6 +27,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -196,6 +197,30 @@ TEST_F(AttachmentDialogTest, EverySheetCanBeSeenWhole)
     }
     Dialog->resize(600, 400);
     EXPECT_EQ(Dialog->size(), QSize(792, 573)) << "never smaller than it was made";
+}
+
+// A desktop font wider than the one the panel was drawn for (DejaVu Sans where Arial is missing)
+// widens the panel: every button shows its whole caption and stays beside the sheets.
+TEST_F(AttachmentDialogTest, ButtonsShowTheirWholeCaptionsInAWideFont)
+{
+    const QFont before = QApplication::font();
+    QFont wide = before;
+    wide.setFamilies({QStringLiteral("DejaVu Sans")});
+    QApplication::setFont(wide);
+    Open().show();
+    QApplication::processEvents();
+    const QWidget *panel = Dialog->findChild<QWidget *>(QStringLiteral("LeftPanel"));
+    ASSERT_TRUE(panel);
+    for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+        if (button->text().isEmpty())
+            continue;
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "caption cut";
+        EXPECT_LE(button->geometry().right(), panel->width()) << "beyond the panel";
+    }
+    EXPECT_GE(Dialog->PageControl1->x(), panel->width());
+    Dialog.reset();
+    QApplication::setFont(before);
 }
 
 TEST_F(AttachmentDialogTest, ClosingSumsPagesAndTheFilesEachKindCounts)

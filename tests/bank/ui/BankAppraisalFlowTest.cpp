@@ -628,17 +628,26 @@ TEST_F(BankAppraisalFlowTest, EveryTypedTextIsPrintedInItsSection)
         Settle();
         ASSERT_TRUE(fs::exists(pdf)) << ::testing::PrintToString(FNotices.Texts) << ::testing::PrintToString(Boxes);
         const std::string text = testsupport::PdfText(pdf);
+        // a section with nothing typed in it may be left out (nothing valued: no valuation heading)
+        std::set<std::string> needed;
+        for (const TTyped &t : typed)
+            if (const auto page = sectionOfPage.find(t.Page); page != sectionOfPage.end())
+                needed.insert(page->second);
         std::map<std::string, std::pair<size_t, size_t>> sections;
         size_t at = 0;
-        for (size_t h = 0; h < headings.size(); ++h) {
-            const size_t found = text.find(headings[h], at);
-            ASSERT_NE(found, std::string::npos) << headings[h] << "\n" << text;
-            sections[headings[h]].first = found;
-            if (h > 0)
-                sections[headings[h - 1]].second = found;
+        std::string previous;
+        for (const std::string &heading : headings) {
+            const size_t found = text.find(heading, at);
+            if (found == std::string::npos && !needed.count(heading))
+                continue;
+            ASSERT_NE(found, std::string::npos) << heading << "\n" << text;
+            sections[heading].first = found;
+            if (!previous.empty())
+                sections[previous].second = found;
+            previous = heading;
             at = found + 1;
         }
-        sections[headings.back()].second = text.size();
+        sections[previous].second = text.size();
         for (const TTyped &t : typed) {
             const auto page = sectionOfPage.find(t.Page);
             ASSERT_NE(page, sectionOfPage.end()) << "the report has no section for the page " << t.Page;

@@ -234,6 +234,9 @@ TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
                                   "Listy vlastnictví 1234", "Katastrální údaje:", "LV 1234", "Jihomoravský kraj",
                                   "Věcná hodnota"})
             EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+        // the sheet names no cadastral area: its line ends with its number, not with "k.ú."
+        EXPECT_EQ(text.find("LV 1234, k.ú."), std::string::npos) << text;
+        EXPECT_NE(text.find("2. Ocenění"), std::string::npos) << text;
         // a value the valuation has not given is no row of the recapitulation
         for (const char *row : {"Porovnávací hodnota", "Výnosová hodnota"})
             EXPECT_EQ(text.find(std::string(row) + " Kč"), std::string::npos) << row << "\n" << text;
@@ -802,6 +805,14 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     parcel->SetString("Katastrální území"_cz, "Kuřim"_cz);
     parcel->SetDouble("Rozloha", 820);
     parcel->SetDouble("Jednotková cena"_cz, 1450.5);
+    // a fence among the land's other structures, valued by its row
+    TQXDataObject *fence = Row(land->Data, "Ostatni stavby");
+    fence->SetString("Nazev", "Oplocení"_cz);
+    fence->SetString("Popis", "pletivo");
+    fence->SetDouble("Mnozstvi", 60);
+    fence->SetString("Jednotka", "bm");
+    fence->SetDouble("JC", 1500);
+    fence->SetDouble("Opotrebeni", 40);
     // the comparison with two comparables
     TQXMethod *compared = bankhouses::AddObject(*review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0);
     compared->Used = true;
@@ -929,7 +940,9 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
                              "Míra kapitalizace 6,30 %",
                              "Byt Husova 60,00 10 500,00 126 000,00 2 100,00",
                              "Byt Veveří 60,00 11 000,00 132 000,00 2 200,00",
-                             "Obvyklé tržní nájemné: 2 150,00 Kč/m2/rok"})
+                             "Obvyklé tržní nájemné: 2 150,00 Kč/m2/rok",
+                             // the fence's row: quantity, unit price, wear and value
+                             "Oplocení pletivo 60,00 bm 1 500,00 40,00 54 000,00"})
         EXPECT_NE(text.find(step), std::string::npos) << step << "\n" << text;
 
     // each method's figure: its section with hellers, the recapitulation in whole crowns, the

@@ -154,6 +154,9 @@ TEST_F(PhotoSheetsReportTest, EachSheetPrintsOnItsOwnPageAsItsLayoutArrangesIt)
     }
     ASSERT_GT(first, 0);
     ASSERT_GT(list, first);
+    // nothing is valued: no valuation heading standing on a page of its own
+    for (const std::string &text : texts)
+        EXPECT_EQ(text.find("2. Ocenění"), std::string::npos) << text;
     EXPECT_EQ(list - first, static_cast<int>(sheets.size())) << "one page a sheet, the attachment list after them";
     const std::string listPage = pageText(list);
     EXPECT_NE(listPage.find("počet stran " + std::to_string(sheets.size())), std::string::npos) << listPage;

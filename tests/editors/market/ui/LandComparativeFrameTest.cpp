@@ -182,6 +182,36 @@ TEST_F(LandComparativeFrameTest, LayoutFollowsTheDocumentsKind)
 }
 
 // An edition without the cost editors: the frame lays out its own panels without the corrections.
+// In a desktop font wider than the one the sheet was laid out for (DejaVu Sans where Arial is
+// missing) the button of the parcel being edited shows "Rozdělit pozemek" and, once split,
+// "Spojit pozemky" whole.
+TEST_F(LandComparativeFrameTest, TheSplitButtonShowsItsWholeCaptionInAWideFont)
+{
+    const QFont before = QApplication::font();
+    QFont wide = before;
+    wide.setFamilies({QStringLiteral("DejaVu Sans")});
+    QApplication::setFont(wide);
+    TPozemkyPMMainFrame *f = Open(PTG_LAND, 0);
+    ASSERT_NE(f, nullptr);
+    Parcel(2500, 100, 7);
+    f->PozemkySheet->GetData();
+    for (const char *caption : {"Rozdělit pozemek", "Spojit pozemky"}) {
+        SCOPED_TRACE(caption);
+        f->PozemkySheet->FocusOnColRow(Column(f->PozemkySheet, "SJC")->Index(), 0);
+        Settle();
+        TQXButton *button = nullptr;
+        for (TQXButton *b : f->PozemkySheet->findChildren<TQXButton *>())
+            if (b->isVisible() && b->text() == QString::fromUtf8(caption))
+                button = b;
+        ASSERT_TRUE(button);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "caption cut";
+        f->PozemkySheetButtonClick(0);
+        Settle();
+    }
+    Close();
+    QApplication::setFont(before);
+}
+
 TEST_F(LandComparativeFrameTest, WithoutTheCostEditorsTheCorrectionsAreLeftOut)
 {
     testsupport::HookGuard hooks;

@@ -182,6 +182,32 @@ TEST_F(LandFramesUiTest, EachMethodShowsItsFrame)
     }
 }
 
+// In a desktop font wider than the one the sheet was laid out for (DejaVu Sans where Arial is
+// missing) the split button of the parcel being edited shows its caption whole.
+TEST_F(LandFramesUiTest, TheSplitButtonShowsItsWholeCaptionInAWideFont)
+{
+    const QFont before = QApplication::font();
+    QFont wide = before;
+    wide.setFamilies({QStringLiteral("DejaVu Sans")});
+    QApplication::setFont(wide);
+    for (TLandMethod kind : {TLandMethod::Jtc, TLandMethod::Bpej}) {
+        TAGLandMainFrame *frame = Open(kind);
+        ASSERT_NE(frame, nullptr);
+        const QString caption = QString::fromUtf8(kind == TLandMethod::Jtc ? "Rozdělit pozemky" : "Rozdělit pozemek");
+        SCOPED_TRACE(caption.toStdString());
+        frame->QXSheet3->FocusOnColRow(LandColumnIndex(kind, TLandColumn::Stem), 0);
+        Settle();
+        TQXButton *button = nullptr;
+        for (TQXButton *b : frame->QXSheet3->findChildren<TQXButton *>())
+            if (b->isVisible() && b->text() == caption)
+                button = b;
+        ASSERT_TRUE(button);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << "caption cut";
+    }
+    Window.reset();
+    QApplication::setFont(before);
+}
+
 TEST_F(LandFramesUiTest, TheSheetOffersTheDocumentsOwnershipSheets)
 {
     TAGLandMainFrame *frame = Open(TLandMethod::Hrre);
