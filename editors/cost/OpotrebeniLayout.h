@@ -1,5 +1,5 @@
-// What the wear sub-frame shows and stores: its variant lists by offer mode, the linear method
-// code of a decree, and for each variant change the panel layout and the method stored.
+// What the wear sub-frame shows and stores: its variant lists by offer mode and for each variant
+// change the panel layout and the method stored.
 #pragma once
 
 #include "Opotrebeni.h"

@@ -32,12 +32,12 @@ TQXDataClass *GetAnalytikaItemClass();
 // The method for the chosen type; writes "Priloha opot" and, when the type is not allowed,
 // the list's default type into "Opotrebeni typ" (record may be null).
 uint8_t SelectOpotrebeniMethod(uint8_t D, uint8_t type, uint8_t category, TQXDataObject *record);
-// The wear frame's variants ("Opotrebeni typ") by the set of variants its host offers (offer
-// mode 1-4; 5 and 6 offer no choice) and the decree byte the host passes.
-// 1 under decree index 3 and lower, 0 for the bytes 32-36, otherwise 2.
+// The linear method of a decree byte: 1 under decree index 3 and lower, 0 for the bytes 32-36,
+// otherwise 2.
 uint8_t LinearMethodCode(uint8_t decreeByte);
-// The method code a variant stands for under an offer mode; -1 when it stands for none (mode 6
-// estimates without storing a method).
+// The method code a variant ("Opotrebeni typ") stands for under the set of variants a wear
+// frame's host offers (offer mode 1-4; 5 and 6 offer no choice) and the decree byte it passes;
+// -1 when it stands for none (mode 6 estimates without storing a method).
 int OpotrebeniVariantMethod(int offerMode, uint8_t decreeByte, int variant);
 // The bank's cost frame offers its structures' wear by mode 3 with the decree byte 255; its
 // computation takes the method from the variant the same way.
