@@ -4,7 +4,6 @@
 #include "Cp1250.h"
 #include "Opotrebeni.h"
 #include "QXDataObject.h"
-#include "Vyhlaska.h"
 
 uint8_t OpotrebeniPanels(TOpotrebeniLayout layout)
 {
@@ -51,58 +50,33 @@ TSelItems OpotrebeniVariantList(int offerMode)
     return list;
 }
 
-uint8_t LinearMethodCode(uint8_t decreeByte)
-{
-    if (IsVyhlaska32To36(decreeByte))
-        return OPOT_LINEAR;
-    return IsVyhlaskaAtMost(decreeByte, 3) ? OPOT_LINEAR_80 : OPOT_LINEAR_85;
-}
-
 TOpotrebeniAction OpotrebeniVariantAction(int offerMode, uint8_t decreeByte, int variant)
 {
     using L = TOpotrebeniLayout;
     TOpotrebeniAction a;
-    const auto store = [&](int method, L layout) {
-        a.Method = method;
-        a.Compute = true;
-        a.Layout = layout;
-    };
-    if (offerMode == 5) {
-        if (IsVyhlaska32To36(decreeByte))
-            store(OPOT_LINEAR, L::Keep);
-        else
-            store(OPOT_LINEAR_85, L::Lifetime);
-        return a;
-    }
     if (offerMode == 6) {
         a.Estimate8 = true;
         return a;
     }
-    if (offerMode < 1 || offerMode > 4)
+    a.Method = OpotrebeniVariantMethod(offerMode, decreeByte, variant);
+    switch (a.Method) {
+    case -1:
         return a;
-    switch (variant) {
-    case 0:
-        store(LinearMethodCode(decreeByte), L::Lifetime);
+    case OPOT_ANALYTIC:
+        a.Layout = L::Analytic;
+        return a;
+    case OPOT_ESTIMATE:
+        a.Layout = offerMode == 1 ? L::Estimate : L::ShortEstimate;
         break;
-    case 1:
-        store(OPOT_ESTIMATE, offerMode == 1 ? L::Estimate : L::ShortEstimate);
-        break;
-    case 2:
-        if (offerMode == 2 || offerMode == 4) {
-            a.Layout = L::Analytic;
-            a.Method = OPOT_ANALYTIC;
-        }
-        break;
-    case 3:
-    case 4:
-    case 5:
-        if (offerMode >= 3)
-            store(variant == 3 ? OPOT_SEMIQUADRATIC : variant == 4 ? OPOT_QUADRATIC : OPOT_CUBIC,
-                  variant == 5 ? L::Cubic : L::Lifetime);
+    case OPOT_CUBIC:
+        a.Layout = L::Cubic;
         break;
     default:
+        // without a choice under the bytes 32-36 the layout stays as it is
+        a.Layout = offerMode == 5 && a.Method == OPOT_LINEAR ? L::Keep : L::Lifetime;
         break;
     }
+    a.Compute = true;
     return a;
 }
 
@@ -145,4 +119,13 @@ bool OpotrebeniPercent(TQXDataObject &record, uint8_t method, uint8_t field, dou
     default:
         return true;
     }
+}
+
+bool OpotrebeniShownPercent(const TQXDataObject &record, uint8_t method, double &percent)
+{
+    const auto *held = dynamic_cast<const TQXDataClassObject *>(&record);
+    if (held == nullptr)
+        return false;
+    TQXDataClassObject copy(held);
+    return OpotrebeniPercent(copy, method, 255, percent, 0);
 }

@@ -1,7 +1,8 @@
-// What the wear sub-frame shows and stores: its variant lists by offer mode, the linear method
-// code of a decree, and for each variant change the panel layout and the method stored.
+// What the wear sub-frame shows and stores: its variant lists by offer mode and for each variant
+// change the panel layout and the method stored.
 #pragma once
 
+#include "Opotrebeni.h"
 #include "SelItems.h"
 
 #include <cstdint>
@@ -23,9 +24,6 @@ uint8_t OpotrebeniPanels(TOpotrebeniLayout layout);
 // The variant list of an offer mode (modes other than 2, 3, 4 get mode 1's list).
 TSelItems OpotrebeniVariantList(int offerMode);
 
-// 1 under decree index 3 and lower, 0 for the bytes 32-36, otherwise 2.
-uint8_t LinearMethodCode(uint8_t decreeByte);
-
 // What a variant change does.
 struct TOpotrebeniAction {
     TOpotrebeniLayout Layout = TOpotrebeniLayout::Keep;
@@ -46,3 +44,6 @@ int OpotrebeniFieldMethod(int offerMode, uint8_t decreeByte, TQXDataObject &reco
 // keeps the remaining lifetime and recomputes the total (UpdateOpotrebeniLifetime).
 bool OpotrebeniPercent(TQXDataObject &record, uint8_t method, uint8_t field, double &percent, int32_t year,
                        bool keepRemaining = false);
+// The same percentage worked out on a copy of the record: what a frame shows before the user
+// chooses anything, the record untouched.
+bool OpotrebeniShownPercent(const TQXDataObject &record, uint8_t method, double &percent);

@@ -768,7 +768,11 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     if (!overview)
         RCsum = total;
 
-    // 9. Wear.
+    // 9. Wear, by the method of the variant chosen, whether or not its frame was ever shown.
+    if (const int chosen = OpotrebeniVariantMethod(BANK_WEAR_OFFER_MODE, BANK_WEAR_DECREE_BYTE,
+                                                   in.GetByte("Opotrebeni.Opotrebeni typ"));
+        chosen >= 0)
+        in.SetByte("Opotrebeni.Opotrebeni met", static_cast<uint8_t>(chosen));
     double w = ComputeOpotrebeni(&in, nullptr, in.GetByte("Opotrebeni.Opotrebeni met"));
     if (!HasValue(w))
         w = 0;

@@ -404,6 +404,38 @@ uint8_t SelectOpotrebeniMethod(uint8_t D, uint8_t type, uint8_t category, TQXDat
     return list.Pairs[0].Method;
 }
 
+uint8_t LinearMethodCode(uint8_t decreeByte)
+{
+    if (IsVyhlaska32To36(decreeByte))
+        return OPOT_LINEAR;
+    return IsVyhlaskaAtMost(decreeByte, 3) ? OPOT_LINEAR_80 : OPOT_LINEAR_85;
+}
+
+int OpotrebeniVariantMethod(int offerMode, uint8_t decreeByte, int variant)
+{
+    if (offerMode == 5)
+        return IsVyhlaska32To36(decreeByte) ? OPOT_LINEAR : OPOT_LINEAR_85;
+    if (offerMode < 1 || offerMode > 4)
+        return -1;
+    const bool analytic = offerMode == 2 || offerMode == 4, shapes = offerMode >= 3;
+    switch (variant) {
+    case 0:
+        return LinearMethodCode(decreeByte);
+    case 1:
+        return OPOT_ESTIMATE;
+    case 2:
+        return analytic ? OPOT_ANALYTIC : -1;
+    case 3:
+        return shapes ? OPOT_SEMIQUADRATIC : -1;
+    case 4:
+        return shapes ? OPOT_QUADRATIC : -1;
+    case 5:
+        return shapes ? OPOT_CUBIC : -1;
+    default:
+        return -1;
+    }
+}
+
 bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t field, double &percent,
                               int32_t year, bool keepRemaining)
 {

@@ -179,7 +179,7 @@ TEST(CostKindsFileTest, RoundTripRecomputesTheSamePrices)
         op->SetExpression("OP", TQXExpression("500"));
         thu->Data.GetList("OP")->Insert(op);
         thu->Data.SetDouble("Jedn_cena", 5000);
-        thu->Data.SetByte("Opotrebeni.Opotrebeni met", OPOT_ESTIMATE);
+        thu->Data.SetByte("Opotrebeni.Opotrebeni typ", 1);  // "Odborný odhad opotřebení"
         thu->Data.SetDouble("Opotrebeni.Opotrebeni", 20);
         thu->Data.SetBool("Vybaveni.#0.S1", k == 1);
     }

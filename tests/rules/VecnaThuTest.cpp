@@ -110,7 +110,7 @@ protected:
         m->Variant = GetVecnaMethod()->Variants[variant];
         m->Data.SetDataClass(m->Variant->InputClass);
         m->Data.GetList("Vybaveni")->Clear();
-        m->Data.SetByte("Opotrebeni.Opotrebeni met", OPOT_ESTIMATE);
+        m->Data.SetByte("Opotrebeni.Opotrebeni typ", 1);  // "Odborný odhad opotřebení"
         m->Data.SetDouble("Opotrebeni.Opotrebeni", 20);
         return m;
     }
@@ -242,6 +242,40 @@ TEST_F(VecnaThuTest, FloorsBranchConstructionsCompletionAndWear)
         EXPECT_DOUBLE_EQ(values.ZP, 120) << c.what;
         EXPECT_DOUBLE_EQ(values.JC, 4700) << c.what;
         EXPECT_EQ((values.Requested & QV_ROZESTAVENOST) != 0, c.ts == 1) << c.what;
+    }
+}
+
+// The wear is computed by the method of the variant the user chose, as the cost frame offers the
+// variants, whatever method the record held before: a structure whose frame was never shown
+// counts as one whose frame was.
+TEST_F(VecnaThuTest, WearFollowsTheVariantChosen)
+{
+    constexpr uint16_t none = 0xFFFF;
+    const struct {
+        uint8_t Type;
+        uint16_t Age, Total;
+        uint8_t Method;
+        double Wear, Value;
+    } cases[] = {
+        {0, 90, 80, OPOT_LINEAR_85, 85, 15000},
+        {3, 40, 100, OPOT_SEMIQUADRATIC, 28, 72000},
+        {4, 40, 100, OPOT_QUADRATIC, 16, 84000},
+        {1, none, none, OPOT_ESTIMATE, 20, 80000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Type);
+        auto m = Building(0, 1, 1);
+        Volume(*m, "100");
+        m->Data.SetDouble("Jedn_cena", 1000);
+        Construction(*m, 100, "01000")->SetByte("Podil", 100);
+        m->Data.SetByte("Opotrebeni.Opotrebeni typ", c.Type);
+        m->Data.SetByte("Opotrebeni.Opotrebeni met", OPOT_NONE);
+        m->Data.SetWord("Opotrebeni.Stari", c.Age);
+        m->Data.SetWord("Opotrebeni.Celkova zivotnost", c.Total);
+        Compute(*m);
+        EXPECT_EQ(m->Data.GetByte("Opotrebeni.Opotrebeni met"), c.Method);
+        EXPECT_DOUBLE_EQ(R("BQ_Opotrebeni"), c.Wear);
+        EXPECT_DOUBLE_EQ(R("BQ_VHS"), c.Value);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "MMessage.h"
 #include "MMistnostiFrame.h"
 #include "MOpotrebeniFrame.h"
+#include "Opotrebeni.h"
 #include "MPodlaziFrame.h"
 #include "MVlozKonstr.h"
 #include "Posudek.h"
@@ -633,7 +634,7 @@ void TFBQVecnaFrame::UpdateFrame(int32_t, int32_t)
 {
     TQXDataObject *data = Data();
     SetKindGroupFromPropertyType();
-    FOpotrebeniFrame1->UpdateFrame(3, -1);
+    FOpotrebeniFrame1->UpdateFrame(BANK_WEAR_OFFER_MODE, BANK_WEAR_DECREE_BYTE);
     TQXReview *review = Review();
     const bool fullFuture = data && data->GetBool("Is FullFuture");
     const TQXReviewInterfaceItem *entry = review ? review->FindInterfaceItem(fullFuture ? 16 : 15) : nullptr;

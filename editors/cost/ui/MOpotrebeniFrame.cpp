@@ -124,7 +124,9 @@ void TFOpotrebeniFrame::UpdateFrame(int32_t mode, int32_t param)
     default:
         return;
     }
+    FShowing = true;
     QXSelection1->ChangeData(false);
+    FShowing = false;
 }
 
 void TFOpotrebeniFrame::ApplyPanels(uint8_t panels)
@@ -142,7 +144,7 @@ void TFOpotrebeniFrame::ShowPercent(bool computed, double percent)
     ResultLabel->setText(ToQString(FormatFloat(computed ? percent : 0.0, 2, false) + " %"));
 }
 
-void TFOpotrebeniFrame::QXSelection1ChangeData(int64_t value, bool)
+void TFOpotrebeniFrame::QXSelection1ChangeData(int64_t value, bool fromLoad)
 {
     TQXDataObject *record = GetData();
     if (!record)
@@ -152,14 +154,20 @@ void TFOpotrebeniFrame::QXSelection1ChangeData(int64_t value, bool)
         ApplyPanels(OpotrebeniPanels(a.Layout));
     if (a.Layout == TOpotrebeniLayout::Estimate || a.Layout == TOpotrebeniLayout::ShortEstimate)
         QXDoubleEdit1->ReloadValue();
+    // only the user's choice is stored; shown or loaded, the record stays as the computation
+    // left it
+    const bool chosen = !fromLoad && !FShowing;
     double percent = 0;
     bool computed = false;
     if (a.Estimate8) {
-        computed = OpotrebeniPercent(*record, OPOT_ESTIMATE, 255, percent, 0);
+        computed = OpotrebeniShownPercent(*record, OPOT_ESTIMATE, percent);
     } else if (a.Method >= 0) {
-        record->SetByte("Opotrebeni met", static_cast<uint8_t>(a.Method));
+        const auto method = static_cast<uint8_t>(a.Method);
+        if (chosen)
+            record->SetByte("Opotrebeni met", method);
         if (a.Compute)
-            computed = OpotrebeniPercent(*record, static_cast<uint8_t>(a.Method), 255, percent, 0);
+            computed = chosen ? OpotrebeniPercent(*record, method, 255, percent, 0)
+                              : OpotrebeniShownPercent(*record, method, percent);
     }
     ShowPercent(computed, percent);
 }

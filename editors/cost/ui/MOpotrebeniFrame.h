@@ -40,4 +40,7 @@ private:
     // The lifetime the user typed last (1 remaining, 2 total, 0 none yet): an age or year
     // edit keeps it and recomputes the other one.
     uint8_t FTypedLifetime = 0;
+    // UpdateFrame fires the variant's event as a user change for the hosts' hooks; the frame
+    // itself stores nothing then
+    bool FShowing = false;
 };

@@ -11,7 +11,6 @@
 #include "FloorSheets.h"
 #include "Ki.h"
 #include "MObjekt.h"
-#include "OpotrebeniLayout.h"
 #include "MOceneniFrames.h"
 #include "MPosudek.h"
 #include "MHeaderFrame.h"
@@ -172,9 +171,9 @@ void FlatWithoutLand(TQXReview &review)
 using rulestest::OfferedIds;
 
 // A commercial property with an engineering structure whose Ki class its classification no
-// longer offers, as a file of before holds it. Its wear is complete, with the method its window
-// stores for the chosen kind of wear (the window still writes the method when it opens).
-void EngineeringStructure(TQXReview &review)
+// longer offers, as a file of before holds it. Its wear holds the variant the user chose, not the
+// method (the computation derives it); complete or, without the remaining lifetime, incomplete.
+void EngineeringStructureOf(TQXReview &review, bool completeWear)
 {
     TQXMethod *road = bankhouses::AddObject(review, "SG_OBJEKTY", false, "Komunikace")->GetMethod(0);
     road->SetVariant(TQXRegReviewHierarchy::FindVariant("Ing stavba BQK"));
@@ -183,18 +182,30 @@ void EngineeringStructure(TQXReview &review)
     in.SetByte("Typ", 1);
     in.SetExpression("Mnozstvi", TQXExpression(TQXString("120")));
     in.SetDouble("Jed cena", 1500);
-    in.SetByte("Opotrebeni.Opotrebeni met", static_cast<uint8_t>(LinearMethodCode(GetVyhlaskaOfMethod(road))));
+    in.SetByte("Opotrebeni.Opotrebeni typ", 0);
     in.SetString("Opotrebeni.Rok", "2016");
-    in.SetWord("Opotrebeni.Rok v", 2016);
     in.SetWord("Opotrebeni.Stari", 10);
-    in.SetWord("Opotrebeni.Dalsi zivotnost", 40);
     in.SetWord("Opotrebeni.Celkova zivotnost", 50);
+    if (completeWear) {
+        in.SetWord("Opotrebeni.Rok v", 2016);
+        in.SetWord("Opotrebeni.Dalsi zivotnost", 40);
+    }
     const std::vector<uint32_t> offered = OfferedIds(GetObjectSkpSelItems(road));
     for (uint32_t code : OfferedIds(GetSkpSelItems(GetVyhlaskaOfMethod(road))))
         if (std::find(offered.begin(), offered.end(), code) == offered.end()) {
             in.SetDword("KP.Sel Ki", code);
             break;
         }
+}
+
+void EngineeringStructure(TQXReview &review)
+{
+    EngineeringStructureOf(review, true);
+}
+
+void EngineeringStructureWithIncompleteWear(TQXReview &review)
+{
+    EngineeringStructureOf(review, false);
 }
 
 // Land alone, with the comparison's stored land area of before.
@@ -423,7 +434,8 @@ TEST_F(OutputsWhateverPagesShownTest, ALandPageShownAddsNoLandUntilItsFirstEdit)
 }
 
 // Opening the window of an engineering structure whose Ki class its list lacks changes no output:
-// the computation takes the list's first class, the window only shows it.
+// the computation takes the list's first class, the window only shows it; nor does it when the
+// wear lacks a lifetime: the wear frame shows a percentage, the report prints the computation's.
 TEST_F(OutputsWhateverPagesShownTest, OpeningAnEngineeringStructureChangesNoOutput)
 {
     const auto openStructure = [this](TFPosudekBar &posudek) {
@@ -441,12 +453,16 @@ TEST_F(OutputsWhateverPagesShownTest, OpeningAnEngineeringStructureChangesNoOutp
         QCoreApplication::processEvents();
         EXPECT_EQ(Window->ValApplication().ActiveWindow(), dynamic_cast<TQXAppWindow *>(&posudek));
     };
-    const TOutputs none = Outputs(50, &EngineeringStructure, false, "ing-none");
-    const TOutputs opened = Outputs(50, &EngineeringStructure, false, "ing-opened", openStructure);
-    ASSERT_FALSE(none.Report.empty());
-    EXPECT_EQ(none.Refusal, opened.Refusal);
-    EXPECT_EQ(none.Spz, opened.Spz) << FirstDifference(none.Spz, opened.Spz);
-    EXPECT_EQ(none.Report, opened.Report) << FirstDifference(none.Report, opened.Report);
+    for (const auto &[fill, folder] : {std::pair{&EngineeringStructure, std::string("ing")},
+                                       std::pair{&EngineeringStructureWithIncompleteWear, std::string("ing-worn")}}) {
+        SCOPED_TRACE(folder);
+        const TOutputs none = Outputs(50, fill, false, folder + "-none");
+        const TOutputs opened = Outputs(50, fill, false, folder + "-opened", openStructure);
+        ASSERT_FALSE(none.Report.empty());
+        EXPECT_EQ(none.Refusal, opened.Refusal);
+        EXPECT_EQ(none.Spz, opened.Spz) << FirstDifference(none.Spz, opened.Spz);
+        EXPECT_EQ(none.Report, opened.Report) << FirstDifference(none.Report, opened.Report);
+    }
 }
 
 // "Přepočítat údaje podle analýzy tržního nájemného" changes the rents as an edit does: the status

@@ -9,7 +9,6 @@
 #include "Hrbitov.h"
 #include "KatastrData.h"
 #include "Konstrukce.h"
-#include "Opotrebeni.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
 #include "QXException.h"
@@ -496,7 +495,7 @@ TQXMethod *AddObject(TQXReview &review, const TKind &kind)
             row->SetBool("S2", thu);
             row->SetDouble("Rozestavenost", 100);
         }
-        data.SetByte("Opotrebeni.Opotrebeni met", OPOT_ESTIMATE);
+        data.SetByte("Opotrebeni.Opotrebeni typ", 1);  // "Odborný odhad opotřebení"
         data.SetDouble("Opotrebeni.Opotrebeni", thu ? 20 : 10);
         SetWear(data, thu ? 18 : 9, thu ? 72 : 81);
     } else {

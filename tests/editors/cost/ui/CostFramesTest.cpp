@@ -41,6 +41,8 @@
 #include "WPRtfStorage.h"
 #include "QXUndoStack.h"
 #include "RPForm.h"
+#include "Streams.h"
+#include "TestSupport.h"
 #include "Rules.h"
 #include "Vyhlaska.h"
 
@@ -152,6 +154,62 @@ TEST_F(CostFramesTest, WearFrameStoresTheMethodAndRecomputes)
     h.Frame->QXIntEdit2->SetData(&remaining, sopUser);
     EXPECT_EQ(record->GetWord("Celkova zivotnost"), 60);
     EXPECT_EQ(h.Frame->QXIntEdit3->text(), QStringLiteral("60"));
+}
+
+// Showing the wear frame writes nothing into the record, whatever the variant and the offer mode:
+// the method, the year and the percentage are the computation's; the frame shows the percentage
+// of the variant from a copy. Only a variant the user chooses is stored.
+TEST_F(CostFramesTest, ShowingTheWearFrameWritesNothing)
+{
+    constexpr uint16_t none = 0xFFFF;
+    const struct {
+        int Mode;
+        uint8_t Decree;
+        uint8_t Type;
+        uint16_t Age, Remaining, Total;
+        double LongLived, Estimate;
+        const char *Built;
+        const char *Shown;  // the result label
+        uint8_t Chosen;     // "Opotrebeni met" after the user chooses the same variant
+    } cases[] = {
+        {2, 3, 0, 20, none, 80, NaNValue, NaNValue, "", "25,00 %", OPOT_LINEAR_80},
+        {2, 13, 0, 90, none, 80, NaNValue, NaNValue, "1936", "85,00 %", OPOT_LINEAR_85},
+        {4, 13, 5, 40, 60, none, 50, NaNValue, "", "74,07 %", OPOT_CUBIC},
+        {3, 0xFF, 3, 40, none, 100, NaNValue, NaNValue, "1986", "28,00 %", OPOT_SEMIQUADRATIC},
+        {3, 0xFF, 4, 40, none, 100, NaNValue, NaNValue, "", "16,00 %", OPOT_QUADRATIC},
+        {1, 5, 1, none, none, none, NaNValue, 30, "1990", "0,00 %", OPOT_ESTIMATE},
+        {5, 13, 0, 10, none, none, NaNValue, NaNValue, "2016", "0,00 %", OPOT_LINEAR_85},  // incomplete
+        {6, 13, 0, none, none, none, NaNValue, 12, "1990", "0,00 %", OPOT_LINEAR_85},     // no choice there
+    };
+    const auto bytes = [](const TQXDataObject *record) {
+        TMemoryStream stream;
+        record->Write(stream);
+        return testsupport::StreamBytes(stream);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Mode * 1000 + c.Type);
+        Hosted<TFOpotrebeniFrame> h("DC_BUDOVA_A_HALA");
+        TQXDataObject *record = h.Data->GetDataObject("Opotrebeni");
+        ASSERT_TRUE(record);
+        record->SetByte("Opotrebeni typ", c.Type);
+        record->SetByte("Opotrebeni met", OPOT_NONE);  // not any variant's method
+        record->SetWord("Stari", c.Age);
+        record->SetWord("Dalsi zivotnost", c.Remaining);
+        record->SetWord("Celkova zivotnost", c.Total);
+        record->SetDouble("Konstr dlouhe ziv", c.LongLived);
+        record->SetDouble("Opotrebeni", c.Estimate);
+        record->SetString("Rok", c.Built);
+        h.Frame->ReloadControls();
+        const std::string before = bytes(record);
+        h.Frame->UpdateFrame(c.Mode, c.Decree);
+        EXPECT_EQ(bytes(record), before);
+        EXPECT_EQ(h.Frame->ResultLabel->text(), QString::fromUtf8(c.Shown));
+        if (c.Mode > 4)
+            continue;
+        h.Frame->QXSelection1->Choose(c.Type == 0 ? 1 : 0);
+        h.Frame->QXSelection1->Choose(c.Type);
+        EXPECT_EQ(record->GetByte("Opotrebeni met"), c.Chosen);
+    }
 }
 
 TEST_F(CostFramesTest, WearFrameKeepsTheLifetimeTheUserTyped)
