@@ -5,8 +5,12 @@
 #include "QXConsistList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
+#include "Round.h"
 #include "Rules.h"
+#include "RulesSupport.h"
+#include "RulesTestSupport.h"
 #include "TestMethodology.h"
+#include "CostKindDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +269,64 @@ TEST_F(StudnaTest, RegisteredVariant)
     EXPECT_EQ(data->GetByte("Typ"), 0);
     for (const char *sub : {"KP", "Pamatka", "Opotrebeni", "Nedostavba", "Radon", "VPodil"})
         EXPECT_NE(data->GetDataObject(sub), nullptr) << sub;
+}
+
+// A well valued in a document, where K5 is 1.2 and KP comes from the municipality.
+class StudnaDocumentTest : public rulestest::CostKindTest
+{
+  protected:
+    rulestest::TCostKindMethodology &Methodology() override
+    {
+        static const int editions[] = {16, 141};
+        static rulestest::TCostKindMethodology m = rulestest::MakeCostKindMethodology(
+            206, "STUDNA DOC", editions, [] { return std::vector<TQXMVariant *>{GetStudnaVariant()}; });
+        return m;
+    }
+    TQXMethod *DugWell(int edition)
+    {
+        TQXMethod *m = Add(edition, GetStudnaVariant());
+        m->Data.SetByte("Typ", 0);
+        m->Data.SetDouble("Hloubka", 12);
+        return m;
+    }
+};
+
+// Dug 12 m with one hand pump worn apart by half and the general wear of 20 %.
+TEST_F(StudnaDocumentTest, CoefficientsAndSeparatePumpWearCarryThroughTheChain)
+{
+    review->Data.SetDword("Kód obce"_cz, 110050);
+    TQXMethod *m = DugWell(16);
+    m->Data.SetByte("Man pumpa", 1);
+    m->Data.SetBool("Is opotrebeni pumpy", true);
+    m->Data.SetDouble("Opotrebeni pump", 50);
+    rulestest::FillWear(m);
+    const double price = Compute(m);
+    const long double K5 = m->Result.GetDouble("K5"), Ki = m->Result.GetDouble("KI"), Kp = m->Result.GetDouble("KP");
+    EXPECT_DOUBLE_EQ(static_cast<double>(K5), 1.2);
+    EXPECT_TRUE(m->Result.GetBool("IS KP"));
+    ASSERT_NE(static_cast<double>(Ki * Kp), 1.0) << "the figure must see Ki and KP at work";
+    const double base = 39200 + 2772;
+    EXPECT_DOUBLE_EQ(m->Result.GetDouble("ZAKLADNI CENA"), base);
+    const double adjusted = RoundToCents(static_cast<double>(base * K5 * Ki * Kp));
+    EXPECT_DOUBLE_EQ(values.ZCU, adjusted);
+    EXPECT_DOUBLE_EQ(values.NakladovaBezUprav, RoundToCents(static_cast<double>(base * K5 * Ki)));
+    const double pumps = static_cast<double>(2772 * K5 * Ki * Kp);
+    EXPECT_NEAR(m->Result.GetDouble("PUMPY CENA"), pumps, 1e-6);
+    EXPECT_NEAR(m->Result.GetDouble("V CENA"), adjusted - pumps, 1e-6);
+    EXPECT_DOUBLE_EQ(values.Opotrebeni, 20);
+    const double expected = RoundToCents(0.8 * (adjusted - pumps)) + pumps * 0.5;
+    EXPECT_NEAR(price, expected, 0.006);
+    EXPECT_DOUBLE_EQ(m->Data.GetDouble("Cena"), price);
+    EXPECT_DOUBLE_EQ(values.CC, price);
+    EXPECT_NEAR(values.NakladovaCena, price / static_cast<double>(Kp), 1e-6);
+    EXPECT_DOUBLE_EQ(values.NakladovaBezOpotrebeni, RoundToHundredths(adjusted / static_cast<double>(Kp)));
+    EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_JCena"), RoundToHundredths(price / 12));
+    EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHS"), 0.8 * price);
+}
+
+TEST_F(StudnaDocumentTest, BankFiguresFollowTheDocumentsBuildingState)
+{
+    ExpectBankFiguresByBuildingState([&] { return DugWell(141); }, "O CENA", &RoundToThousands);
 }
 
 } // namespace
