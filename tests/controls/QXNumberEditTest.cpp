@@ -244,6 +244,47 @@ TEST_F(QXNumberEditTest, RefusalsShowTheirMessageKeepTheFocusAndStoreNothing)
     EXPECT_EQ(Form->Count->cursorPosition(), 3);
 }
 
+// A validator's answer decides alone: a refusal without a text still stores nothing, and a
+// text given with an acceptance is not shown.
+TEST_F(QXNumberEditTest, ValidatorAnswerDecidesWhateverItsText)
+{
+    std::vector<std::string> shown;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.emplace_back(text.ToCharPtr());
+        return IDOK;
+    });
+    struct TCase {
+        bool Result;
+        const char *Message;
+    } cases[] = {{false, ""}, {false, "Ne"}, {true, "Pozor"}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Message) + (c.Result ? " accepted" : " refused"));
+        shown.clear();
+        Data->SetByte("Pocet", 7);
+        Data->SetDouble("Cena", 1.5);
+        Form->Count->GetData();
+        Form->Price->GetData();
+        Form->Count->OnValidate = [&](TQXIntEdit *, int64_t, TQXString &message, bool &result) {
+            message = c.Message;
+            result = c.Result;
+        };
+        Form->Price->OnValidate = [&](TQXDoubleEdit *, double, TQXString &message, bool &result) {
+            message = c.Message;
+            result = c.Result;
+        };
+        for (auto [edit, typed] : {std::pair<QLineEdit *, const char *>{Form->Count, "9"}, {Form->Price, "2,5"}}) {
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            TypeAndLeave(edit, typed);
+            if (!c.Result)
+                QTest::keyClick(edit, Qt::Key_Escape);
+        }
+        EXPECT_EQ(Data->GetByte("Pocet"), c.Result ? 9 : 7);
+        EXPECT_DOUBLE_EQ(Data->GetDouble("Cena"), c.Result ? 2.5 : 1.5);
+        EXPECT_EQ(shown, c.Result ? std::vector<std::string>{} : std::vector<std::string>(2, c.Message));
+    }
+}
+
 // Cut on a field that is merely active takes the whole value: it is stored empty, or, when
 // the field needs a value, refused and left being edited like a deleted value.
 TEST_F(QXNumberEditTest, CutOfAWholeValueStoresItEmptyOrKeepsEditing)

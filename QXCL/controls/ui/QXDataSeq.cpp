@@ -111,10 +111,10 @@ void TQXDataSeq::Loaded()
         OnAttachData(this);
 }
 
-void TQXDataSeq::AttachedData(TQXList *list, void *data, void *extraData)
+void TQXDataSeq::AttachedData(TQXList *list, void *context, void *extraData)
 {
     FList = list;
-    FData = data;
+    FData = context;
     FExtraData = extraData;
     ResetColumns();
     clear();

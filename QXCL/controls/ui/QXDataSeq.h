@@ -49,7 +49,7 @@ class TQXDataSeq : public TQXControl<QTreeWidget>
     std::function<void(TQXDataSeq *, bool ticked, void *user)> OnColumnStatusChanged;
 
     void Loaded() override;
-    void AttachedData(TQXList *list, void *data, void *extraData);
+    void AttachedData(TQXList *list, void *context, void *extraData);
     TQXList *List() const { return FList; }
     void *GetExtraData() const { return FExtraData; }
 

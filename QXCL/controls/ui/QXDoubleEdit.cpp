@@ -59,14 +59,15 @@ bool TQXDoubleEdit::SetData(const void *value, eSetOperation op)
     }
     if (!std::isnan(x) && op == sopUser) {
         TQXString message;
-        if (OnValidate) {
-            bool result = true;
+        // The validator's answer decides, also when it gives no text.
+        bool result = true;
+        if (OnValidate)
             OnValidate(this, x, message, result);
-            if (result)
-                message = TQXString();
-        } else
+        else {
             message = DoubleLimitMessage(x, MinValue, MaxValue, DecimalPlaces);
-        if (!message.IsEmpty()) {
+            result = message.IsEmpty();
+        }
+        if (!result) {
             Refuse(message);
             return false;
         }

@@ -57,14 +57,15 @@ bool TQXIntEdit::SetData(const void *value, eSetOperation op)
     }
     if (!noValue && op == sopUser) {
         TQXString message;
-        if (OnValidate) {
-            bool result = true;
+        // The validator's answer decides, also when it gives no text.
+        bool result = true;
+        if (OnValidate)
             OnValidate(this, static_cast<int64_t>(number), message, result);
-            if (result)
-                message = TQXString();
-        } else
+        else {
             message = IntLimitMessage(number, MinValue, MaxValue);
-        if (!message.IsEmpty()) {
+            result = message.IsEmpty();
+        }
+        if (!result) {
             Refuse(message);
             return false;
         }
