@@ -671,6 +671,13 @@ TEST_F(ProfileEditorTest, WrittenChangesReachTheNextReportAndClosingAsksAboutThe
     ASSERT_EQ(Shown.size(), 1);
     EXPECT_TRUE(Shown[0].startsWith(U8("Chyba|Katalog výstupních šablon nelze uložit: "))) << Shown[0].toStdString();
     EXPECT_TRUE(Editor->Modified());
+    // Yes to the closing question while the write still fails: the window and its changes stay
+    Shown.clear();
+    Answer = IDYES;
+    EXPECT_FALSE(Editor->close());
+    ASSERT_EQ(Shown.size(), 2);
+    EXPECT_TRUE(Shown[1].startsWith(U8("Chyba|Katalog výstupních šablon nelze uložit: "))) << Shown[1].toStdString();
+    EXPECT_TRUE(Editor->Modified());
     R.ProfileFileName = Dir / "sysprof.dat";
 
     // closing with changes asks; No leaves the files as they were

@@ -1223,8 +1223,14 @@ void TFProfil::closeEvent(QCloseEvent *event)
 {
     if (Modified() &&
         QXMessageBox("Data Editoru profilů nejsou uloženy - Uložit?"_cz, "Upozornění - dotaz"_cz, MB_YESNO | MB_ICONQUESTION) ==
-            IDYES)
+            IDYES) {
         WriteChanges();
+        // the write failed and said so: closing now would lose the changes at the program's end
+        if (Modified()) {
+            event->ignore();
+            return;
+        }
+    }
     TToolWindow::closeEvent(event);
 }
 
