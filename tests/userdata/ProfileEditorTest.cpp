@@ -550,6 +550,14 @@ TEST_F(ProfileEditorTest, TheVariantTextHasARulerAboveIt)
     EXPECT_EQ(ruler->width(), Editor->Editor->width());
 }
 
+// Text that brings no font of its own is written into the variant in 9-point Arial.
+TEST_F(ProfileEditorTest, TheVariantTextDefaultsToNinePointArial)
+{
+    const TWPCharAttr font = Editor->Editor->Text().GetDefaultFont();
+    EXPECT_EQ(font.Size, 18);  // half-points
+    EXPECT_EQ(font.FontNr, Editor->Editor->Text().Doc().FontNr("Arial"));
+}
+
 TEST_F(ProfileEditorTest, ShowCheckBoxesSwitchTheCommandsAndGridLinesOfTheView)
 {
     EXPECT_TRUE(Editor->ShowCommands->isChecked());

@@ -261,7 +261,7 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     Editor = new TQXRichText;
     Editor->setObjectName(QStringLiteral("QXRichText1"));
-    Editor->Text().SetDefaultFont("Arial", 18);
+    Editor->Text().SetDefaultFont("Arial", 9);
     Editor->setEnabled(false);
     // the commands are the administrator's to edit: shown, not protected
     TWPHiddenTextAttr commands = Editor->GetHiddenTextAttr();
