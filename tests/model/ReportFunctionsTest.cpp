@@ -113,6 +113,11 @@ TEST_F(ReportFunctionsTest, ConditionsOnFields)
     review->Data.SetDouble("Cena SPoz", NAN);
     for (const Case &c : cases)
         EXPECT_EQ(Merge(c.body), c.expected) << c.what;
+    // the land of a unit-only property is not reported, though a used land object exists
+    for (const uint16_t type : {31, 1031}) {
+        review->Data.SetWord("Typ nemovitosti", type);
+        EXPECT_EQ(Merge(R"({\v if(IsPozemekPresent(x))}A{\v else}N{\v endif})"), "N") << type;
+    }
 }
 
 // The conditions called directly, for the values the templates cannot set.

@@ -550,6 +550,14 @@ TEST_F(ProfileEditorTest, TheVariantTextHasARulerAboveIt)
     EXPECT_EQ(ruler->width(), Editor->Editor->width());
 }
 
+// Text that brings no font of its own is written into the variant in 9-point Arial.
+TEST_F(ProfileEditorTest, TheVariantTextDefaultsToNinePointArial)
+{
+    const TWPCharAttr font = Editor->Editor->Text().GetDefaultFont();
+    EXPECT_EQ(font.Size, 18);  // half-points
+    EXPECT_EQ(font.FontNr, Editor->Editor->Text().Doc().FontNr("Arial"));
+}
+
 TEST_F(ProfileEditorTest, ShowCheckBoxesSwitchTheCommandsAndGridLinesOfTheView)
 {
     EXPECT_TRUE(Editor->ShowCommands->isChecked());
@@ -670,6 +678,13 @@ TEST_F(ProfileEditorTest, WrittenChangesReachTheNextReportAndClosingAsksAboutThe
     Editor->WriteButton->click();
     ASSERT_EQ(Shown.size(), 1);
     EXPECT_TRUE(Shown[0].startsWith(U8("Chyba|Katalog výstupních šablon nelze uložit: "))) << Shown[0].toStdString();
+    EXPECT_TRUE(Editor->Modified());
+    // Yes to the closing question while the write still fails: the window and its changes stay
+    Shown.clear();
+    Answer = IDYES;
+    EXPECT_FALSE(Editor->close());
+    ASSERT_EQ(Shown.size(), 2);
+    EXPECT_TRUE(Shown[1].startsWith(U8("Chyba|Katalog výstupních šablon nelze uložit: "))) << Shown[1].toStdString();
     EXPECT_TRUE(Editor->Modified());
     R.ProfileFileName = Dir / "sysprof.dat";
 

@@ -261,7 +261,7 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
     Tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     Editor = new TQXRichText;
     Editor->setObjectName(QStringLiteral("QXRichText1"));
-    Editor->Text().SetDefaultFont("Arial", 18);
+    Editor->Text().SetDefaultFont("Arial", 9);
     Editor->setEnabled(false);
     // the commands are the administrator's to edit: shown, not protected
     TWPHiddenTextAttr commands = Editor->GetHiddenTextAttr();
@@ -1223,8 +1223,14 @@ void TFProfil::closeEvent(QCloseEvent *event)
 {
     if (Modified() &&
         QXMessageBox("Data Editoru profilů nejsou uloženy - Uložit?"_cz, "Upozornění - dotaz"_cz, MB_YESNO | MB_ICONQUESTION) ==
-            IDYES)
+            IDYES) {
         WriteChanges();
+        // the write failed and said so: closing now would lose the changes at the program's end
+        if (Modified()) {
+            event->ignore();
+            return;
+        }
+    }
     TToolWindow::closeEvent(event);
 }
 
