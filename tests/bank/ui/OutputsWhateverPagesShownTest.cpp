@@ -37,6 +37,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,29 @@ TEST_F(OutputsWhateverPagesShownTest, ALandPageShownAddsNoLandUntilItsFirstEdit)
     name->setText(QStringLiteral("Pozemek pod domem"));
     name->SetData(nullptr, sopUser);
     EXPECT_EQ(GetFirstMethodOfSectionGroup(review, "SG_POZEMKY"), land->Method());
+}
+
+// A name typed on the land page of a flat without land and left with the caret still in it, by
+// choosing another page, is kept: the land joins the document with the name.
+TEST_F(OutputsWhateverPagesShownTest, ANameTypedOnANewLandPageIsKeptWhenAnotherPageIsChosen)
+{
+    Outputs(3, &FlatWithoutLand, false, "flat-noland-typed");
+    auto *review = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+    ASSERT_TRUE(review);
+    auto *posudek = dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    auto *land = dynamic_cast<TFVecnaTrh *>(banktest::ShowSideBarPage(posudek, "Pozemky"));
+    ASSERT_TRUE(land);
+    TQXStringEdit *name = land->FHeaderFrame1->QXStringEdit1;
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Zahrada"));
+    ASSERT_TRUE(banktest::ShowSideBarPage(posudek, "Rekapitulace"));
+    QCoreApplication::processEvents();
+    TQXMethod *method = GetFirstMethodOfSectionGroup(review, "SG_POZEMKY");
+    ASSERT_TRUE(method);
+    ASSERT_TRUE(method->Object);
+    EXPECT_NE(QXToUtf8(method->Object->Data.GetString("Name")).find("Zahrada"), std::string::npos)
+        << QXToUtf8(method->Object->Data.GetString("Name"));
 }
 
 // Opening the window of an engineering structure whose Ki class its list lacks changes no output:
