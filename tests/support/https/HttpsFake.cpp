@@ -171,6 +171,9 @@ HttpsFake::HttpsFake(const TIssued &certificate)
                 return sink.write(body.data() + offset, 1);
             });
     };
+    // a loaded machine may starve the test's client for seconds; the fake must not give up first
+    FServer->set_read_timeout(std::chrono::seconds(60));
+    FServer->set_write_timeout(std::chrono::seconds(60));
     FServer->Get(R"(/.*)", serve);
     FServer->Post(R"(/.*)", serve);
     FPort = FServer->bind_to_any_port("127.0.0.1");
