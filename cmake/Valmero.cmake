@@ -174,11 +174,14 @@ function(valmero_test target)
   set(_env "QT_QPA_PLATFORM=offscreen;VALMERO_DATA_DIR=${VALMERO_DATA_DIR}")
   # a pattern that matches no case (a renamed test) fails instead of passing empty
   set(_none "] 0 tests from 0 test suites ran")
+  # only a guard against a hang: a shared, loaded machine ran a whole suite for 17 minutes,
+  # past ctest's default of 25
+  set(_guard 3600)
   set(_rest)
   foreach(_p ${ARG_ISOLATED})
     add_test(NAME ${target}:${_p} COMMAND ${target} --gtest_filter=${_p}
       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    set_tests_properties(${target}:${_p} PROPERTIES ENVIRONMENT "${_env}" FAIL_REGULAR_EXPRESSION "${_none}")
+    set_tests_properties(${target}:${_p} PROPERTIES ENVIRONMENT "${_env}" FAIL_REGULAR_EXPRESSION "${_none}" TIMEOUT ${_guard})
     list(APPEND _rest ${_p})
   endforeach()
   set(_filter)
@@ -188,7 +191,7 @@ function(valmero_test target)
   endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${target} COMMAND ${target} ${_filter} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${_env}" FAIL_REGULAR_EXPRESSION "${_none}")
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${_env}" FAIL_REGULAR_EXPRESSION "${_none}" TIMEOUT ${_guard})
   else()
     math(EXPR _last "${ARG_SHARDS} - 1")
     foreach(_i RANGE ${_last})
@@ -197,7 +200,7 @@ function(valmero_test target)
       add_test(NAME ${_name} COMMAND ${target} ${_filter} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
       set_tests_properties(${_name} PROPERTIES
         ENVIRONMENT "${_env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i}"
-        FAIL_REGULAR_EXPRESSION "${_none}")
+        FAIL_REGULAR_EXPRESSION "${_none}" TIMEOUT ${_guard})
     endforeach()
   endif()
 endfunction()
