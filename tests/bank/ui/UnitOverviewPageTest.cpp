@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -153,6 +154,48 @@ TEST_F(UnitOverviewPageTest, RowsTypedAsTheUserTypesThem)
     Settle();
     EXPECT_EQ(Unit("Byty", 0)->GetWord("Typ prostoru"), kBQNoUnitType);
     EXPECT_EQ(Unit("Byty", 1)->GetWord("Typ prostoru"), kBQNoUnitType);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// A unit type taken away by any key or menu leaves its units without a type (else they would
+// be valued by a type that is gone).
+TEST_F(UnitOverviewPageTest, ATypeTakenAwayAnyWayLeavesItsUnitsWithoutOne)
+{
+    TFBQPrehledJednotek *page = Open("Přehled jednotek - \nstávající stav", 2);
+    ASSERT_TRUE(page);
+    const struct {
+        TQXSheet *Types, *Units;
+        const char *UnitList;
+    } kinds[] = {{page->TypyBytuSheet, page->BytySheet, "Byty"},
+                 {page->TypNebytuSheet, page->NebytySheet, "Nebyty"},
+                 {page->TypyGaraziSheet, page->GarazeSheet, "Garaze"}};
+    const struct {
+        const char *Name;
+        std::function<void(TQXSheet *)> Run;
+    } ways[] = {
+        {"Ctrl+Delete", [](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier); }},
+        {"Vyjmout objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjCut(); }},
+        {"Odstranit objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjClear(); }},
+    };
+    for (int k = 0; k < 3; ++k) {
+        page->QXPageControl1->setCurrentIndex(k);
+        Settle();
+        AddLine(kinds[k].Units);
+        for (const auto &way : ways) {
+            SCOPED_TRACE(std::string(kinds[k].UnitList) + " " + way.Name);
+            AddLine(kinds[k].Types);
+            TQXDataObject *type = dynamic_cast<TQXDataObject *>(kinds[k].Types->GetRowDataObject(0));
+            ASSERT_TRUE(type);
+            Unit(kinds[k].UnitList, 0)->SetWord("Typ prostoru", type->GetWord("Id"));
+            kinds[k].Types->FocusOnColRow(0, 0);
+            Settle();
+            ASSERT_TRUE(kinds[k].Types->CurrentControl());
+            way.Run(kinds[k].Types);
+            Settle();
+            EXPECT_EQ(kinds[k].Types->DataLineCount(), 0);
+            EXPECT_EQ(Unit(kinds[k].UnitList, 0)->GetWord("Typ prostoru"), kBQNoUnitType);
+        }
+    }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 

@@ -16,12 +16,14 @@
 #include "VynosTrh.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -109,6 +111,73 @@ TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
     EXPECT_FALSE(can);
     if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
         frame->grab().save(QString::fromUtf8(folder) + QStringLiteral("/income-units.png"));
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The six unit and type sheets show the unit overview's own lists: no key or menu takes a line
+// away or adds one here (a type gone from here would leave its units valued at 0). The menu
+// opened afterwards finds the heap whole.
+TEST(UnitFrameTest, UnitAndTypeSheetsKeepTheOverviewsLines)
+{
+    RegisterRules();
+    TQXMethod method;
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
+            method.Variant = v;
+    ASSERT_NE(method.Variant, nullptr);
+    method.Data.SetDataClass(method.Variant->InputClass);
+    TQXDataClassObject overview(GetUnitOverviewClass());
+    method.Data.GetDataObject("Přehled jednotek"_cz) = &overview;
+    const char *lists[] = {"Typy bytu", "Byty", "Typy nebytu", "Nebyty", "Typy garazi", "Garaze"};
+    for (const char *list : lists)
+        for (int i = 0; i < 2; ++i) {
+            TQXDataObject *row = Append(overview, list);
+            row->SetWord(list[0] == 'T' ? "Id" : "Typ prostoru", 1);
+        }
+
+    SetNextFormData(&method.Data, nullptr);
+    std::unique_ptr<UnitHost> form(CreateForm<UnitHost>());
+    auto *frame = dynamic_cast<TFVynosTrhFrame2 *>(CreateVynosTrhFrame2(&method, form.get()));
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1100, 700);
+    form->show();
+    Settle();
+    const struct {
+        TQXSheet *Sheet;
+        int Page;
+    } sheets[] = {{frame->QXSheet2, 0},        {frame->BytySheet, 0},       {frame->TypyNebytuSheet, 1},
+                  {frame->NebytySheet, 1},     {frame->TypyGaraziSheet, 2}, {frame->GarazeSheet, 2}};
+    const struct {
+        const char *Name;
+        std::function<void(TQXSheet *)> Run;
+    } ways[] = {
+        {"Ctrl+Delete", [](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier); }},
+        {"Vyjmout objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjCut(); }},
+        {"Odstranit objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjClear(); }},
+        {"Insert", [](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert); }},
+        {"Vložit objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjCopy(); s->CurrentControl()->OnObjPaste(); }},
+    };
+    for (const auto &sheet : sheets) {
+        frame->QXPageControl1->setCurrentIndex(sheet.Page);
+        Settle();
+        for (const auto &way : ways) {
+            SCOPED_TRACE(sheet.Sheet->objectName().toStdString() + " " + way.Name);
+            sheet.Sheet->FocusOnColRow(0, 1);
+            Settle();
+            ASSERT_TRUE(sheet.Sheet->CurrentControl());
+            way.Run(sheet.Sheet);
+            Settle();
+            EXPECT_EQ(sheet.Sheet->DataLineCount(), 2);
+            for (const char *list : lists)
+                EXPECT_EQ(overview.GetList(list)->GetSize(), 2) << list;
+        }
+    }
+    QMenu menu;
+    menu.addAction(QStringLiteral("Úpravy"));
+    menu.popup(QPoint(10, 10));
+    Settle();
+    menu.close();
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
