@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -353,7 +354,7 @@ TEST_F(QXDataSeqTest, PasteAndMovesWorkWithoutTheOwnersEvents)
     EXPECT_EQ(gChanges, 1); // the document learns of it, else it closes unsaved
 
     using Move = std::function<void(TQXDataSeq *)>;
-    auto byMenu = [this](TQXDataSeq *s, const char *caption) {
+    auto byMenu = [](TQXDataSeq *s, const char *caption) {
         std::unique_ptr<QMenu> menu(s->BuildContextMenu());
         QAction *entry = MenuEntry(*menu, caption);
         ASSERT_TRUE(entry && entry->isEnabled());

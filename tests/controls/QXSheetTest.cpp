@@ -854,8 +854,8 @@ TEST_F(QXSheetPictureTest, ALineIsAsTallAsItsPicture)
 // edited; the clipboard holds the second line's record.
 TEST_F(QXSheetTest, EveryWayALineGoesOrComesAsksTheOwnerAndRaisesTheCleanUp)
 {
-    using Way = std::function<void(QXSheetTest &)>;
-    auto editor = [](QXSheetTest &t) { return t.Sheet->GetEditControl(0); };
+    using Way = std::function<void()>;
+    auto editor = [this] { return Sheet->GetEditControl(0); };
     const struct {
         const char *Name;
         const char *Asked;
@@ -863,22 +863,25 @@ TEST_F(QXSheetTest, EveryWayALineGoesOrComesAsksTheOwnerAndRaisesTheCleanUp)
         const char *CleanUp;
         int Lines;
         bool Cuts;
+        // a key or menu of the user: the document learns of the change (a call of the
+        // program's own reports as its caller sees fit)
+        bool ByUser;
         Way Run;
     } ways[] = {
-        {"Ctrl+Delete", "delete 0", "deleted 0 okna, 1 left", 1, false,
-         [](QXSheetTest &t) { t.Key(Qt::Key_Delete, Qt::ControlModifier); }},
-        {"Odstranit objekt", "delete 0", "deleted 0 okna, 1 left", 1, false,
-         [&](QXSheetTest &t) { editor(t)->OnObjClear(); }},
-        {"Vyjmout objekt", "delete 0", "deleted 0 okna, 1 left", 1, true,
-         [&](QXSheetTest &t) { editor(t)->OnObjCut(); }},
-        {"DeleteLine", "delete 0", "deleted 0 okna, 1 left", 1, false,
-         [](QXSheetTest &t) { t.Sheet->DeleteLine(t.Sheet->ActiveLineIndex()); }},
-        {"CutLine", "delete 0", "deleted 0 okna, 1 left", 1, true, [](QXSheetTest &t) { t.Sheet->CutLine(); }},
+        {"Ctrl+Delete", "delete 0", "deleted 0 okna, 1 left", 1, false, true,
+         [this] { Key(Qt::Key_Delete, Qt::ControlModifier); }},
+        {"Odstranit objekt", "delete 0", "deleted 0 okna, 1 left", 1, false, true,
+         [&] { editor()->OnObjClear(); }},
+        {"Vyjmout objekt", "delete 0", "deleted 0 okna, 1 left", 1, true, true,
+         [&] { editor()->OnObjCut(); }},
+        {"DeleteLine", "delete 0", "deleted 0 okna, 1 left", 1, false, false,
+         [this] { Sheet->DeleteLine(Sheet->ActiveLineIndex()); }},
+        {"CutLine", "delete 0", "deleted 0 okna, 1 left", 1, true, false, [this] { Sheet->CutLine(); }},
         // Insert copies the edited line below it; a paste puts the record above it
-        {"Insert", "insert 1", "inserted 1 okna 2", 3, false, [](QXSheetTest &t) { t.Key(Qt::Key_Insert); }},
-        {"Vložit objekt", "insert 0", "inserted 0 dvere 9", 3, false,
-         [&](QXSheetTest &t) { editor(t)->OnObjPaste(); }},
-        {"PasteLine", "insert 0", "inserted 0 dvere 9", 3, false, [](QXSheetTest &t) { t.Sheet->PasteLine(); }},
+        {"Insert", "insert 1", "inserted 1 okna 2", 3, false, true, [this] { Key(Qt::Key_Insert); }},
+        {"Vložit objekt", "insert 0", "inserted 0 dvere 9", 3, false, true,
+         [&] { editor()->OnObjPaste(); }},
+        {"PasteLine", "insert 0", "inserted 0 dvere 9", 3, false, false, [this] { Sheet->PasteLine(); }},
     };
     auto clipboardName = [] {
         const QByteArray clip = ClipboardBytes(MimeKorvelDObject());
@@ -917,7 +920,7 @@ TEST_F(QXSheetTest, EveryWayALineGoesOrComesAsksTheOwnerAndRaisesTheCleanUp)
             Sheet->FocusOnColRow(0, 0);
             Settle();
             gChanges = 0;
-            way.Run(*this);
+            way.Run();
             Settle();
 
             EXPECT_EQ(asked, std::vector<std::string>{way.Asked});
@@ -932,7 +935,7 @@ TEST_F(QXSheetTest, EveryWayALineGoesOrComesAsksTheOwnerAndRaisesTheCleanUp)
             EXPECT_EQ(size, way.Lines);
             EXPECT_EQ(Sheet->GetLineCnt(), way.Lines + 1);
             EXPECT_EQ(heard, std::vector<std::string>{way.CleanUp});
-            EXPECT_EQ(gChanges, 1);
+            EXPECT_EQ(gChanges, way.ByUser ? 1 : 0);
             EXPECT_STREQ(clipboardName().ToCharPtr(), way.Cuts ? "okna" : "dvere");
         }
     }
