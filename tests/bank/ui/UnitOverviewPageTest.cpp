@@ -18,6 +18,7 @@
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "SheetColumns.h"
+#include "SheetLineWays.h"
 #include "System.h"
 
 #include <QApplication>
@@ -169,19 +170,13 @@ TEST_F(UnitOverviewPageTest, ATypeTakenAwayAnyWayLeavesItsUnitsWithoutOne)
     } kinds[] = {{page->TypyBytuSheet, page->BytySheet, "Byty"},
                  {page->TypNebytuSheet, page->NebytySheet, "Nebyty"},
                  {page->TypyGaraziSheet, page->GarazeSheet, "Garaze"}};
-    const struct {
-        const char *Name;
-        std::function<void(TQXSheet *)> Run;
-    } ways[] = {
-        {"Ctrl+Delete", [](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier); }},
-        {"Vyjmout objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjCut(); }},
-        {"Odstranit objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjClear(); }},
-    };
     for (int k = 0; k < 3; ++k) {
         page->QXPageControl1->setCurrentIndex(k);
         Settle();
         AddLine(kinds[k].Units);
-        for (const auto &way : ways) {
+        for (const TSheetLineWay &way : SheetLineWays()) {
+            if (way.Adds)
+                continue;
             SCOPED_TRACE(std::string(kinds[k].UnitList) + " " + way.Name);
             AddLine(kinds[k].Types);
             TQXDataObject *type = dynamic_cast<TQXDataObject *>(kinds[k].Types->GetRowDataObject(0));

@@ -33,6 +33,7 @@
 #include "QXUndoStack.h"
 #include "QuickValues.h"
 #include "SheetColumns.h"
+#include "SheetLineWays.h"
 #include "ShellRegistry.h"
 #include "TestSupport.h"
 #include "ThuElements.h"
@@ -593,22 +594,12 @@ TEST_F(ThuCostFrameTest, UnitSheetsKeepTheOverviewsUnits)
     doc.Window->activateWindow();
     page->QXPageControl1->setCurrentWidget(page->UnitsPage);
     SettleEvents();
-    const struct {
-        const char *Name;
-        std::function<void(TQXSheet *)> Run;
-    } ways[] = {
-        {"Ctrl+Delete", [](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier); }},
-        {"Vyjmout objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjCut(); }},
-        {"Odstranit objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjClear(); }},
-        {"Insert", [](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert); }},
-        {"Vložit objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjCopy(); s->CurrentControl()->OnObjPaste(); }},
-    };
     TQXSheet *sheets[] = {page->BytySheet, page->NebytySheet, page->QXSheet1};
     for (int k = 0; k < 3; ++k) {
         page->QXPageControl2->setCurrentIndex(k);
         SettleEvents();
         sheets[k]->GetData(); // the units were added behind its back
-        for (const auto &way : ways) {
+        for (const TSheetLineWay &way : SheetLineWays()) {
             SCOPED_TRACE(std::string(lists[k]) + " " + way.Name);
             sheets[k]->FocusOnColRow(Column(sheets[k], "JRC")->Index(), 1);
             SettleEvents();

@@ -12,6 +12,7 @@
 #include "RPForm.h"
 #include "Rules.h"
 #include "SheetColumns.h"
+#include "SheetLineWays.h"
 #include "UnitOverview.h"
 #include "VynosTrh.h"
 
@@ -35,6 +36,33 @@ public:
     UnitHost() { resize(1100, 700); }
 };
 
+// The bank's income-by-units variant of the method, on the overview.
+bool BindToOverview(TQXMethod &method, TQXDataClassObject &overview)
+{
+    RegisterRules();
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
+            method.Variant = v;
+    if (method.Variant == nullptr)
+        return false;
+    method.Data.SetDataClass(method.Variant->InputClass);
+    method.Data.GetDataObject("Přehled jednotek"_cz) = &overview;
+    return true;
+}
+
+TFVynosTrhFrame2 *OpenFrame(TQXMethod &method, std::unique_ptr<UnitHost> &form)
+{
+    SetNextFormData(&method.Data, nullptr);
+    form.reset(CreateForm<UnitHost>());
+    auto *frame = dynamic_cast<TFVynosTrhFrame2 *>(CreateVynosTrhFrame2(&method, form.get()));
+    if (frame == nullptr)
+        return nullptr;
+    frame->resize(1100, 700);
+    form->show();
+    Settle();
+    return frame;
+}
+
 TQXDataObject *Append(TQXDataObject &owner, const char *list)
 {
     auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
@@ -44,15 +72,9 @@ TQXDataObject *Append(TQXDataObject &owner, const char *list)
 
 TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
 {
-    RegisterRules();
     TQXMethod method;
-    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
-        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
-            method.Variant = v;
-    ASSERT_NE(method.Variant, nullptr);
-    method.Data.SetDataClass(method.Variant->InputClass);
     TQXDataClassObject overview(GetUnitOverviewClass());
-    method.Data.GetDataObject("Přehled jednotek"_cz) = &overview;
+    ASSERT_TRUE(BindToOverview(method, overview));
     TQXDataObject *type = Append(overview, "Typy garazi");
     type->SetWord("Id", 4);
     type->SetString("Nazev", "garáž"_cz);
@@ -67,13 +89,9 @@ TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
         g->SetBool("Present", i == 0);
     }
 
-    SetNextFormData(&method.Data, nullptr);
-    std::unique_ptr<UnitHost> form(CreateForm<UnitHost>());
-    auto *frame = dynamic_cast<TFVynosTrhFrame2 *>(CreateVynosTrhFrame2(&method, form.get()));
+    std::unique_ptr<UnitHost> form;
+    TFVynosTrhFrame2 *frame = OpenFrame(method, form);
     ASSERT_NE(frame, nullptr);
-    frame->resize(1100, 700);
-    form->show();
-    Settle();
     frame->QXPageControl1->setCurrentIndex(2);
     Settle();
     TQXSheet *garages = frame->GarazeSheet;
@@ -120,15 +138,9 @@ TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
 // opened afterwards finds the heap whole.
 TEST(UnitFrameTest, UnitAndTypeSheetsKeepTheOverviewsLines)
 {
-    RegisterRules();
     TQXMethod method;
-    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
-        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
-            method.Variant = v;
-    ASSERT_NE(method.Variant, nullptr);
-    method.Data.SetDataClass(method.Variant->InputClass);
     TQXDataClassObject overview(GetUnitOverviewClass());
-    method.Data.GetDataObject("Přehled jednotek"_cz) = &overview;
+    ASSERT_TRUE(BindToOverview(method, overview));
     const char *lists[] = {"Typy bytu", "Byty", "Typy nebytu", "Nebyty", "Typy garazi", "Garaze"};
     for (const char *list : lists)
         for (int i = 0; i < 2; ++i) {
@@ -136,32 +148,18 @@ TEST(UnitFrameTest, UnitAndTypeSheetsKeepTheOverviewsLines)
             row->SetWord(list[0] == 'T' ? "Id" : "Typ prostoru", 1);
         }
 
-    SetNextFormData(&method.Data, nullptr);
-    std::unique_ptr<UnitHost> form(CreateForm<UnitHost>());
-    auto *frame = dynamic_cast<TFVynosTrhFrame2 *>(CreateVynosTrhFrame2(&method, form.get()));
+    std::unique_ptr<UnitHost> form;
+    TFVynosTrhFrame2 *frame = OpenFrame(method, form);
     ASSERT_NE(frame, nullptr);
-    frame->resize(1100, 700);
-    form->show();
-    Settle();
     const struct {
         TQXSheet *Sheet;
         int Page;
     } sheets[] = {{frame->QXSheet2, 0},        {frame->BytySheet, 0},       {frame->TypyNebytuSheet, 1},
                   {frame->NebytySheet, 1},     {frame->TypyGaraziSheet, 2}, {frame->GarazeSheet, 2}};
-    const struct {
-        const char *Name;
-        std::function<void(TQXSheet *)> Run;
-    } ways[] = {
-        {"Ctrl+Delete", [](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier); }},
-        {"Vyjmout objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjCut(); }},
-        {"Odstranit objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjClear(); }},
-        {"Insert", [](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert); }},
-        {"Vložit objekt", [](TQXSheet *s) { s->CurrentControl()->OnObjCopy(); s->CurrentControl()->OnObjPaste(); }},
-    };
     for (const auto &sheet : sheets) {
         frame->QXPageControl1->setCurrentIndex(sheet.Page);
         Settle();
-        for (const auto &way : ways) {
+        for (const TSheetLineWay &way : SheetLineWays()) {
             SCOPED_TRACE(sheet.Sheet->objectName().toStdString() + " " + way.Name);
             sheet.Sheet->FocusOnColRow(0, 1);
             Settle();
