@@ -13,6 +13,7 @@
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
 #include "QXFile.h"
+#include "QXGroupBox.h"
 #include "QXList.h"
 #include "QXListModel.h"
 #include "RPForm.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,51 +160,60 @@ TEST_F(BankAttachmentsPageTest, ObjectListsPasteTheCopiedElementAndMoveIt)
     struct Case {
         const char *Name;
         // opens the page on a document holding two elements; the page's list and its elements
-        std::function<TQXDataSeq *(BankAttachmentsPageTest &)> Open;
-        std::function<TQXList *(BankAttachmentsPageTest &)> List;
+        std::function<TQXDataSeq *()> Open;
+        std::function<TQXList *()> List;
         bool Files = false;
+        // a pasted part is a part of its own: it gets an id of its own, else it is the same
+        bool FreshId = false;
     };
     const Case cases[] = {
         {"attachments",
-         [](BankAttachmentsPageTest &t) {
-             t.OpenWindow(0, 0);
-             AddRecord(t.Review->Data, "Podklady", 10)->SetString("Text", "výpis"_cz);
-             AddRecord(t.Review->Data, "Podklady", 20)->SetString("Text", "snímek"_cz);
-             auto *page = dynamic_cast<TFPrilohy *>(t.ShowPage("Podklady a přílohy"));
+         [this] {
+             OpenWindow(0, 0);
+             TQXDataObject *podklady = Review->Data.GetDataObject("Podklady");
+             for (const auto &[text, size] : {std::pair{"výpis"_cz, 10u}, std::pair{"snímek"_cz, 20u}}) {
+                 TQXDataObject *record = AddRecord(*podklady, "Podklady", size);
+                 record->SetString("Text", text);
+                 record->SetBool("Příloha"_cz, true);
+                 // a file as the dialog attaches one: named, with its contents
+                 auto *set = dynamic_cast<TQXDataObject *>(record->GetList("Soubory")->GetItem(0));
+                 set->GetFile("Soubor1")->ChangeName(text);
+             }
+             auto *page = dynamic_cast<TFPrilohy *>(ShowPage("Podklady a přílohy"));
              return page ? page->QXDataSeq1 : nullptr;
          },
-         [](BankAttachmentsPageTest &t) { return t.Review->Data.GetList("Podklady"); }, true},
+         [this] { return Review->Data.GetDataObject("Podklady")->GetList("Podklady"); }, true},
         {"protocols",
-         [](BankAttachmentsPageTest &t) {
-             t.OpenWindow(0, 1);
-             TQXList *list = t.Review->Data.GetList("Protokoly");
+         [this] {
+             OpenWindow(0, 1);
+             TQXList *list = Review->Data.GetList("Protokoly");
              for (int i = 0; i < 2; ++i)
-                 list->Insert(TQXDataClassObject::CreateDCO(t.Review->Data.GetListClass("Protokoly")));
-             auto *page = dynamic_cast<TFBQProtokoly *>(t.ShowPage("Dohlídky"));
+                 list->Insert(TQXDataClassObject::CreateDCO(Review->Data.GetListClass("Protokoly")));
+             auto *page = dynamic_cast<TFBQProtokoly *>(ShowPage("Dohlídky"));
              return page ? page->QXDataSeq1 : nullptr;
          },
-         [](BankAttachmentsPageTest &t) { return t.Review->Data.GetList("Protokoly"); }},
+         [this] { return Review->Data.GetList("Protokoly"); }},
         {"parts",
-         [](BankAttachmentsPageTest &t) -> TQXDataSeq * {
-             auto *page = dynamic_cast<TFBQTitulniStranaFrame *>(t.OpenWindow(55, 0));
+         [this]() -> TQXDataSeq * {
+             auto *page = dynamic_cast<TFBQTitulniStranaFrame *>(OpenWindow(55, 0));
              if (!page)
                  return nullptr;
              for (const char *name : {"Hala", "Sklad"}) {
-                 auto *part = new TQXPart(t.Review.get());
+                 auto *part = new TQXPart(Review.get());
                  part->Data.SetString("Název"_cz, name);
-                 t.Review->Parts.Insert(part);
+                 Review->Parts.Insert(part);
              }
              const int64_t kind = 2;
              page->QXGroupBox1->SetData(&kind, sopUser);
              return page->QXDataSeq2;
          },
-         [](BankAttachmentsPageTest &t) { return &t.Review->Parts; }},
+         [this] { return &Review->Parts; }, false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
-        TQXDataSeq *seq = c.Open(*this);
+        TQXDataSeq *seq = c.Open();
         ASSERT_TRUE(seq);
-        TQXList *list = c.List(*this);
+        TQXList *list = c.List();
         ASSERT_EQ(list->GetSize(), 2);
         ASSERT_EQ(seq->topLevelItemCount(), 3);
         const uint64_t sizes = c.Files ? SumBQAttachmentSizes(list) : 0;
@@ -216,6 +227,12 @@ TEST_F(BankAttachmentsPageTest, ObjectListsPasteTheCopiedElementAndMoveIt)
         ASSERT_EQ(list->GetSize(), 3);
         // above the focused row, in the view and in the list
         EXPECT_EQ(seq->RowElement(seq->topLevelItem(1)), list->GetItem(1));
+        if (c.FreshId) {
+            TQXDataObject &pasted = dynamic_cast<TQXPart *>(list->GetItem(1))->Data;
+            const uint32_t original = dynamic_cast<TQXPart *>(list->GetItem(0))->Data.GetDword("Id");
+            EXPECT_NE(pasted.GetDword("Id"), original);
+            pasted.SetDword("Id", original);
+        }
         EXPECT_EQ(ElementBytes(*list->GetItem(1)), copied);
         // the attachment came with its file
         if (c.Files)
@@ -231,10 +248,12 @@ TEST_F(BankAttachmentsPageTest, ObjectListsPasteTheCopiedElementAndMoveIt)
         seq->setCurrentItem(seq->topLevelItem(0));
         QTest::keyClick(seq, Qt::Key_Down, Qt::ControlModifier);
         EXPECT_EQ(order(), (std::vector<const TQXBasic *>{before[1], before[0], before[2]}));
-        std::unique_ptr<QMenu> menu(seq->BuildContextMenu());
-        for (QAction *entry : menu->actions())
-            if (entry->text() == ToQString("Posunout řádek nahoru"_cz))
-                entry->trigger();
+        {
+            std::unique_ptr<QMenu> menu(seq->BuildContextMenu());
+            for (QAction *entry : menu->actions())
+                if (entry->text() == ToQString("Posunout řádek nahoru"_cz))
+                    entry->trigger();
+        }
         EXPECT_EQ(order(), before);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(seq->RowElement(seq->topLevelItem(i)), list->GetItem(static_cast<uint16_t>(i))) << i;
