@@ -613,7 +613,7 @@ void TQXSheetModel::ComputeCellText(int32_t line, int32_t column, TGridLineMode 
 
 // ---- line operations --------------------------------------------------------------------
 
-TGridLine *TQXSheetModel::InsertLine(int32_t index)
+TGridLine *TQXSheetModel::InsertLine(int32_t index, const TQXDataClassObject *content)
 {
     bool can = true;
     if (Events.OnCanInsertLine)
@@ -630,6 +630,8 @@ TGridLine *TQXSheetModel::InsertLine(int32_t index)
         TQXDataClass *cls = ElementClass();
         auto element = std::unique_ptr<TQXDataClassObject>(TQXDataClassObject::CreateDCO(cls));
         if (element) {
+            if (content)
+                element->Assign(content);
             TQXDataClassObject *raw = element.get();
             list->Insert(element.release(), static_cast<uint16_t>(index));
             if (Events.OnLineInserted)
@@ -720,11 +722,11 @@ std::string TQXSheetModel::CopyLineBytes(int32_t index) const
     return element ? ElementBytes(*element) : std::string();
 }
 
-std::string TQXSheetModel::CutLineBytes(int32_t index)
+std::string TQXSheetModel::CutLineBytes(int32_t index, const std::function<void()> &beforeEvent)
 {
     std::string bytes = CopyLineBytes(index);
-    if (!bytes.empty())
-        delete List()->Extract(static_cast<uint16_t>(index));
+    if (bytes.empty() || !DeleteLine(index, beforeEvent))
+        return std::string();
     return bytes;
 }
 
@@ -735,12 +737,7 @@ bool TQXSheetModel::PasteLine(int32_t index, const std::string &bytes)
         return false;
     // Read first: a refused record inserts nothing.
     std::unique_ptr<TQXDataClassObject> read = ReadSheetLineRecord(bytes, cls);
-    TGridLine *line = InsertLine(index < 0 ? 0 : index);
-    if (!line)
-        return false;
-    if (auto *fresh = dynamic_cast<TQXDataClassObject *>(GetRowDataObject(line->Index)))
-        fresh->Assign(read.get());
-    return true;
+    return InsertLine(index < 0 ? 0 : index, read.get()) != nullptr;
 }
 
 std::unique_ptr<TQXDataClassObject> ReadSheetLineRecord(const std::string &bytes, TQXDataClass *elementClass)

@@ -291,9 +291,11 @@ class TQXSheetModel
     // The sheet's own validators stand in the editors' range check, so they ask this first.
     TQXString LimitMessage(int32_t column, double value);
 
-    // Line operations (the order of events as documented in docs/controls.md).
-    // Null when refused.
-    TGridLine *InsertLine(int32_t index);
+    // Line operations (the order of events as documented in docs/controls.md). Every way
+    // a line comes or goes ends in InsertLine or DeleteLine, so the owner's refusal and
+    // clean-up see them all.
+    // Null when refused. With content the new element takes it before OnLineInserted.
+    TGridLine *InsertLine(int32_t index, const TQXDataClassObject *content = nullptr);
     TGridLine *AddLine() { return InsertLine(DataLineCount()); }
     bool InsertCopyOfDataLine(int32_t index, int32_t source, bool raiseInserted = false);
     void InsertDataClassObject(TQXDataObject *object, int32_t index);
@@ -305,10 +307,10 @@ class TQXSheetModel
     bool MoveLine(int32_t index, bool up);
     // The record bytes of a line's element; empty for no data line.
     std::string CopyLineBytes(int32_t index) const;
-    // The same, the element extracted from the list and freed; the lines stay until the
-    // next SyncLines.
-    std::string CutLineBytes(int32_t index);
-    // Inserts a fresh element at index and reads the bytes into it. False when refused:
+    // The same, the line deleted as DeleteLine does (refusal and OnLineDeleted included);
+    // empty when nothing went.
+    std::string CutLineBytes(int32_t index, const std::function<void()> &beforeEvent = {});
+    // Inserts a line as InsertLine does, its element holding the record. False when refused:
     // damaged bytes or a record of another class leave the list as it was.
     bool PasteLine(int32_t index, const std::string &bytes);
 

@@ -17,11 +17,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,18 +306,135 @@ TEST_F(QXDataSeqTest, ObjectClipboardCopiesExactBytesAndRefusesForeignRecords)
     EXPECT_EQ(boxes[0], "Vložený záznam je jiné třídy než řádky tabulky");
     EXPECT_EQ(boxes[2], "Za vloženým záznamem následují další data");
 
-    // Cut takes the element out without asking the owner.
-    seq->OnCanDeleteItem = [](TQXDataSeq *, TQXBasic *, bool &can) { can = false; };
+    // Cut is a deletion: the owner may refuse it, and then the clipboard keeps what it had.
+    bool allow = false;
+    seq->OnCanDeleteItem = [&](TQXDataSeq *, TQXBasic *, bool &can) { can = allow; };
     seq->setCurrentItem(seq->topLevelItem(0));
+    seq->CutObject();
+    EXPECT_EQ(Names(*form->Parts), (std::vector<std::string>{"dům", "garáž", "garáž"}));
+    EXPECT_EQ(ClipboardBytes(MimeKorvelObject()).toStdString(), bytes + "zz");
+    allow = true;
+    const std::string house = ElementBytes(*form->Parts->GetItem(0));
     seq->CutObject();
     EXPECT_EQ(Names(*form->Parts), (std::vector<std::string>{"garáž", "garáž"}));
     std::unique_ptr<QMenu> menu(seq->BuildContextMenu());
     EXPECT_TRUE(MenuEntry(*menu, "Vložit objekt"_cz)->isEnabled());
-    // The clipboard now holds the cut element, pasted before the focused row.
+    // The clipboard now holds the cut element, pasted before the focused row, in the view and
+    // in the list alike.
+    EXPECT_EQ(ClipboardBytes(MimeKorvelObject()).toStdString(), house);
     seq->setCurrentItem(seq->topLevelItem(1));
     seq->PasteObject();
     EXPECT_EQ(Captions(seq, 1), (std::vector<std::string>{"garáž", "dům", "garáž", "Vložte další položku ..."}));
-    EXPECT_EQ(Names(*form->Parts), (std::vector<std::string>{"garáž", "garáž", "dům"}));
+    EXPECT_EQ(Names(*form->Parts), (std::vector<std::string>{"garáž", "dům", "garáž"}));
+}
+
+// An owner that sets neither OnPasteItem nor the move events: the paste makes its element
+// with the owner's copy from the element read, and the moves are the view's own. Every key
+// and menu entry that offers them does them.
+TEST_F(QXDataSeqTest, PasteAndMovesWorkWithoutTheOwnersEvents)
+{
+    TSeqForm *form = Open({"dům", "garáž", "studna"});
+    TQXDataSeq *seq = form->Seq;
+    // the owner's copy, as the program's frames make one: the same record
+    seq->OnCreateItem = [](TQXDataSeq *, TQXList *, TQXBasic *source, TQXBasic *&made) {
+        auto *part = TQXDataClassObject::CreateDCO(&DC_T_PART);
+        if (auto *from = dynamic_cast<TQXDataObject *>(source))
+            part->Assign(from);
+        made = part;
+    };
+    Globals->DataChangedHook = &CountChange;
+    gChanges = 0;
+    seq->setFocus();
+    seq->setCurrentItem(seq->topLevelItem(1));
+    seq->CopyObject();
+    seq->setCurrentItem(seq->topLevelItem(0));
+    seq->PasteObject();
+    EXPECT_EQ(Names(*form->Parts), (std::vector<std::string>{"garáž", "dům", "garáž", "studna"}));
+    EXPECT_EQ(ElementBytes(*form->Parts->GetItem(0)), ElementBytes(*form->Parts->GetItem(2)));
+    EXPECT_EQ(gChanges, 1); // the document learns of it, else it closes unsaved
+
+    using Move = std::function<void(TQXDataSeq *)>;
+    auto byMenu = [](TQXDataSeq *s, const char *caption) {
+        std::unique_ptr<QMenu> menu(s->BuildContextMenu());
+        QAction *entry = MenuEntry(*menu, caption);
+        ASSERT_TRUE(entry && entry->isEnabled());
+        entry->trigger();
+    };
+    const struct {
+        const char *Name;
+        int From;
+        Move Run;
+        std::vector<std::string> After;
+        int FocusedAfter;
+    } moves[] = {
+        {"Ctrl+Down", 1, [](TQXDataSeq *s) { QTest::keyClick(s, Qt::Key_Down, Qt::ControlModifier); },
+         {"garáž", "garáž", "dům", "studna"}, 2},
+        {"Ctrl+Up", 2, [](TQXDataSeq *s) { QTest::keyClick(s, Qt::Key_Up, Qt::ControlModifier); },
+         {"garáž", "dům", "garáž", "studna"}, 1},
+        {"Posunout řádek dolů", 2, [&](TQXDataSeq *s) { byMenu(s, "Posunout řádek dolů"_cz); },
+         {"garáž", "dům", "studna", "garáž"}, 3},
+        {"Posunout řádek nahoru", 1, [&](TQXDataSeq *s) { byMenu(s, "Posunout řádek nahoru"_cz); },
+         {"dům", "garáž", "studna", "garáž"}, 0},
+        // never past either end, nor onto the new-line row
+        {"Ctrl+Up on the first", 0, [](TQXDataSeq *s) { QTest::keyClick(s, Qt::Key_Up, Qt::ControlModifier); },
+         {"dům", "garáž", "studna", "garáž"}, 0},
+        {"Ctrl+Down on the last", 3, [](TQXDataSeq *s) { QTest::keyClick(s, Qt::Key_Down, Qt::ControlModifier); },
+         {"dům", "garáž", "studna", "garáž"}, 3},
+    };
+    for (const auto &move : moves) {
+        SCOPED_TRACE(move.Name);
+        QTreeWidgetItem *row = seq->topLevelItem(move.From);
+        TQXBasic *element = seq->RowElement(row);
+        seq->setCurrentItem(row);
+        const int before = gChanges;
+        move.Run(seq);
+        EXPECT_EQ(Names(*form->Parts), move.After);
+        EXPECT_EQ(Captions(seq, 1).size(), 5u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(seq->RowElement(seq->topLevelItem(i)), form->Parts->GetItem(static_cast<uint16_t>(i))) << i;
+        // the row went with its element and keeps the focus
+        EXPECT_EQ(seq->currentItem(), seq->topLevelItem(move.FocusedAfter));
+        EXPECT_EQ(seq->RowElement(seq->currentItem()), element);
+        EXPECT_EQ(Captions(seq, 0), (std::vector<std::string>{"1.", "2.", "3.", "4.", "5."}));
+        EXPECT_EQ(gChanges - before, move.From == move.FocusedAfter ? 0 : 1);
+    }
+    Globals->DataChangedHook = nullptr;
+}
+
+// A column the owner gives a width keeps at least that width, at most 100, when dragged.
+TEST_F(QXDataSeqTest, ColumnsKeepTheirMinimumWidth)
+{
+    TSeqForm *form = Open({"dům"});
+    TQXDataSeq *seq = form->Seq;
+    seq->header()->resizeSection(0, 5);   // "Č.", 40 wide
+    seq->header()->resizeSection(1, 20);  // "Objekt", 200 wide
+    EXPECT_EQ(seq->columnWidth(0), 40);
+    EXPECT_EQ(seq->columnWidth(1), 100);
+    seq->header()->resizeSection(1, 150);
+    EXPECT_EQ(seq->columnWidth(1), 150);
+}
+
+// Enter opens the focused element and then gets the view's own handling; it does not go on
+// to the form's default button.
+TEST_F(QXDataSeqTest, EnterOpensAndStaysWithTheView)
+{
+    TSeqForm *form = Open({"dům", "garáž"});
+    TQXDataSeq *seq = form->Seq;
+    auto *button = new QPushButton(QStringLiteral("OK"), form);
+    SetDefaultButton(button, true);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    std::vector<TQXBasic *> opened, activated;
+    seq->OnCreateInterface = [&](TQXDataSeq *, TQXBasic *element) { opened.push_back(element); };
+    QObject::connect(seq, &QTreeWidget::activated, [&](const QModelIndex &index) {
+        activated.push_back(seq->RowElement(seq->topLevelItem(index.row())));
+    });
+    seq->setFocus();
+    seq->setCurrentItem(seq->topLevelItem(1));
+    QTest::keyClick(seq, Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<TQXBasic *>{form->Parts->GetItem(1)});
+    EXPECT_EQ(activated, std::vector<TQXBasic *>{form->Parts->GetItem(1)});
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(QXDataSeqTest, DropFromAnotherViewAddsAnElementWhenAccepted)

@@ -336,11 +336,20 @@ TEST_F(QXSheetModelTest, ClipboardBytesAreTheElementRecord)
     EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r0", "r1"}));
     EXPECT_EQ(static_cast<TQXDataObject *>(List().GetItem(0))->GetByte("Pocet"), 7);
 
-    // Cut takes the element out; the lines follow at the next sync.
-    const std::string cut = Model.CutLineBytes(0);
-    EXPECT_EQ(cut, bytes);
+    // Cut is a deletion: the owner may refuse it, and hears of the element that went.
+    std::vector<std::string> heard;
+    bool allow = false;
+    Model.Events.OnCanDeleteLine = [&](TQXSheet *, int32_t, bool &can) { can = allow; };
+    Model.Events.OnLineDeleted = [&](TQXSheet *, int32_t row, TQXDataObject *item) {
+        heard.push_back(std::to_string(row) + " " + item->GetString("Nazev").ToCharPtr());
+    };
+    EXPECT_TRUE(Model.CutLineBytes(0).empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r0", "r1"}));
+    allow = true;
+    EXPECT_EQ(Model.CutLineBytes(0), bytes);
     EXPECT_EQ(Names(), (std::vector<std::string>{"r0", "r1"}));
-    EXPECT_TRUE(Model.SyncLines());
+    EXPECT_EQ(heard, std::vector<std::string>{"0 r1"});
+    EXPECT_FALSE(Model.SyncLines()); // the lines went with it
 }
 
 TEST_F(QXSheetModelTest, PasteRefusesForeignOrDamagedRecords)

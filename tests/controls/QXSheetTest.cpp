@@ -848,3 +848,95 @@ TEST_F(QXSheetPictureTest, ALineIsAsTallAsItsPicture)
 }
 
 } // namespace
+
+// Every way a line can go or come, refused by the owner and allowed: each asks the same
+// refusal and raises the same clean-up, whichever key or menu starts it. The first line is
+// edited; the clipboard holds the second line's record.
+TEST_F(QXSheetTest, EveryWayALineGoesOrComesAsksTheOwnerAndRaisesTheCleanUp)
+{
+    using Way = std::function<void()>;
+    auto editor = [this] { return Sheet->GetEditControl(0); };
+    const struct {
+        const char *Name;
+        const char *Asked;
+        // what the owner hears when allowed, and the lines then
+        const char *CleanUp;
+        int Lines;
+        bool Cuts;
+        // a key or menu of the user: the document learns of the change (a call of the
+        // program's own reports as its caller sees fit)
+        bool ByUser;
+        Way Run;
+    } ways[] = {
+        {"Ctrl+Delete", "delete 0", "deleted 0 okna, 1 left", 1, false, true,
+         [this] { Key(Qt::Key_Delete, Qt::ControlModifier); }},
+        {"Odstranit objekt", "delete 0", "deleted 0 okna, 1 left", 1, false, true,
+         [&] { editor()->OnObjClear(); }},
+        {"Vyjmout objekt", "delete 0", "deleted 0 okna, 1 left", 1, true, true,
+         [&] { editor()->OnObjCut(); }},
+        {"DeleteLine", "delete 0", "deleted 0 okna, 1 left", 1, false, false,
+         [this] { Sheet->DeleteLine(Sheet->ActiveLineIndex()); }},
+        {"CutLine", "delete 0", "deleted 0 okna, 1 left", 1, true, false, [this] { Sheet->CutLine(); }},
+        // Insert copies the edited line below it; a paste puts the record above it
+        {"Insert", "insert 1", "inserted 1 okna 2", 3, false, true, [this] { Key(Qt::Key_Insert); }},
+        {"Vložit objekt", "insert 0", "inserted 0 dvere 9", 3, false, true,
+         [&] { editor()->OnObjPaste(); }},
+        {"PasteLine", "insert 0", "inserted 0 dvere 9", 3, false, false, [this] { Sheet->PasteLine(); }},
+    };
+    auto clipboardName = [] {
+        const QByteArray clip = ClipboardBytes(MimeKorvelDObject());
+        return ReadSheetLineRecord(std::string(clip.constData(), static_cast<std::size_t>(clip.size())), &DC_T_ROW)
+            ->GetString("Nazev");
+    };
+    for (const auto &way : ways) {
+        for (const bool allow : {false, true}) {
+            SCOPED_TRACE(std::string(way.Name) + (allow ? " allowed" : " refused"));
+            TearDown();
+            SetUp();
+            Row(1)->SetByte("Pocet", 9);
+            Sheet->FocusOnColRow(0, 1);
+            Settle();
+            Sheet->CopyLine();
+            std::vector<std::string> asked, heard;
+            TQXSheetEvents &e = Sheet->Events();
+            e.OnCanDeleteLine = [&](TQXSheet *, int32_t index, bool &can) {
+                asked.push_back("delete " + std::to_string(index));
+                can = allow;
+            };
+            e.OnCanInsertLine = [&](TQXSheet *, int32_t index, bool &can) {
+                asked.push_back("insert " + std::to_string(index));
+                can = allow;
+            };
+            e.OnLineDeleted = [&](TQXSheet *, int32_t row, TQXDataObject *item) {
+                // the element has left the list and is still whole
+                heard.push_back("deleted " + std::to_string(row) + " " + item->GetString("Nazev").ToCharPtr() + ", " +
+                                std::to_string(Data->GetList("Radky")->GetSize()) + " left");
+            };
+            e.OnLineInserted = [&](TQXSheet *, TQXDataObject *line, TQXDataObject *, int32_t pos) {
+                // the new element holds what it came with when the owner hears of it
+                heard.push_back("inserted " + std::to_string(pos) + " " + line->GetString("Nazev").ToCharPtr() + " " +
+                                std::to_string(line->GetByte("Pocet")));
+            };
+            Sheet->FocusOnColRow(0, 0);
+            Settle();
+            gChanges = 0;
+            way.Run();
+            Settle();
+
+            EXPECT_EQ(asked, std::vector<std::string>{way.Asked});
+            const int size = Data->GetList("Radky")->GetSize();
+            if (!allow) {
+                EXPECT_EQ(size, 2);
+                EXPECT_TRUE(heard.empty());
+                EXPECT_EQ(gChanges, 0);
+                EXPECT_STREQ(clipboardName().ToCharPtr(), "dvere");
+                continue;
+            }
+            EXPECT_EQ(size, way.Lines);
+            EXPECT_EQ(Sheet->GetLineCnt(), way.Lines + 1);
+            EXPECT_EQ(heard, std::vector<std::string>{way.CleanUp});
+            EXPECT_EQ(gChanges, way.ByUser ? 1 : 0);
+            EXPECT_STREQ(clipboardName().ToCharPtr(), way.Cuts ? "okna" : "dvere");
+        }
+    }
+}

@@ -56,6 +56,47 @@ TEST(QXTreeViewTest, FillsGroupsAndMovesWithAlt)
     EXPECT_FALSE(group->isExpanded());
 }
 
+// Plain arrows with FocusWithoutAlt: to the neighbour where there is one, else the tree's own
+// selection moves (the first arrow once recursed without end).
+TEST(QXTreeViewTest, PlainArrowsMoveToTheNeighbourOrInTheTree)
+{
+    TQXForm form;
+    form.resize(300, 250);
+    auto *tree = new TQXTreeView(&form);
+    tree->setGeometry(10, 10, 150, 200);
+    tree->FocusWithoutAlt = true;
+    auto *right = new TTestEdit(&form);
+    right->setGeometry(170, 10, 100, 22);
+    tree->aaRight = right;
+    const SelItem table[] = {{1, "Hala", nullptr, -1}, {2, "Zahrada", nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
+    tree->SetParams(table);
+    tree->FillByParams();
+    ASSERT_TRUE(ShowActive(&form));
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    QTest::keyClick(tree, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget(), right);
+}
+
+// A sorted tree follows Czech order, as every sorted text of the program does.
+TEST(QXTreeViewTest, SortedNodesFollowCzechOrder)
+{
+    TQXTreeView tree;
+    tree.Sorted = true;
+    const SelItem table[] = {{1, "Zahrada", nullptr, -1}, {2, "Čerpadlo"_cz, nullptr, -1},
+                             {3, "chata", nullptr, -1},   {4, "Anděl"_cz, nullptr, -1},
+                             {5, "Hala", nullptr, -1},    {SEL_TABLE_END, nullptr, nullptr, -1}};
+    tree.SetParams(table);
+    tree.FillByParams();
+    QStringList order;
+    for (int i = 0; i < tree.topLevelItemCount(); ++i)
+        order << tree.topLevelItem(i)->text(0);
+    EXPECT_EQ(order.join(QStringLiteral(",")), QString::fromUtf8("Anděl,Čerpadlo,Hala,chata,Zahrada"));
+}
+
 TEST(QXTreeViewTest, CaptionsEditedInPlaceAskAndTell)
 {
     TQXForm form;

@@ -98,6 +98,8 @@ TQXDataSeq::TQXDataSeq(QWidget *parent) : TQXControl<QTreeWidget>(parent)
     header()->setStretchLastSection(false);
     ApplyListColor(*this);
     QObject::connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { ColumnClicked(column); });
+    QObject::connect(header(), &QHeaderView::sectionResized, this,
+                     [this](int column, int, int size) { KeepMinWidth(column, size); });
     QObject::connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *row, int) {
         setCurrentItem(row);
         Open(row);
@@ -175,9 +177,19 @@ int TQXDataSeq::AddColumn(const TQXString &caption, const TQXString &, bool noTi
 int TQXDataSeq::AddColumn(const TQXString &caption, int width, bool autoSize)
 {
     const int column = AppendColumn(ToQString(caption), width);
+    FColumns[static_cast<std::size_t>(column)].MinWidth = std::min(width, 100);
     if (autoSize)
         header()->setSectionResizeMode(column, QHeaderView::Stretch);
     return column;
+}
+
+void TQXDataSeq::KeepMinWidth(int column, int size)
+{
+    if (column < 0 || column >= static_cast<int>(FColumns.size()))
+        return;
+    const int least = FColumns[static_cast<std::size_t>(column)].MinWidth;
+    if (size < least)
+        header()->resizeSection(column, least);
 }
 
 int TQXDataSeq::ColumnTick(int column) const
@@ -335,9 +347,49 @@ bool TQXDataSeq::AskMove(bool up)
     const int index = indexOfTopLevelItem(row);
     const auto &ask = up ? OnMoveLineUp : OnMoveLineDown;
     const bool can = up ? DataSeqCanMoveUp(index, topLevelItemCount()) : DataSeqCanMoveDown(index, topLevelItemCount());
-    if (can && ask)
+    if (!can)
+        return true;
+    if (ask)
         ask(this, FList, row);
+    else
+        MoveRow(row, up);
     return true;
+}
+
+void TQXDataSeq::MoveRow(QTreeWidgetItem *row, bool up)
+{
+    const int index = indexOfTopLevelItem(row);
+    QTreeWidgetItem *other = topLevelItem(up ? index - 1 : index + 1);
+    TQXBasic *element = RowElement(row);
+    TQXBasic *neighbour = RowElement(other);
+    if (!element || !neighbour)
+        return;
+    if (FList) {
+        uint16_t at = 0;
+        while (at < FList->GetSize() && FList->GetItem(at) != element)
+            ++at;
+        if (at == FList->GetSize())
+            return;
+        const bool reference = FList->IsReference(at);
+        FList->Extract(at);
+        if (up)
+            reference ? FList->InsertRefBefore(element, neighbour) : FList->InsertBefore(element, neighbour);
+        else
+            reference ? FList->InsertRefAfter(element, neighbour) : FList->InsertAfter(element, neighbour);
+    }
+    // the row itself moves: whatever holds it (an open element's window) keeps its element
+    takeTopLevelItem(index);
+    insertTopLevelItem(up ? index - 1 : index + 1, row);
+    setCurrentItem(row);
+    row->setSelected(true);
+    UpdateNumbering(std::min(index, up ? index - 1 : index + 1));
+    ListChanged();
+}
+
+void TQXDataSeq::ListChanged()
+{
+    // as a typed value is: the document learns of it, else it closes unsaved
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TQXDataSeq::Open(QTreeWidgetItem *row)
@@ -365,22 +417,33 @@ void TQXDataSeq::CopyObject()
 
 void TQXDataSeq::CutObject()
 {
-    if (QTreeWidgetItem *row = FocusedDataRow()) {
-        CopyObject();
-        DeleteItem(row);
-    }
+    QTreeWidgetItem *row = FocusedDataRow();
+    TQXBasic *element = RowElement(row);
+    if (!element)
+        return;
+    // taken before the element goes, put on the clipboard only when it went
+    const std::string bytes = ElementBytes(*element);
+    if (RemoveObject(row))
+        SetClipboardBytes(MimeKorvelObject(), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 void TQXDataSeq::DeleteObject()
 {
-    QTreeWidgetItem *row = FocusedDataRow();
-    if (!row)
-        return;
+    RemoveObject(FocusedDataRow());
+}
+
+bool TQXDataSeq::RemoveObject(QTreeWidgetItem *row)
+{
+    if (!RowElement(row))
+        return false;
     bool can = true;
     if (OnCanDeleteItem)
         OnCanDeleteItem(this, RowElement(row), can);
-    if (can)
-        DeleteItem(row);
+    if (!can)
+        return false;
+    DeleteItem(row);
+    ListChanged();
+    return true;
 }
 
 void TQXDataSeq::PasteObject()
@@ -402,19 +465,23 @@ void TQXDataSeq::PasteObject()
         ShowExceptionChain(error);
         return;
     }
+    // made from the element read as Insert makes one from the focused element: the owner's
+    // own copy (its fresh ids, its files) holds for a paste too
     TQXBasic *made = nullptr;
-    OnCreateItem(this, FList, nullptr, made);
+    OnCreateItem(this, FList, read.get(), made);
     if (!made)
         return;
     if (OnPasteItem)
         OnPasteItem(this, made, read.get());
     QTreeWidgetItem *focused = FocusedDataRow();
+    // the row goes above the focused one, and so does the element in the list
     if (FList)
-        FList->InsertAfter(made, RowElement(focused));
+        FList->InsertBefore(made, RowElement(focused));
     auto *row = new QTreeWidgetItem();
     row->setData(0, ElementRole, QVariant::fromValue(reinterpret_cast<quintptr>(made)));
     insertTopLevelItem(focused ? indexOfTopLevelItem(focused) : topLevelItemCount() - 1, row);
     FinishInsert(row);
+    ListChanged();
 }
 
 QMenu *TQXDataSeq::BuildContextMenu()
@@ -437,7 +504,8 @@ QMenu *TQXDataSeq::BuildContextMenu()
     menu->addSeparator();
     add("Vyjmout objekt"_cz, dataRow, &TQXDataSeq::CutObject);
     add("Kopírovat objekt"_cz, dataRow, &TQXDataSeq::CopyObject);
-    add("Vložit objekt"_cz, ClipboardHasFormat(MimeKorvelObject()), &TQXDataSeq::PasteObject);
+    // a paste makes its element through the owner's OnCreateItem: without it nothing to offer
+    add("Vložit objekt"_cz, OnCreateItem && ClipboardHasFormat(MimeKorvelObject()), &TQXDataSeq::PasteObject);
     add("Odstranit objekt"_cz, dataRow, &TQXDataSeq::DeleteObject);
     menu->addSeparator();
     QAction *up = menu->addAction(ToQString("Posunout řádek nahoru"_cz));
@@ -553,6 +621,9 @@ bool TQXDataSeq::event(QEvent *event)
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             !(key->modifiers() & Qt::ControlModifier)) {
             Open(currentItem());
+            // then the view's own handling; the key stops here, not at the form's default button
+            QTreeWidget::event(event);
+            event->accept();
             return true;
         }
     }

@@ -2,9 +2,9 @@
 // and a new-line row below them. The view only keeps rows and list in step; the owning frame
 // supplies the columns, the row texts, new elements and what opening one does, through the
 // events. Enter or a double click opens an element (the new-line row makes one first),
-// Insert adds one made from the focused element, Delete removes it, Ctrl+Up/Down ask the
-// owner to move it; the context menu cuts, copies and pastes elements as "KorvelObject" and
-// rows can be dragged onto another view of this kind.
+// Insert adds one made from the focused element, Delete removes it, Ctrl+Up/Down move it
+// (the owner's move where it sets one); the context menu cuts, copies and pastes elements as
+// "KorvelObject" and rows can be dragged onto another view of this kind.
 #pragma once
 
 #include "QXWinControl.h"
@@ -43,8 +43,11 @@ class TQXDataSeq : public TQXControl<QTreeWidget>
     std::function<void(TQXDataSeq *, TQXList *, void *data)> OnFillItems;
     std::function<void(TQXDataSeq *, TQXBasic *element, bool &can)> OnCanDeleteItem;
     std::function<void(TQXDataSeq *, TQXDataSeq *source, bool &accept)> OnDragOver;
+    // Replace the built-in move (the element and its row change places with the neighbour's).
     std::function<void(TQXDataSeq *, TQXList *, QTreeWidgetItem *)> OnMoveLineUp, OnMoveLineDown;
-    // The owner takes over what was read; the read element is freed afterwards.
+    // A paste makes its element with OnCreateItem from the element read, as Insert makes a
+    // copy of the focused one; this then lets the owner take over more. The read element is
+    // freed afterwards.
     std::function<void(TQXDataSeq *, TQXBasic *made, TQXBasic *read)> OnPasteItem;
     std::function<void(TQXDataSeq *, bool ticked, void *user)> OnColumnStatusChanged;
 
@@ -78,6 +81,7 @@ class TQXDataSeq : public TQXControl<QTreeWidget>
     bool MoveLineDown();
 
     void CopyObject();
+    // Delete and cut both go through RemoveObject: OnCanDeleteItem may refuse either.
     void CutObject();
     void DeleteObject();
     void PasteObject();
@@ -111,7 +115,14 @@ class TQXDataSeq : public TQXControl<QTreeWidget>
     struct TColumn {
         int Tick = -1;
         void *User = nullptr;
+        int MinWidth = 0;
     };
+    // The focused data row's element leaves when the owner allows; false when refused.
+    bool RemoveObject(QTreeWidgetItem *row);
+    // The element and its row change places with the neighbour above or below.
+    void MoveRow(QTreeWidgetItem *row, bool up);
+    void KeepMinWidth(int column, int size);
+    void ListChanged();
     int AppendColumn(const QString &caption, int width);
     void AppendNewLineRow();
     void Open(QTreeWidgetItem *row);

@@ -862,6 +862,13 @@ TGridLine *TQXSheet::AddLine()
     return InsertLine(FModel.DataLineCount());
 }
 
+void TQXSheet::SetFixedLines()
+{
+    SetShowExtraLine(false);
+    FModel.Events.OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+    FModel.Events.OnCanDeleteLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
+}
+
 bool TQXSheet::InsertCopyOfDataLine(int32_t index, int32_t source)
 {
     if (!FModel.InsertCopyOfDataLine(index, source))
@@ -883,10 +890,10 @@ void TQXSheet::InsertDataClassObject(TQXDataObject *object, int32_t index)
     AfterLineChange();
 }
 
-void TQXSheet::DeleteLine(int32_t index)
+bool TQXSheet::DeleteLine(int32_t index)
 {
     if (index < 0 || index >= GetLineCnt() || FModel.IsExtraLine(index) || index >= FModel.DataLineCount())
-        return;
+        return false;
     const bool focused = FInternalFocused;
     const int32_t column = CurrentColumn();
     const int32_t dataLines = FModel.DataLineCount();
@@ -903,26 +910,27 @@ void TQXSheet::DeleteLine(int32_t index)
             SetLineMode(FModel.GetLine(GetLineCnt() - 1), glmEdit);
     });
     if (!done)
-        return;
+        return false;
     AfterLineChange();
     if (!focused)
-        return;
+        return true;
     if (FEditLine && FEditLine->Index < FModel.DataLineCount()) {
         TQXWinControl *control = GetEditControl(column);
         if (control && control->Widget()->isVisible() && control->Widget()->isEnabled()) {
             FCurrent = control->Widget();
             control->Widget()->setFocus(Qt::OtherFocusReason);
-            return;
+            return true;
         }
         FocusOnColRow(0, FEditLine->Index);
-        return;
+        return true;
     }
     if (GetLineCnt() == 0 && Surrogate && Surrogate->isEnabled() && Surrogate->isVisible()) {
         LeaveSheet();
         Surrogate->setFocus(Qt::OtherFocusReason);
-        return;
+        return true;
     }
     setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TQXSheet::MoveUp()
@@ -970,12 +978,13 @@ void TQXSheet::CutLine()
 {
     if (!FEditLine)
         return;
-    const std::string bytes = FModel.CutLineBytes(FEditLine->Index);
-    if (bytes.empty())
+    // the element is freed by the deletion: its record is taken first and goes to the
+    // clipboard only when the line really went
+    const int32_t index = FEditLine->Index;
+    const std::string bytes = FModel.CopyLineBytes(index);
+    if (bytes.empty() || !DeleteLine(index))
         return;
     SetClipboardBytes(MimeKorvelDObject(), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    LeaveSheet();
-    GetData();
 }
 
 void TQXSheet::PasteLine()

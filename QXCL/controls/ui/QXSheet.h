@@ -74,10 +74,15 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     // Line operations.
     TGridLine *InsertLine(int32_t index);
     TGridLine *AddLine();
+    // The lines are kept elsewhere (another page's list, a computation): no key or menu
+    // inserts or deletes one, and the add line is hidden.
+    void SetFixedLines();
     bool InsertCopyOfDataLine(int32_t index, int32_t source);
     bool AddCopyOfDataLine(int32_t source);
     void InsertDataClassObject(TQXDataObject *object, int32_t index);
-    void DeleteLine(int32_t index);
+    // Every key and menu command that takes a line away comes here (the cut too): the
+    // owner's OnCanDeleteLine and OnLineDeleted see them all. False when nothing went.
+    bool DeleteLine(int32_t index);
     void MoveUp();
     void MoveDown();
     void CopyLine();

@@ -2,6 +2,7 @@
 
 #include "QXPictureModel.h"
 #include "QXQt.h"
+#include "QXString.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,10 +13,23 @@
 namespace
 {
 
+// Sorted as the program's texts are everywhere: in Czech order ("chata" before "Čerpadlo"
+// before "Zahrada"), not by character code.
+class TCzechNode : public QTreeWidgetItem
+{
+  public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return str_cmp(FromQString(text(column)).ToCharPtr(), FromQString(other.text(column)).ToCharPtr()) < 0;
+    }
+};
+
 void AddNodes(QTreeWidget &tree, QTreeWidgetItem *parent, const std::vector<std::unique_ptr<TQXTreeNodeData>> &nodes)
 {
     for (const auto &node : nodes) {
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+        auto *item = parent ? new TCzechNode(parent) : new TCzechNode(&tree);
         item->setText(0, ToQString(node->Text));
         item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(node->Data));
         AddNodes(tree, item, node->Children);
@@ -105,34 +119,36 @@ bool TQXTreeView::event(QEvent *event)
     return TQXControl<QTreeWidget>::event(event);
 }
 
-bool TQXTreeView::Arrow(bool (TQXWinControl::*move)())
+bool TQXTreeView::Arrow(const std::function<bool()> &move)
 {
     if (!FocusWithoutAlt)
         return true;
     QWidget *before = QApplication::focusWidget();
-    (this->*move)();
+    move();
     // Not moved: the key goes to the tree, which moves its selection.
     return QApplication::focusWidget() == before;
 }
 
+// The base class's move is called by name: through a member pointer the call is virtual and
+// comes back here without end.
 bool TQXTreeView::OnVK_LEFT()
 {
-    return Arrow(&TQXWinControl::OnVK_LEFT);
+    return Arrow([this] { return TQXWinControl::OnVK_LEFT(); });
 }
 
 bool TQXTreeView::OnVK_RIGHT()
 {
-    return Arrow(&TQXWinControl::OnVK_RIGHT);
+    return Arrow([this] { return TQXWinControl::OnVK_RIGHT(); });
 }
 
 bool TQXTreeView::OnVK_UP()
 {
-    return Arrow(&TQXWinControl::OnVK_UP);
+    return Arrow([this] { return TQXWinControl::OnVK_UP(); });
 }
 
 bool TQXTreeView::OnVK_DOWN()
 {
-    return Arrow(&TQXWinControl::OnVK_DOWN);
+    return Arrow([this] { return TQXWinControl::OnVK_DOWN(); });
 }
 
 void TQXTreeView::mouseDoubleClickEvent(QMouseEvent *event)

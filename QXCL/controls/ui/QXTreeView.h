@@ -42,6 +42,6 @@ class TQXTreeView : public TQXControl<QTreeWidget>
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
   private:
-    bool Arrow(bool (TQXWinControl::*move)());
+    bool Arrow(const std::function<bool()> &move);
     const SelItem *FTable = nullptr;
 };

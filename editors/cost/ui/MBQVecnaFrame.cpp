@@ -528,7 +528,8 @@ void TFBQVecnaFrame::BuildUnits()
         auto *page = new TQXScrollBox;
         auto *content = new QWidget;
         TQXSheet *sheet = NewListSheet(content, d.Name, d.List);
-        sheet->SetShowExtraLine(false);
+        // the units are the unit overview's: they come and go there
+        sheet->SetFixedLines();
         sheet->move(4, 4);
         const char *number = d.Flats ? "číslo bytu"_cz : "číslo jednotky"_cz;
         AddColumns(sheet, {{"Objekt", "Objekt", "objekt", gctStatic, 60},

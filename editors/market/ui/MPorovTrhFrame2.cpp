@@ -66,7 +66,8 @@ TQXSheet *TypePriceSheet(QVBoxLayout *page, const char *name, const char *refere
                        {"UJC", "UJC", priceCaption, gctEdit, 110},
                        {"Button", "", "", gctButton, 80, button}});
     ColumnDecimals(sheet, {"UJC"}, 2);
-    NoNewRows(sheet);
+    // the units and types are the unit overview's: they come and go there
+    sheet->SetFixedLines();
     return sheet;
 }
 
@@ -136,7 +137,8 @@ TQXSheet *UnitsSheet(QVBoxLayout *page, const char *name, const char *reference,
         if (role != "Objekt" && role != "Cislo" && role != "Podlazi" && role != "Orientace" && role != "Typ")
             ColumnDecimals(sheet, {role.ToCharPtr()}, 2, true);
     }
-    NoNewRows(sheet);
+    // the units and types are the unit overview's: they come and go there
+    sheet->SetFixedLines();
     return sheet;
 }
 

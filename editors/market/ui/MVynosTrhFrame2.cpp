@@ -52,7 +52,8 @@ TQXSheet *TypeSheet(QVBoxLayout *page, const char *name, const char *reference, 
                        {"ON", "ON", otherCaption, gctEdit, 110},
                        {"Urok", "Urok", "míra kapitalizace [%]"_cz, gctEdit, 100}});
     ColumnDecimals(sheet, {"OC", "Procento pronajmuti", "Naklady P", "ON", "Urok"}, 2);
-    NoNewRows(sheet);
+    // the units and types are the unit overview's: they come and go there
+    sheet->SetFixedLines();
     return sheet;
 }
 
@@ -85,7 +86,8 @@ TQXSheet *UnitSheetOf(QVBoxLayout *page, const char *name, const char *reference
     if (kind != TUnitKind::Garages)
         ColumnDecimals(sheet, {"KV"}, 2);
     ColumnDecimals(sheet, {"CV"}, 0, true);
-    NoNewRows(sheet);
+    // the units and types are the unit overview's: they come and go there
+    sheet->SetFixedLines();
     return sheet;
 }
 

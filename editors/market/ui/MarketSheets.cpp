@@ -82,12 +82,6 @@ TQXButton *MarketButton(QWidget *parent, const char *name, const char *text, int
     return b;
 }
 
-void NoNewRows(TQXSheet *sheet)
-{
-    sheet->SetShowExtraLine(false);
-    sheet->Events().OnCanInsertLine = [](TQXSheet *, int32_t, bool &can) { can = false; };
-}
-
 void ColumnDecimals(TQXSheet *sheet, std::initializer_list<const char *> roles, int decimals, bool mayBeEmpty)
 {
     for (const char *role : roles) {

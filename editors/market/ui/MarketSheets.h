@@ -25,8 +25,6 @@ QLabel *MarketCaption(QVBoxLayout *page, const char *text, bool bold = true);
 TQXSheet *LaidOutSheet(QVBoxLayout *page, const char *name, const char *reference);
 // A button of Windows-1250 text at a design position.
 TQXButton *MarketButton(QWidget *parent, const char *name, const char *text, int x, int y, int width);
-// No line can be inserted into the sheet, and it shows no adding line.
-void NoNewRows(TQXSheet *sheet);
 // Decimals of the columns of the roles; mayBeEmpty: no value shows empty.
 void ColumnDecimals(TQXSheet *sheet, std::initializer_list<const char *> roles, int decimals, bool mayBeEmpty = false);
 // Widens the button column of the role, when its font needs it, so that the button of a line

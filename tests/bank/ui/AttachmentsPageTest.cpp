@@ -1,23 +1,36 @@
 // The attachments page in the bank document's window (offscreen): a record added from the last
 // line, a record edited in the attachment dialog, the size bar after adding and deleting, and
-// the protocol window's copy of the list, which never touches the bar.
+// the protocol window's copy of the list, which never touches the bar; copy, paste and moves
+// in the document's lists of objects.
 #include "BankWindowFixture.h"
 
+#include "Attachments.h"
 #include "Cp1250.h"
+#include "MBQProtokoly.h"
+#include "MBQTitulniStranaFrame.h"
 #include "MPrilohy.h"
+#include "Posudek.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
 #include "QXFile.h"
+#include "QXGroupBox.h"
 #include "QXList.h"
+#include "QXListModel.h"
 #include "RPForm.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QProgressBar>
+#include <QTest>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,6 +150,117 @@ TEST_F(BankAttachmentsPageTest, ProtocolCopyListsTheProtocolsOwnAndLeavesTheBar)
     frame->QXDataSeq1->DeleteItem(frame->QXDataSeq1->topLevelItem(0));
     EXPECT_EQ(frame->SizeBar->value(), 77);
     EXPECT_EQ(Review->Data.GetList("Podklady.Podklady")->GetSize(), 1);
+}
+
+// The document's lists of objects (attachments, protocols, the title page's parts) in their
+// pages: "Vložit objekt" gives an element equal to the one copied, an attachment with its
+// file; Ctrl+Down and "Posunout řádek nahoru" move the element and its row.
+TEST_F(BankAttachmentsPageTest, ObjectListsPasteTheCopiedElementAndMoveIt)
+{
+    struct Case {
+        const char *Name;
+        // opens the page on a document holding two elements; the page's list and its elements
+        std::function<TQXDataSeq *()> Open;
+        std::function<TQXList *()> List;
+        bool Files = false;
+        // a pasted part is a part of its own: it gets an id of its own, else it is the same
+        bool FreshId = false;
+    };
+    const Case cases[] = {
+        {"attachments",
+         [this] {
+             OpenWindow(0, 0);
+             TQXDataObject *podklady = Review->Data.GetDataObject("Podklady");
+             for (const auto &[text, size] : {std::pair{"výpis"_cz, 10u}, std::pair{"snímek"_cz, 20u}}) {
+                 TQXDataObject *record = AddRecord(*podklady, "Podklady", size);
+                 record->SetString("Text", text);
+                 record->SetBool("Příloha"_cz, true);
+                 // a file as the dialog attaches one: named, with its contents
+                 auto *set = dynamic_cast<TQXDataObject *>(record->GetList("Soubory")->GetItem(0));
+                 set->GetFile("Soubor1")->ChangeName(text);
+             }
+             auto *page = dynamic_cast<TFPrilohy *>(ShowPage("Podklady a přílohy"));
+             return page ? page->QXDataSeq1 : nullptr;
+         },
+         [this] { return Review->Data.GetDataObject("Podklady")->GetList("Podklady"); }, true},
+        {"protocols",
+         [this] {
+             OpenWindow(0, 1);
+             TQXList *list = Review->Data.GetList("Protokoly");
+             for (int i = 0; i < 2; ++i)
+                 list->Insert(TQXDataClassObject::CreateDCO(Review->Data.GetListClass("Protokoly")));
+             auto *page = dynamic_cast<TFBQProtokoly *>(ShowPage("Dohlídky"));
+             return page ? page->QXDataSeq1 : nullptr;
+         },
+         [this] { return Review->Data.GetList("Protokoly"); }},
+        {"parts",
+         [this]() -> TQXDataSeq * {
+             auto *page = dynamic_cast<TFBQTitulniStranaFrame *>(OpenWindow(55, 0));
+             if (!page)
+                 return nullptr;
+             for (const char *name : {"Hala", "Sklad"}) {
+                 auto *part = new TQXPart(Review.get());
+                 part->Data.SetString("Název"_cz, name);
+                 Review->Parts.Insert(part);
+             }
+             const int64_t kind = 2;
+             page->QXGroupBox1->SetData(&kind, sopUser);
+             return page->QXDataSeq2;
+         },
+         [this] { return &Review->Parts; }, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQXDataSeq *seq = c.Open();
+        ASSERT_TRUE(seq);
+        TQXList *list = c.List();
+        ASSERT_EQ(list->GetSize(), 2);
+        ASSERT_EQ(seq->topLevelItemCount(), 3);
+        const uint64_t sizes = c.Files ? SumBQAttachmentSizes(list) : 0;
+
+        seq->setFocus();
+        seq->setCurrentItem(seq->topLevelItem(0));
+        seq->CopyObject();
+        const std::string copied = ElementBytes(*list->GetItem(0));
+        seq->setCurrentItem(seq->topLevelItem(1));
+        seq->PasteObject();
+        ASSERT_EQ(list->GetSize(), 3);
+        // above the focused row, in the view and in the list
+        EXPECT_EQ(seq->RowElement(seq->topLevelItem(1)), list->GetItem(1));
+        if (c.FreshId) {
+            TQXDataObject &pasted = dynamic_cast<TQXPart *>(list->GetItem(1))->Data;
+            const uint32_t original = dynamic_cast<TQXPart *>(list->GetItem(0))->Data.GetDword("Id");
+            EXPECT_NE(pasted.GetDword("Id"), original);
+            pasted.SetDword("Id", original);
+        }
+        EXPECT_EQ(ElementBytes(*list->GetItem(1)), copied);
+        // the attachment came with its file
+        if (c.Files)
+            EXPECT_EQ(SumBQAttachmentSizes(list), sizes + 10);
+
+        auto order = [list] {
+            std::vector<const TQXBasic *> elements;
+            for (uint16_t i = 0; i < list->GetSize(); ++i)
+                elements.push_back(list->GetItem(i));
+            return elements;
+        };
+        const std::vector<const TQXBasic *> before = order();
+        seq->setCurrentItem(seq->topLevelItem(0));
+        QTest::keyClick(seq, Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(order(), (std::vector<const TQXBasic *>{before[1], before[0], before[2]}));
+        {
+            std::unique_ptr<QMenu> menu(seq->BuildContextMenu());
+            for (QAction *entry : menu->actions())
+                if (entry->text() == ToQString("Posunout řádek nahoru"_cz))
+                    entry->trigger();
+        }
+        EXPECT_EQ(order(), before);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(seq->RowElement(seq->topLevelItem(i)), list->GetItem(static_cast<uint16_t>(i))) << i;
+        delete Window;
+        Window = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

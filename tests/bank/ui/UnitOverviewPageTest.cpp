@@ -18,6 +18,7 @@
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "SheetColumns.h"
+#include "SheetLineWays.h"
 #include "System.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -153,6 +155,42 @@ TEST_F(UnitOverviewPageTest, RowsTypedAsTheUserTypesThem)
     Settle();
     EXPECT_EQ(Unit("Byty", 0)->GetWord("Typ prostoru"), kBQNoUnitType);
     EXPECT_EQ(Unit("Byty", 1)->GetWord("Typ prostoru"), kBQNoUnitType);
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// A unit type taken away by any key or menu leaves its units without a type (else they would
+// be valued by a type that is gone).
+TEST_F(UnitOverviewPageTest, ATypeTakenAwayAnyWayLeavesItsUnitsWithoutOne)
+{
+    TFBQPrehledJednotek *page = Open("Přehled jednotek - \nstávající stav", 2);
+    ASSERT_TRUE(page);
+    const struct {
+        TQXSheet *Types, *Units;
+        const char *UnitList;
+    } kinds[] = {{page->TypyBytuSheet, page->BytySheet, "Byty"},
+                 {page->TypNebytuSheet, page->NebytySheet, "Nebyty"},
+                 {page->TypyGaraziSheet, page->GarazeSheet, "Garaze"}};
+    for (int k = 0; k < 3; ++k) {
+        page->QXPageControl1->setCurrentIndex(k);
+        Settle();
+        AddLine(kinds[k].Units);
+        for (const TSheetLineWay &way : SheetLineWays()) {
+            if (way.Adds)
+                continue;
+            SCOPED_TRACE(std::string(kinds[k].UnitList) + " " + way.Name);
+            AddLine(kinds[k].Types);
+            TQXDataObject *type = dynamic_cast<TQXDataObject *>(kinds[k].Types->GetRowDataObject(0));
+            ASSERT_TRUE(type);
+            Unit(kinds[k].UnitList, 0)->SetWord("Typ prostoru", type->GetWord("Id"));
+            kinds[k].Types->FocusOnColRow(0, 0);
+            Settle();
+            ASSERT_TRUE(kinds[k].Types->CurrentControl());
+            way.Run(kinds[k].Types);
+            Settle();
+            EXPECT_EQ(kinds[k].Types->DataLineCount(), 0);
+            EXPECT_EQ(Unit(kinds[k].UnitList, 0)->GetWord("Typ prostoru"), kBQNoUnitType);
+        }
+    }
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 

@@ -33,6 +33,7 @@
 #include "QXUndoStack.h"
 #include "QuickValues.h"
 #include "SheetColumns.h"
+#include "SheetLineWays.h"
 #include "ShellRegistry.h"
 #include "TestSupport.h"
 #include "ThuElements.h"
@@ -53,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -572,6 +574,43 @@ TEST_F(ThuCostFrameTest, CurrentAndFuturePagesKeepTheirOwnState)
     future->QXSelection1->Choose(1);
     EXPECT_EQ(doc.Input(true).GetByte("Zpusob"), 1);
     ShotTabs(future, "thu_apartments_mode3");
+}
+
+// The units' sheets of the cost page show the unit overview's lists: no key or menu adds a
+// unit here or takes one away (Insert once doubled a unit, Ctrl+Delete removed one).
+TEST_F(ThuCostFrameTest, UnitSheetsKeepTheOverviewsUnits)
+{
+    WriteCatalogues();
+    ThuDocument doc(6, 0, 3);
+    TFBQVecnaFrame *page = doc.Open(false);
+    ASSERT_TRUE(page);
+    TQXDataObject *overview = doc.Review->Data.GetDataObject("Přehled jednotek"_cz);
+    const char *lists[] = {"Byty", "Nebyty", "Garaze"};
+    for (const char *list : lists)
+        for (int i = 0; i < 2; ++i)
+            overview->GetList(list)->Insert(
+                TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_PREHLED_JEDNOTEK_ITEM")));
+    doc.Window->show();
+    doc.Window->activateWindow();
+    page->QXPageControl1->setCurrentWidget(page->UnitsPage);
+    SettleEvents();
+    TQXSheet *sheets[] = {page->BytySheet, page->NebytySheet, page->QXSheet1};
+    for (int k = 0; k < 3; ++k) {
+        page->QXPageControl2->setCurrentIndex(k);
+        SettleEvents();
+        sheets[k]->GetData(); // the units were added behind its back
+        for (const TSheetLineWay &way : SheetLineWays()) {
+            SCOPED_TRACE(std::string(lists[k]) + " " + way.Name);
+            sheets[k]->FocusOnColRow(Column(sheets[k], "JRC")->Index(), 1);
+            SettleEvents();
+            ASSERT_TRUE(sheets[k]->CurrentControl());
+            way.Run(sheets[k]);
+            SettleEvents();
+            EXPECT_EQ(sheets[k]->DataLineCount(), 2);
+            for (const char *list : lists)
+                EXPECT_EQ(overview->GetList(list)->GetSize(), 2) << list;
+        }
+    }
 }
 
 // "Převzít data ze stávajícího stavu" brings the current state's price as it stands, whatever

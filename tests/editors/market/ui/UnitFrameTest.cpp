@@ -12,16 +12,19 @@
 #include "RPForm.h"
 #include "Rules.h"
 #include "SheetColumns.h"
+#include "SheetLineWays.h"
 #include "UnitOverview.h"
 #include "VynosTrh.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -33,6 +36,33 @@ public:
     UnitHost() { resize(1100, 700); }
 };
 
+// The bank's income-by-units variant of the method, on the overview.
+bool BindToOverview(TQXMethod &method, TQXDataClassObject &overview)
+{
+    RegisterRules();
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
+            method.Variant = v;
+    if (method.Variant == nullptr)
+        return false;
+    method.Data.SetDataClass(method.Variant->InputClass);
+    method.Data.GetDataObject("Přehled jednotek"_cz) = &overview;
+    return true;
+}
+
+TFVynosTrhFrame2 *OpenFrame(TQXMethod &method, std::unique_ptr<UnitHost> &form)
+{
+    SetNextFormData(&method.Data, nullptr);
+    form.reset(CreateForm<UnitHost>());
+    auto *frame = dynamic_cast<TFVynosTrhFrame2 *>(CreateVynosTrhFrame2(&method, form.get()));
+    if (frame == nullptr)
+        return nullptr;
+    frame->resize(1100, 700);
+    form->show();
+    Settle();
+    return frame;
+}
+
 TQXDataObject *Append(TQXDataObject &owner, const char *list)
 {
     auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
@@ -42,15 +72,9 @@ TQXDataObject *Append(TQXDataObject &owner, const char *list)
 
 TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
 {
-    RegisterRules();
     TQXMethod method;
-    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
-        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
-            method.Variant = v;
-    ASSERT_NE(method.Variant, nullptr);
-    method.Data.SetDataClass(method.Variant->InputClass);
     TQXDataClassObject overview(GetUnitOverviewClass());
-    method.Data.GetDataObject("Přehled jednotek"_cz) = &overview;
+    ASSERT_TRUE(BindToOverview(method, overview));
     TQXDataObject *type = Append(overview, "Typy garazi");
     type->SetWord("Id", 4);
     type->SetString("Nazev", "garáž"_cz);
@@ -65,13 +89,9 @@ TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
         g->SetBool("Present", i == 0);
     }
 
-    SetNextFormData(&method.Data, nullptr);
-    std::unique_ptr<UnitHost> form(CreateForm<UnitHost>());
-    auto *frame = dynamic_cast<TFVynosTrhFrame2 *>(CreateVynosTrhFrame2(&method, form.get()));
+    std::unique_ptr<UnitHost> form;
+    TFVynosTrhFrame2 *frame = OpenFrame(method, form);
     ASSERT_NE(frame, nullptr);
-    frame->resize(1100, 700);
-    form->show();
-    Settle();
     frame->QXPageControl1->setCurrentIndex(2);
     Settle();
     TQXSheet *garages = frame->GarazeSheet;
@@ -109,6 +129,53 @@ TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
     EXPECT_FALSE(can);
     if (const char *folder = std::getenv("VALMERO_FRAME_SHOTS"))
         frame->grab().save(QString::fromUtf8(folder) + QStringLiteral("/income-units.png"));
+    form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The six unit and type sheets show the unit overview's own lists: no key or menu takes a line
+// away or adds one here (a type gone from here would leave its units valued at 0). The menu
+// opened afterwards finds the heap whole.
+TEST(UnitFrameTest, UnitAndTypeSheetsKeepTheOverviewsLines)
+{
+    TQXMethod method;
+    TQXDataClassObject overview(GetUnitOverviewClass());
+    ASSERT_TRUE(BindToOverview(method, overview));
+    const char *lists[] = {"Typy bytu", "Byty", "Typy nebytu", "Nebyty", "Typy garazi", "Garaze"};
+    for (const char *list : lists)
+        for (int i = 0; i < 2; ++i) {
+            TQXDataObject *row = Append(overview, list);
+            row->SetWord(list[0] == 'T' ? "Id" : "Typ prostoru", 1);
+        }
+
+    std::unique_ptr<UnitHost> form;
+    TFVynosTrhFrame2 *frame = OpenFrame(method, form);
+    ASSERT_NE(frame, nullptr);
+    const struct {
+        TQXSheet *Sheet;
+        int Page;
+    } sheets[] = {{frame->QXSheet2, 0},        {frame->BytySheet, 0},       {frame->TypyNebytuSheet, 1},
+                  {frame->NebytySheet, 1},     {frame->TypyGaraziSheet, 2}, {frame->GarazeSheet, 2}};
+    for (const auto &sheet : sheets) {
+        frame->QXPageControl1->setCurrentIndex(sheet.Page);
+        Settle();
+        for (const TSheetLineWay &way : SheetLineWays()) {
+            SCOPED_TRACE(sheet.Sheet->objectName().toStdString() + " " + way.Name);
+            sheet.Sheet->FocusOnColRow(0, 1);
+            Settle();
+            ASSERT_TRUE(sheet.Sheet->CurrentControl());
+            way.Run(sheet.Sheet);
+            Settle();
+            EXPECT_EQ(sheet.Sheet->DataLineCount(), 2);
+            for (const char *list : lists)
+                EXPECT_EQ(overview.GetList(list)->GetSize(), 2) << list;
+        }
+    }
+    QMenu menu;
+    menu.addAction(QStringLiteral("Úpravy"));
+    menu.popup(QPoint(10, 10));
+    Settle();
+    menu.close();
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
