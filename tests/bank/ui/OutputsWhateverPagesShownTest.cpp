@@ -10,6 +10,7 @@
 #include "Cp1250.h"
 #include "FloorSheets.h"
 #include "Ki.h"
+#include "MBQPrehledJednotek.h"
 #include "MObjekt.h"
 #include "MOceneniFrames.h"
 #include "MPosudek.h"
@@ -30,12 +31,16 @@
 #include "QXExpression.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
+#include "QXSheet.h"
+#include "SheetColumns.h"
+#include "UnitOverviewEdit.h"
 #include "BankData.h"
 #include "SpzWorkData.h"
 #include "SpzWriter.h"
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -250,6 +255,63 @@ void ReconstructedApartmentBuilding(TQXReview &review)
     review.Data.SetDouble("Obvykla cena BS", 25000000);
 }
 
+// An apartment building valued by units with its income: its first flat let at 2 258,82 Kč per
+// m² and year, of a type let for 95 % with other costs of 100 Kč per m² and a rate of 5 %; the
+// other units not valued. The flat counts 63,75 m² (60 m² and half its cellar of 7,5 m²):
+// 144 000 × 0,95 − 6 375 = 130 425 Kč, at 5 % an income value of 2 608 500 Kč.
+void ApartmentBuildingByUnits(TQXReview &review)
+{
+    spzappraisals::ApartmentBuilding(review);
+    // the objects the section pages would otherwise add as they open
+    bankhouses::AddObject(review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0)->Used = true;
+    bankhouses::AddObject(review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0)->Used = true;
+    TQXMethod *income = bankhouses::AddObject(review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
+    income->Used = true;
+    TQXDataObject *size = Row(income->Data, "Koef byty velikost");
+    size->SetInt32("Od", 0);
+    size->SetInt32("Do", 1000);
+    size->SetDouble("Hodnota", 1);
+    TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+    TQXDataObject *type = Row(overview, "Typy bytu");
+    type->SetWord("Id", 1);
+    type->SetString("Nazev", "byt");
+    for (const auto &[item, value] : {std::pair{"Procento pronajmuti", 95.0}, std::pair{"Naklady P", 0.0},
+                                      std::pair{"ON", 100.0}, std::pair{"Urok", 5.0}})
+        type->SetDouble(item, value);
+    TQXList *flats = overview.GetList("Byty");
+    for (uint16_t i = 0; i < flats->GetSize(); ++i) {
+        auto *flat = dynamic_cast<TQXDataObject *>(flats->GetItem(i));
+        flat->SetWord("Typ prostoru", 1);
+        flat->SetBool("Present", i == 0);
+    }
+    auto *flat = dynamic_cast<TQXDataObject *>(flats->GetItem(0));
+    flat->SetDouble("Plocha", 60);
+    flat->SetDouble("Plocha sklep", 7.5);
+    flat->SetDouble("Plocha balkon", 0);
+    RecomputeBQUnitAreas(*flat);
+    flat->SetDouble("ON", 2258.82);
+    for (const char *list : {"Nebyty", "Garaze"})
+        for (uint16_t i = 0; i < overview.GetList(list)->GetSize(); ++i)
+            dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i))->SetBool("Present", false);
+}
+
+// The first flat's area typed on "Přehled jednotek": 80 m² instead of 60.
+void EnlargeTheFirstFlat(TFPosudekBar &posudek)
+{
+    QWidget *page = banktest::ShowSideBarPage(&posudek, "Přehled jednotek");
+    auto *overview = page ? page->findChild<TFBQPrehledJednotek *>() : nullptr;
+    if (!overview)
+        overview = dynamic_cast<TFBQPrehledJednotek *>(page);
+    ASSERT_TRUE(overview);
+    TQXSheet *flats = overview->BytySheet;
+    flats->FocusOnColRow(Column(flats, "Plocha")->Index(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("80"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
 // A development of one house with its plot and a plot of its own, the overview not yet built.
 void Development(TQXReview &review)
 {
@@ -343,6 +405,30 @@ public:
     uint32_t State = 0;  // "Typ stavby" of the appraisals opened
 };
 
+// Whole crowns with blanks between thousands, as the status bar shows them.
+std::string Crowns(double value)
+{
+    std::string figure = std::to_string(std::llround(value));
+    for (int at = static_cast<int>(figure.size()) - 3; at > 0; at -= 3)
+        figure.insert(static_cast<size_t>(at), " ");
+    return figure;
+}
+
+// The value of a record of an SPZ file ("<tag padded>value"); empty when the file has none.
+std::string SpzRecord(const std::string &spz, const char *tag)
+{
+    std::string name = tag;
+    name.resize(18, ' ');
+    const size_t at = spz.find("<" + name + ">");
+    if (at == std::string::npos)
+        return std::string();
+    const size_t from = at + name.size() + 2;
+    size_t end = from;
+    while (end < spz.size() && spz[end] != '<' && spz[end] != '\r' && spz[end] != '\n')
+        ++end;
+    return spz.substr(from, end - from);
+}
+
 // Where two outputs part, with some text of each around it.
 std::string FirstDifference(const std::string &a, const std::string &b)
 {
@@ -393,6 +479,7 @@ TEST_F(OutputsWhateverPagesShownTest, RecapitulationAndComparisonPagesShownChang
         {"new comparison", 0, 0, &HouseWithANewComparison},
         {"reconstruction", 6, 2, &ReconstructedApartmentBuilding},
         {"development", 81, 1, &Development},
+        {"units by income", 106, 0, &ApartmentBuildingByUnits},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -507,11 +594,43 @@ TEST_F(OutputsWhateverPagesShownTest, RentsRecomputedByTheAnalysisShowOnTheStatu
     QCoreApplication::processEvents();
     const double after = review->Data.GetDouble("Vynosova SS");
     ASSERT_NE(before, after);
-    std::string figure = std::to_string(std::llround(after));
-    for (int at = static_cast<int>(figure.size()) - 3; at > 0; at -= 3)
-        figure.insert(static_cast<size_t>(at), " ");
     const std::string panels = apptest::StatusPanelTexts(*Window);
-    EXPECT_NE(panels.find("Vynos = " + figure + " Kč"), std::string::npos) << panels;
+    EXPECT_NE(panels.find("Vynos = " + Crowns(after) + " Kč"), std::string::npos) << panels;
+}
+
+// A figure an output reads follows an input changed on another page while the window that
+// computes it on its own edits is never shown: in the document (which the recapitulation
+// shows), on the status bar right after the edit, and in the SPZ file.
+TEST_F(OutputsWhateverPagesShownTest, AFigureFollowsAnInputChangedOnAnotherPage)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        void (*Fill)(TQXReview &);
+        void (*Change)(TFPosudekBar &);
+        const char *Item;     // the document's figure
+        const char *Panel;    // its status bar panel
+        const char *SpzTag;
+        double Figure;
+    } cases[] = {
+        // the flat's income value: 83,75 m² × 2 258,82 × 0,95 − 8 375 = 171 342 Kč at 5 %
+        {"unit income after its area", 106, &ApartmentBuildingByUnits, &EnlargeTheFirstFlat, "Vynosova SS", "Vynos",
+         "fd_ss_vynhod", 3426840},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string panels;
+        double figure = NAN;
+        const TOutputs out = Outputs(c.Type, c.Fill, false, "figure", [&](TFPosudekBar &posudek) {
+            c.Change(posudek);
+            panels = apptest::StatusPanelTexts(*Window);
+            figure = posudek.Review()->Data.GetDouble(c.Item);
+        });
+        EXPECT_DOUBLE_EQ(figure, c.Figure);
+        EXPECT_NE(panels.find(std::string(c.Panel) + " = " + Crowns(c.Figure) + " Kč"), std::string::npos) << panels;
+        ASSERT_FALSE(out.Spz.empty()) << out.Refusal;
+        EXPECT_EQ(SpzRecord(out.Spz, c.SpzTag), std::to_string(std::llround(c.Figure)));
+    }
 }
 
 }  // namespace

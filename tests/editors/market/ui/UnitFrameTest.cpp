@@ -1,6 +1,8 @@
 // The income-by-units frame on a unit overview: typed rents, type rents, "Ocenit vše" and the
 // sheets that take no new rows.
 #include "MVynosTrhFrame2.h"
+#include "FrameContext.h"
+#include "HookGuard.h"
 #include "MarketUiTestSupport.h"
 #include "Posudek.h"
 #include "QXButton.h"
@@ -12,6 +14,7 @@
 #include "RPForm.h"
 #include "Rules.h"
 #include "SheetColumns.h"
+#include "UnitIncome.h"
 #include "UnitOverview.h"
 #include "VynosTrh.h"
 
@@ -40,10 +43,18 @@ TQXDataObject *Append(TQXDataObject &owner, const char *list)
     return row;
 }
 
+// The method the frame's window shows.
+TQXMethod *Shown = nullptr;
+
 TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
 {
+    testsupport::HookGuard hooks;
     RegisterRules();
+    // the units are valued by the method's computation, which the frame runs on its window's method
+    InstallUnitIncome();
     TQXMethod method;
+    Shown = &method;
+    FrameContext().Change([](TFrameContext &c) { c.HostMethod = [](QWidget *) { return Shown; }; });
     for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
         if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
             method.Variant = v;
