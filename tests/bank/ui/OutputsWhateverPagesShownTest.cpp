@@ -21,6 +21,7 @@
 #include "QXStringEdit.h"
 #include "Vyhlaska.h"
 #include "MVynosTrhFrame.h"
+#include "MVynosTrhFrame2.h"
 #include "QXButton.h"
 #include "PdfText.h"
 #include "Posudek.h"
@@ -576,26 +577,53 @@ TEST_F(OutputsWhateverPagesShownTest, OpeningAnEngineeringStructureChangesNoOutp
     }
 }
 
-// "Přepočítat údaje podle analýzy tržního nájemného" changes the rents as an edit does: the status
-// bar shows the new income value at once, not after the next edit.
-TEST_F(OutputsWhateverPagesShownTest, RentsRecomputedByTheAnalysisShowOnTheStatusBar)
+// What a page changes beyond the control the user typed in shows on the status bar at once, not
+// after the next edit: the rents "Přepočítat údaje podle analýzy tržního nájemného" recomputes, a
+// unit's yearly rent derived from its monthly rent typed in the income-by-units sheet.
+TEST_F(OutputsWhateverPagesShownTest, WhatAPageDerivesShowsOnTheStatusBar)
 {
-    TFPosudekBar *posudek = Open(0, &House, "rent");
-    ASSERT_TRUE(posudek);
-    auto *review = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
-    ASSERT_TRUE(review);
-    review->Data.GetDataObject("Analyza")->SetDouble("Obvykle najemne obytne", 3000);
-    QWidget *page = banktest::ShowSideBarPage(posudek, "Výnosová metoda");
-    ASSERT_TRUE(page);
-    auto *frame = page->findChild<TFVynosTrhFrame *>();
-    ASSERT_TRUE(frame);
-    const double before = review->Data.GetDouble("Vynosova SS");
-    frame->QXButton2->click();
-    QCoreApplication::processEvents();
-    const double after = review->Data.GetDouble("Vynosova SS");
-    ASSERT_NE(before, after);
-    const std::string panels = apptest::StatusPanelTexts(*Window);
-    EXPECT_NE(panels.find("Vynos = " + Crowns(after) + " Kč"), std::string::npos) << panels;
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        void (*Fill)(TQXReview &);
+        void (*Act)(TQXReview &, QWidget &page);
+    } cases[] = {
+        {"rents by the analysis", 0, &House,
+         [](TQXReview &review, QWidget &page) {
+             review.Data.GetDataObject("Analyza")->SetDouble("Obvykle najemne obytne", 3000);
+             auto *frame = page.findChild<TFVynosTrhFrame *>();
+             ASSERT_TRUE(frame);
+             frame->QXButton2->click();
+         }},
+        // 15 000 Kč a month over 63,75 m²: 180 000 × 0,95 − 6 375 = 164 625 Kč a year
+        {"a unit's monthly rent", 106, &ApartmentBuildingByUnits,
+         [](TQXReview &, QWidget &page) {
+             auto *frame = page.findChild<TFVynosTrhFrame2 *>();
+             ASSERT_TRUE(frame);
+             TQXSheet *flats = frame->BytySheet;
+             flats->FocusOnColRow(Column(flats, "MN")->Index(), 0);
+             QCoreApplication::processEvents();
+             ASSERT_TRUE(QApplication::focusWidget());
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15000"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFPosudekBar *posudek = Open(c.Type, c.Fill, "derived");
+        ASSERT_TRUE(posudek);
+        auto *review = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+        ASSERT_TRUE(review);
+        QWidget *page = banktest::ShowSideBarPage(posudek, "Výnosová metoda");
+        ASSERT_TRUE(page);
+        const double before = review->Data.GetDouble("Vynosova SS");
+        c.Act(*review, *page);
+        QCoreApplication::processEvents();
+        const double after = review->Data.GetDouble("Vynosova SS");
+        ASSERT_NE(before, after);
+        const std::string panels = apptest::StatusPanelTexts(*Window);
+        EXPECT_NE(panels.find("Vynos = " + Crowns(after) + " Kč"), std::string::npos) << panels;
+    }
 }
 
 // A figure an output reads follows an input changed on another page while the window that
