@@ -310,11 +310,11 @@ TEST_F(DocumentFlowTest, TheSaveDialogOfAnUnnamedDocumentProposesItsName)
     };
     Window->NewBQ();
     ASSERT_TRUE(ActivePosudek());
-    TQXReview *review = ActivePosudek()->Review();
-    review->Data.SetString("Číslo odhadu"_cz, "77");
-    review->Data.SetString("Datum vyhotovení"_cz, "3.5.2025");
-    EXPECT_EQ(proposed(&TFMainWindow::Save), "Pos_77_2025");
-    EXPECT_EQ(proposed(&TFMainWindow::SaveAs), "Pos_77_2025");
+    // the appraisal's own proposal (its number and year) is the model's to make
+    const std::string appraisal = QXToUtf8(ActivePosudek()->Review()->GetFileName());
+    EXPECT_EQ(appraisal.rfind("Pos_", 0), 0u) << appraisal;
+    EXPECT_EQ(proposed(&TFMainWindow::Save), appraisal);
+    EXPECT_EQ(proposed(&TFMainWindow::SaveAs), appraisal);
 
     Window->Action(QStringLiteral("BNewDoc"))->trigger();
     auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());

@@ -103,6 +103,26 @@ void AddLand(TQXReview &review)
     bankhouses::AddObject(review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0)->Used = true;
 }
 
+// The building priced by its unit price: the floors and the volume as the floor sheets take
+// them, their totals as the sheets write them, and the wear from the year the title page gives,
+// as the cost page takes it.
+void PriceTheBuilding(TQXDataObject &in)
+{
+    TQXDataObject *ground = dynamic_cast<TQXDataObject *>(in.GetList("Podlazi")->GetItem(0));
+    ground->SetExpression("Plocha", TQXExpression(TQXString("98,2")));
+    TQXDataObject *room = Row(*ground, "Jednotky");
+    room->SetExpression("Plocha", TQXExpression(TQXString("142,5")));
+    room->SetByte("Typ_vymery", 0);
+    room->SetDouble("Prepoctena_plocha", 142.5);
+    Row(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
+    WriteFloorTotals(in, ComputeFloorTotals(in));
+    banktest::PriceByUnitPrice(in);
+    in.SetString("Opotrebeni.Rok", "1985");
+    in.SetWord("Opotrebeni.Stari", 41);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 59);
+    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
+}
+
 // A family house by the bank's cost approach, its land, the comparison and an income whose
 // reproduction cost and maintenance rate are stale.
 void House(TQXReview &review)
@@ -114,21 +134,7 @@ void House(TQXReview &review)
     // the bank's own wording beside the default type id: opening the page must keep it
     in.SetString("AdditionalBQ.Typ domku", "patrový"_cz);
     in.SetDword("AdditionalBQ.Garaz", 1);
-    // the floors and the volume as the floor sheets take them, their totals as the sheets write them
-    TQXDataObject *ground = dynamic_cast<TQXDataObject *>(in.GetList("Podlazi")->GetItem(0));
-    ground->SetExpression("Plocha", TQXExpression(TQXString("98,2")));
-    TQXDataObject *room = Row(*ground, "Jednotky");
-    room->SetExpression("Plocha", TQXExpression(TQXString("142,5")));
-    room->SetByte("Typ_vymery", 0);
-    room->SetDouble("Prepoctena_plocha", 142.5);
-    Row(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
-    WriteFloorTotals(in, ComputeFloorTotals(in));
-    banktest::PriceByUnitPrice(in);
-    // the wear from the year the title page gives, as the cost page takes it
-    in.SetString("Opotrebeni.Rok", "1985");
-    in.SetWord("Opotrebeni.Stari", 41);
-    in.SetWord("Opotrebeni.Dalsi zivotnost", 59);
-    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    PriceTheBuilding(in);
     AddLand(review);
     AddComparison(review);
     TQXMethod *income = bankhouses::AddObject(review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
@@ -263,6 +269,7 @@ void ReconstructedApartmentBuilding(TQXReview &review)
 void ApartmentBuildingByUnits(TQXReview &review)
 {
     spzappraisals::ApartmentBuilding(review);
+    PriceTheBuilding(GetFirstMethodOfSectionGroup(&review, "SG_OBJEKTY")->Data);
     // the objects the section pages would otherwise add as they open
     bankhouses::AddObject(review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0)->Used = true;
     bankhouses::AddObject(review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0)->Used = true;
