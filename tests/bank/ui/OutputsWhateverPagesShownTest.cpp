@@ -303,6 +303,17 @@ void ApartmentBuildingByUnits(TQXReview &review)
             dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i))->SetBool("Present", false);
 }
 
+// A value typed into the cell of the column's role on the sheet's first row, and the cell left.
+void TypeIntoFirstRow(TQXSheet &sheet, const char *role, const char *typed)
+{
+    sheet.FocusOnColRow(Column(&sheet, role)->Index(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
 // The first flat's area typed on "Přehled jednotek": 80 m² instead of 60.
 void EnlargeTheFirstFlat(TFPosudekBar &posudek)
 {
@@ -311,13 +322,7 @@ void EnlargeTheFirstFlat(TFPosudekBar &posudek)
     if (!overview)
         overview = dynamic_cast<TFBQPrehledJednotek *>(page);
     ASSERT_TRUE(overview);
-    TQXSheet *flats = overview->BytySheet;
-    flats->FocusOnColRow(Column(flats, "Plocha")->Index(), 0);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(QApplication::focusWidget());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("80"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCoreApplication::processEvents();
+    TypeIntoFirstRow(*overview->BytySheet, "Plocha", "80");
 }
 
 // A development of one house with its plot and a plot of its own, the overview not yet built.
@@ -607,12 +612,7 @@ TEST_F(OutputsWhateverPagesShownTest, WhatAPageDerivesShowsOnTheStatusBar)
          [](TQXReview &, QWidget &page) {
              auto *frame = page.findChild<TFVynosTrhFrame2 *>();
              ASSERT_TRUE(frame);
-             TQXSheet *flats = frame->BytySheet;
-             flats->FocusOnColRow(Column(flats, "MN")->Index(), 0);
-             QCoreApplication::processEvents();
-             ASSERT_TRUE(QApplication::focusWidget());
-             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15000"));
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             TypeIntoFirstRow(*frame->BytySheet, "MN", "15000");
          }},
     };
     for (const auto &c : cases) {
