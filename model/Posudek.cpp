@@ -14,8 +14,10 @@
 #include "QXFiles.h"
 #include "QXMessageSink.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 TQXClassDesc *TQXReview::class_desc = nullptr;
 TQXClassDesc *TQXPart::class_desc = nullptr;
@@ -997,6 +999,15 @@ double TQXMethod::Calc(TQuickValues &values)
     TQXValuationPass::NoteCalc(this);
     if (Variant == nullptr || Variant->Calculate == nullptr)
         return 0;
+    // Objects that price each other (an income among the buildings whose cost it sums) would
+    // compute without end: a method reached again from its own computation counts nothing there.
+    static thread_local std::vector<const TQXMethod *> computing;
+    if (std::find(computing.begin(), computing.end(), this) != computing.end())
+        return 0;
+    computing.push_back(this);
+    struct TLeave {
+        ~TLeave() { computing.pop_back(); }
+    } leave;
     Result.SetDataClass(Variant->ResultClass);
     return Variant->Calculate(this, values, &Result);
 }

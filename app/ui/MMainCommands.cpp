@@ -345,7 +345,9 @@ bool TFMainWindow::SaveReviewAs(TQXDocument *document)
     request.Save = true;
     request.Title = ToQString(TQXString("Uložit "_cz) + document->GetTitle());
     request.Folder = ToQString(GetOptionsGroup(OG_ADRESAR)->GetString("Adresar"));
-    QString name = ToQString(document->FileName);
+    // an unnamed document proposes its own name (an appraisal's number and year, a text's first
+    // words)
+    QString name = ToQString(document->IsFileName() ? document->FileName : document->GetFileName());
     if (const auto dot = name.lastIndexOf(QLatin1Char('.')); dot > name.lastIndexOf(QLatin1Char('/')))
         name.truncate(dot);
     request.FileName = name;

@@ -248,6 +248,8 @@ void TFBQPrehledJednotek::SetUpUnitSheet(TQXSheet *sheet, TBQUnitKind kind)
         if (kind == TBQUnitKind::Flats && ColumnRole(s, col) == "Typ")
             TakeBQFlatTypeCoefficient(*overview, *unit);
         s->RepaintLine(row);
+        // the cell's own recalculation came before these areas: the figures follow them now
+        CallHook(&TQXConfig::DataChangedHook, this);
     };
 }
 
@@ -273,6 +275,7 @@ void TFBQPrehledJednotek::SetUpTypeSheet(TQXSheet *sheet, TBQUnitKind kind, TQXP
         if (TQXDataObject *overview = GetData()) {
             BQUnitTypesChanged(*overview, kind);
             UnitSheet(kind)->Refresh();
+            CallHook(&TQXConfig::DataChangedHook, this);
         }
     };
 }

@@ -60,11 +60,6 @@ struct TIncomeLayout {
 };
 TIncomeLayout IncomeLayoutFor(int32_t mode);
 
-// Property types whose income the bank values unit by unit.
-inline bool IsUnitIncomeType(uint32_t propertyType)
-{
-    return propertyType == 6 || propertyType == 7 || propertyType == 106 || propertyType == 107;
-}
 
 // The text-store category of the income frame's rich texts.
 inline constexpr uint16_t kIncomeTextContext = 405;

@@ -5,6 +5,7 @@
 #include "QXRound.h"
 #include "Round.h"
 #include "RuleRows.h"
+#include "VynosTrh.h"
 
 #include <cmath>
 
@@ -88,6 +89,17 @@ void ComputeUnitIncome(TUnitKind kind, TQXDataObject &input, TQXDataObject &over
         total += value;
     }
     input.SetDouble(info.Total, total);
+}
+
+void ComputeUnitIncomes(TQXDataObject &input, TQXDataObject &overview)
+{
+    for (TUnitKind kind : {TUnitKind::Flats, TUnitKind::NonResidential, TUnitKind::Garages})
+        ComputeUnitIncome(kind, input, overview);
+}
+
+void InstallUnitIncome()
+{
+    SetUnitIncomeProc(&ComputeUnitIncomes);
 }
 
 void UnitMonthlyRentChanged(TUnitKind kind, TQXDataObject &unit)

@@ -25,6 +25,9 @@ const TUnitKindInfo &UnitKindInfo(TUnitKind kind);
 // Values every unit of the kind and writes the kind's total into input; a unit not ticked gets
 // no value and adds nothing.
 void ComputeUnitIncome(TUnitKind kind, TQXDataObject &input, TQXDataObject &overview);
+// Every kind, as the bank income's computation does before it is valued (InstallUnitIncome).
+void ComputeUnitIncomes(TQXDataObject &input, TQXDataObject &overview);
+void InstallUnitIncome();
 // A typed monthly rent of the whole unit becomes its unit rent per m² and year.
 void UnitMonthlyRentChanged(TUnitKind kind, TQXDataObject &unit);
 // The usual rent of the type (every type when typeId is negative) into the units of that type.

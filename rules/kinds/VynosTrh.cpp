@@ -7,6 +7,7 @@
 #include "QXDataObject.h"
 #include "QXExpression.h"
 #include "QXFormat.h"
+#include "QXHooks.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
@@ -14,6 +15,7 @@
 #include "RuleRows.h"
 #include "RulesSupport.h"
 #include "UnitOverview.h"
+#include "VecnaThu.h"
 #include "Vynos.h"
 
 #include <algorithm>
@@ -25,6 +27,12 @@
 namespace {
 
 const double NoValue = std::numeric_limits<double>::quiet_NaN();
+
+TQXSeam<TUnitIncomeProc> &UnitIncomeProc()
+{
+    static TQXSeam<TUnitIncomeProc> proc;
+    return proc;
+}
 
 TQXDataClass *RowClass()
 {
@@ -297,12 +305,38 @@ bool TakeBankInputs(TQXMethod *method)
         return future;
     TQXDataObject &object = method->Object->Data;
     const uint32_t part = object.TestData("Part index") ? object.GetDword("Part index") : 0;
-    in.SetDouble("Reprodukci cena", SumReproductionCost(review, part, future));
+    in.SetDouble("Reprodukci cena", SumReproductionCost(review, part, future, method->Object));
     if (!in.GetBool("Is udrzba manual")) {
         in.SetDouble("Udrzba P", MaintenanceByAge(ValuedBuildingAge(review)));
         in.SetBool("Is udrzba P", true);
     }
     return future;
+}
+
+// An apartment building's units valued on the document's overview of the state the method
+// values, at every computation: their income values follow their areas and rents whichever page
+// changed them.
+void ValueUnits(TQXMethod *method, bool future)
+{
+    if (!*UnitIncomeProc())
+        return;
+    TQXDataObject &in = method->Data;
+    const char *link = "Přehled jednotek"_cz;
+    TQXDataObject *overview = nullptr;
+    if (TQXReview *review = method->Review) {
+        if (!IsUnitIncomeType(review->Data.GetWord("Typ nemovitosti")))
+            return;
+        // the frame edits the overview through the method's link, which the file does not keep
+        AttachUnitOverview(method);
+        // read from the document, not through the link: the valuation pass then knows the
+        // method depends on it and values it again after an edit of the overview
+        overview = review->Data.GetDataObject(future ? "Přehled jednotek BS"_cz : link);
+    } else if (in.TestData(link) == QX_DATAOBJECTREF) {
+        // a method outside a document values the overview it was linked to
+        overview = in.GetDataObject(link);
+    }
+    if (overview)
+        UnitIncomeProc()(in, *overview);
 }
 
 // "Uvedeni do stavu H": the cost of bringing the property into the valued state.
@@ -376,6 +410,11 @@ void InitVynosovaTrh(TQXDataObject *data)
     data->SetWord("Amortizace let", 45);
     data->SetDouble("Proc pronajmuti", 100);
     data->SetDouble("Proc vynos", 100);
+}
+
+void SetUnitIncomeProc(TUnitIncomeProc proc)
+{
+    UnitIncomeProc().Set(proc);
 }
 
 void RegisterVynosTrhClasses()
@@ -453,7 +492,7 @@ uint32_t ValuedBuildingAge(TQXReview *review)
     return cost ? cost->Data.GetWord("Opotrebeni.Stari") : 0;
 }
 
-double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future)
+double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future, const TQXObject *own)
 {
     if (!review)
         return 0;
@@ -464,7 +503,9 @@ double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future)
     double sum = 0;
     for (uint16_t i = 0; i < review->GetObjectCount(future); ++i) {
         TQXObject *object = review->GetObject(i, future);
-        if (!object || (divided && partIndex != PART_INDEX_ALL && object->Data.GetDword("Part index") != partIndex) ||
+        // the asking method's own object: pricing it would compute the asker again, without end
+        if (!object || object == own ||
+            (divided && partIndex != PART_INDEX_ALL && object->Data.GetDword("Part index") != partIndex) ||
             object->GetMethodCount() != 1 || !(inSection(*object, "SG_OBJEKTY") || inSection(*object, "SG_OSTATNI")))
             continue;
         object->GetPrice();
@@ -789,7 +830,7 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
         out->SetBool("IsProdejNaKonci", n == 32 || n == 34);
     }
 
-    TakeBankInputs(method);
+    ValueUnits(method, TakeBankInputs(method));
     double V = 0, P = 0, N = 0, zisk = 0, kapitalizace = in.GetDouble("Urok");
     const double zbytek = NumberOr0(in.GetDouble("Zbytek"));
     if (n <= 32) {

@@ -11,6 +11,7 @@ class TQXDataObject;
 class TQXMethod;
 class TQXMMethod;
 class TQXMVariant;
+class TQXObject;
 class TQXReview;
 struct SelItem;
 struct TQuickValues;
@@ -40,8 +41,21 @@ TQXMethod *FindBQCostMethod(TQXReview *review, bool future);
 uint32_t ValuedBuildingAge(TQXReview *review);
 // The sum of "BQ_RCB" of the valued buildings and other structures (objects of one method) of
 // a state; a document divided into parts takes the part's objects only (PART_INDEX_ALL: all).
-// The bank variants take their "Reprodukci cena" from it at every computation.
-double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future);
+// The bank variants take their "Reprodukci cena" from it at every computation; own (the asking
+// method's object) is left out.
+double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future, const TQXObject *own = nullptr);
+
+// Property types whose income the bank values unit by unit: apartment and mixed-use buildings.
+inline bool IsUnitIncomeType(uint32_t propertyType)
+{
+    return propertyType == 6 || propertyType == 7 || propertyType == 106 || propertyType == 107;
+}
+// Values the units of an apartment building's overview from the income's input (and writes the
+// kinds' totals into it) each time the bank's income is computed, so their income values follow
+// an area or rent changed on any page (the unit rules belong to the market editors, which install
+// them).
+using TUnitIncomeProc = void (*)(TQXDataObject &input, TQXDataObject &overview);
+void SetUnitIncomeProc(TUnitIncomeProc proc);
 
 // The rented-space kinds (id, text, short text as the entry's data), ended by SEL_TABLE_END.
 const SelItem *GetIncomeUseKinds();

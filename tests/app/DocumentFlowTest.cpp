@@ -43,6 +43,7 @@
 #include "HookGuard.h"
 #include "ShellStartup.h"
 #include "volby.h"
+#include "WPRtfReader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -294,6 +295,35 @@ TEST_F(DocumentFlowTest, OpenDialogsOfTheFileMenu)
         EXPECT_TRUE(r.Filter.startsWith(QString::fromUtf8(c.FilterStart))) << r.Filter.toStdString();
     }
     EXPECT_EQ(Status().GetDocumentCount(), 0);
+}
+
+// The save dialog of an unnamed document starts from the name the document proposes: an
+// appraisal's number and year, a text's first two words; "Uložit" and "Uložit jako" alike.
+TEST_F(DocumentFlowTest, TheSaveDialogOfAnUnnamedDocumentProposesItsName)
+{
+    Program()->SetBool("Auto save", false);
+    const auto proposed = [this](void (TFMainWindow::*save)()) {
+        Files->ForgetAsked();
+        Files->Cancel();
+        (Window.get()->*save)();
+        return Files->FileRequests().size() == 1 ? Files->FileRequests()[0].FileName.toStdString() : "(no dialog)";
+    };
+    Window->NewBQ();
+    ASSERT_TRUE(ActivePosudek());
+    // the appraisal's own proposal (its number and year) is the model's to make
+    const std::string appraisal = QXToUtf8(ActivePosudek()->Review()->GetFileName());
+    EXPECT_EQ(appraisal.rfind("Pos_", 0), 0u) << appraisal;
+    EXPECT_EQ(proposed(&TFMainWindow::Save), appraisal);
+    EXPECT_EQ(proposed(&TFMainWindow::SaveAs), appraisal);
+
+    Window->Action(QStringLiteral("BNewDoc"))->trigger();
+    auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(text);
+    TWPDocument words;
+    ReadRtf(std::string(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})"), words);
+    text->LoadText(words);
+    EXPECT_EQ(proposed(&TFMainWindow::Save), "Znalecky posudek");
+    EXPECT_EQ(proposed(&TFMainWindow::SaveAs), "Znalecky posudek");
 }
 
 TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)

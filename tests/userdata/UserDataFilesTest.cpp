@@ -71,6 +71,31 @@ TEST(UserDataFilesTest, StartUpReadsAndShutDownWritesTheUsersFiles)
     EXPECT_EQ(reread.GetCount(0), 2);
 }
 
+// "EV count" changed in the options holds for the next typed name, without a restart.
+TEST(UserDataFilesTest, ACountChangedInTheOptionsAgesTheNextTypedName)
+{
+    testsupport::HookGuard hooks;
+    RegisterUserDataWindows();
+    TUserFolder user;
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    const uint8_t before = program->GetByte("EV count");
+    program->SetByte("EV count", 2);
+    for (void (*load)() : *ShellRegistry().LoadUserData)
+        load();
+    const auto type = [](const char *name) { ShellRegistry().EquipmentCatalogue->AddTyped(name, 0, 1); };
+    for (const char *name : {"a", "b", "c"})
+        type(name);
+    EXPECT_EQ(EditorVybaveni().GetCount(0), 2);
+    program->SetByte("EV count", 4);
+    // "b" and "c" grow older and stay: four names are kept now
+    type("d");
+    EXPECT_EQ(EditorVybaveni().GetCount(0), 3);
+    program->SetByte("EV count", 1);
+    type("e");
+    EXPECT_EQ(EditorVybaveni().GetCount(0), 1);
+    program->SetByte("EV count", before);
+}
+
 TEST(UserDataFilesTest, TheDropDownGetsNamesAndImages)
 {
     TUserFolder user;

@@ -41,6 +41,13 @@ std::unique_ptr<TQXTextContexts> &Kontexty()
     return contexts;
 }
 
+// "EV count" of the options, read when it is needed: a change in the options holds at once.
+uint8_t OptionEvCount()
+{
+    TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+    return program ? program->GetByte("EV count") : EditorVybaveni().EvCount;
+}
+
 void ShowSaveError(const std::string &error)
 {
     QXMessageBox(error.c_str(), "Chyba", MB_OK | MB_ICONERROR);
@@ -85,6 +92,8 @@ void RegisterUserDataWindows()
     TEquipmentCatalogueHooks equipment;
     equipment.Fill = &FillComboBox;
     equipment.AddTyped = [](const TQXString &name, uint32_t kind, uint8_t construction) {
+        // the options may have changed since start-up
+        EditorVybaveni().EvCount = OptionEvCount();
         EditorVybaveni().AddUserItem(name, kind, construction);
     };
     equipment.MarkUsed = [](const TQXString &name, uint32_t kind, uint8_t construction) {
@@ -99,8 +108,7 @@ void LoadUserDataFiles()
 {
     TEditorVybaveni &catalogue = EditorVybaveni();
     catalogue.Clear();
-    if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM))
-        catalogue.EvCount = program->GetByte("EV count");
+    catalogue.EvCount = OptionEvCount();
     catalogue.Load(os::ProgramDataDir(), UserDir());
     LoadTextStore(nullptr);
     ReloadKontexty();

@@ -4,6 +4,7 @@
 #include "Comparative.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
+#include "QXComDef.h"
 #include "MarketSheets.h"
 #include "PorovTrh.h"
 #include "QXContainers.h"
@@ -405,6 +406,9 @@ void TFPorovTrhFrame2::Compute(TUnitKind kind)
     ComputeUnitComparison(kind, *data, *overview);
     // the sheet takes the values and paints with the next turn of the event loop
     UnitSheet(kind)->GetData();
+    // what the sheets' handlers derived (type prices, the mean flat price) came after the
+    // edit's own recalculation: the status bar follows them now
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFPorovTrhFrame2::BytySrovnaniSheetDataChanged(int32_t row, int32_t col)

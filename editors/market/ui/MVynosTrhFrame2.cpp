@@ -1,6 +1,7 @@
 // The income-by-units frame.
 #include "MVynosTrhFrame2.h"
 
+#include "FrameContext.h"
 #include "FrameKit.h"
 #include "Cp1250.h"
 #include "QXButton.h"
@@ -13,6 +14,7 @@
 #include "QXRichText.h"
 #include "QXTextPage.h"
 #include "QXSheet.h"
+#include "QuickValues.h"
 #include "MarketIncome.h"
 #include "MarketSheets.h"
 #include "Posudek.h"
@@ -224,11 +226,13 @@ TQXSheet *TFVynosTrhFrame2::UnitSheet(TUnitKind kind)
 
 void TFVynosTrhFrame2::Compute(TUnitKind kind)
 {
-    TQXDataObject *input = GetData();
-    TQXDataObject *overview = Overview();
-    if (!input || !overview)
-        return;
-    ComputeUnitIncome(kind, *input, *overview);
+    // the units are valued by the income's computation; the rents this frame derived from the
+    // typed cell reach the status bar only with a recalculation after them
+    if (TQXMethod *method = FrameHostMethod(this)) {
+        TQuickValues values;
+        method->Calc(values);
+    }
+    CallHook(&TQXConfig::DataChangedHook, this);
     UnitSheet(kind)->Refresh();
     TotalEdits[static_cast<size_t>(kind)]->GetData();
 }
@@ -268,7 +272,6 @@ void TFVynosTrhFrame2::RecomputeTable(TUnitKind kind)
     if (TQXDataObject *overview = Overview())
         ApplyTypeRents(kind, *overview);
     Compute(kind);
-    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 TQXComponent *CreateVynosTrhFrame2(TQXMethod *method, TQXComponent *owner)

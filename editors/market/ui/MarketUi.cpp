@@ -9,6 +9,7 @@
 #include "PorovTrh.h"
 #include "QXRegReviewHierarchy.h"
 #include "UnitComparison.h"
+#include "UnitIncome.h"
 #include "VynosTrh.h"
 
 namespace {
@@ -27,6 +28,7 @@ void RegisterMarketFrames()
                                                                               : &CreateVynosTrhFrame;
     GetPorovnavaciVariant()->CreateFrame = &CreateBQPorovnavaciFrame;
     InstallUnitComparison();
+    InstallUnitIncome();
     InstallDefaultCoefficients();
     LandComparativeFrameCreator().Set(&CreatePozemkyPMMainFrame);
     // the bank finds the land methods' variants by name when it builds its sections

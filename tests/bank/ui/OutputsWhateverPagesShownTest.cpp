@@ -10,6 +10,7 @@
 #include "Cp1250.h"
 #include "FloorSheets.h"
 #include "Ki.h"
+#include "MBQPrehledJednotek.h"
 #include "MObjekt.h"
 #include "MOceneniFrames.h"
 #include "MPosudek.h"
@@ -20,6 +21,7 @@
 #include "QXStringEdit.h"
 #include "Vyhlaska.h"
 #include "MVynosTrhFrame.h"
+#include "MVynosTrhFrame2.h"
 #include "QXButton.h"
 #include "PdfText.h"
 #include "Posudek.h"
@@ -30,12 +32,16 @@
 #include "QXExpression.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
+#include "QXSheet.h"
+#include "SheetColumns.h"
+#include "UnitOverviewEdit.h"
 #include "BankData.h"
 #include "SpzWorkData.h"
 #include "SpzWriter.h"
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
@@ -97,6 +103,26 @@ void AddLand(TQXReview &review)
     bankhouses::AddObject(review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0)->Used = true;
 }
 
+// The building priced by its unit price: the floors and the volume as the floor sheets take
+// them, their totals as the sheets write them, and the wear from the year the title page gives,
+// as the cost page takes it.
+void PriceTheBuilding(TQXDataObject &in)
+{
+    TQXDataObject *ground = dynamic_cast<TQXDataObject *>(in.GetList("Podlazi")->GetItem(0));
+    ground->SetExpression("Plocha", TQXExpression(TQXString("98,2")));
+    TQXDataObject *room = Row(*ground, "Jednotky");
+    room->SetExpression("Plocha", TQXExpression(TQXString("142,5")));
+    room->SetByte("Typ_vymery", 0);
+    room->SetDouble("Prepoctena_plocha", 142.5);
+    Row(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
+    WriteFloorTotals(in, ComputeFloorTotals(in));
+    banktest::PriceByUnitPrice(in);
+    in.SetString("Opotrebeni.Rok", "1985");
+    in.SetWord("Opotrebeni.Stari", 41);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 59);
+    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
+}
+
 // A family house by the bank's cost approach, its land, the comparison and an income whose
 // reproduction cost and maintenance rate are stale.
 void House(TQXReview &review)
@@ -108,21 +134,7 @@ void House(TQXReview &review)
     // the bank's own wording beside the default type id: opening the page must keep it
     in.SetString("AdditionalBQ.Typ domku", "patrový"_cz);
     in.SetDword("AdditionalBQ.Garaz", 1);
-    // the floors and the volume as the floor sheets take them, their totals as the sheets write them
-    TQXDataObject *ground = dynamic_cast<TQXDataObject *>(in.GetList("Podlazi")->GetItem(0));
-    ground->SetExpression("Plocha", TQXExpression(TQXString("98,2")));
-    TQXDataObject *room = Row(*ground, "Jednotky");
-    room->SetExpression("Plocha", TQXExpression(TQXString("142,5")));
-    room->SetByte("Typ_vymery", 0);
-    room->SetDouble("Prepoctena_plocha", 142.5);
-    Row(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
-    WriteFloorTotals(in, ComputeFloorTotals(in));
-    banktest::PriceByUnitPrice(in);
-    // the wear from the year the title page gives, as the cost page takes it
-    in.SetString("Opotrebeni.Rok", "1985");
-    in.SetWord("Opotrebeni.Stari", 41);
-    in.SetWord("Opotrebeni.Dalsi zivotnost", 59);
-    in.SetWord("Opotrebeni.Celkova zivotnost", 100);
+    PriceTheBuilding(in);
     AddLand(review);
     AddComparison(review);
     TQXMethod *income = bankhouses::AddObject(review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
@@ -250,6 +262,69 @@ void ReconstructedApartmentBuilding(TQXReview &review)
     review.Data.SetDouble("Obvykla cena BS", 25000000);
 }
 
+// An apartment building valued by units with its income: its first flat let at 2 258,82 Kč per
+// m² and year, of a type let for 95 % with other costs of 100 Kč per m² and a rate of 5 %; the
+// other units not valued. The flat counts 63,75 m² (60 m² and half its cellar of 7,5 m²):
+// 144 000 × 0,95 − 6 375 = 130 425 Kč, at 5 % an income value of 2 608 500 Kč.
+void ApartmentBuildingByUnits(TQXReview &review)
+{
+    spzappraisals::ApartmentBuilding(review);
+    PriceTheBuilding(GetFirstMethodOfSectionGroup(&review, "SG_OBJEKTY")->Data);
+    // the objects the section pages would otherwise add as they open
+    bankhouses::AddObject(review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0)->Used = true;
+    bankhouses::AddObject(review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0)->Used = true;
+    TQXMethod *income = bankhouses::AddObject(review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
+    income->Used = true;
+    TQXDataObject *size = Row(income->Data, "Koef byty velikost");
+    size->SetInt32("Od", 0);
+    size->SetInt32("Do", 1000);
+    size->SetDouble("Hodnota", 1);
+    TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+    TQXDataObject *type = Row(overview, "Typy bytu");
+    type->SetWord("Id", 1);
+    type->SetString("Nazev", "byt");
+    for (const auto &[item, value] : {std::pair{"Procento pronajmuti", 95.0}, std::pair{"Naklady P", 0.0},
+                                      std::pair{"ON", 100.0}, std::pair{"Urok", 5.0}})
+        type->SetDouble(item, value);
+    TQXList *flats = overview.GetList("Byty");
+    for (uint16_t i = 0; i < flats->GetSize(); ++i) {
+        auto *flat = dynamic_cast<TQXDataObject *>(flats->GetItem(i));
+        flat->SetWord("Typ prostoru", 1);
+        flat->SetBool("Present", i == 0);
+    }
+    auto *flat = dynamic_cast<TQXDataObject *>(flats->GetItem(0));
+    flat->SetDouble("Plocha", 60);
+    flat->SetDouble("Plocha sklep", 7.5);
+    flat->SetDouble("Plocha balkon", 0);
+    RecomputeBQUnitAreas(*flat);
+    flat->SetDouble("ON", 2258.82);
+    for (const char *list : {"Nebyty", "Garaze"})
+        for (uint16_t i = 0; i < overview.GetList(list)->GetSize(); ++i)
+            dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i))->SetBool("Present", false);
+}
+
+// A value typed into the cell of the column's role on the sheet's first row, and the cell left.
+void TypeIntoFirstRow(TQXSheet &sheet, const char *role, const char *typed)
+{
+    sheet.FocusOnColRow(Column(&sheet, role)->Index(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(typed));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+// The first flat's area typed on "Přehled jednotek": 80 m² instead of 60.
+void EnlargeTheFirstFlat(TFPosudekBar &posudek)
+{
+    QWidget *page = banktest::ShowSideBarPage(&posudek, "Přehled jednotek");
+    auto *overview = page ? page->findChild<TFBQPrehledJednotek *>() : nullptr;
+    if (!overview)
+        overview = dynamic_cast<TFBQPrehledJednotek *>(page);
+    ASSERT_TRUE(overview);
+    TypeIntoFirstRow(*overview->BytySheet, "Plocha", "80");
+}
+
 // A development of one house with its plot and a plot of its own, the overview not yet built.
 void Development(TQXReview &review)
 {
@@ -343,6 +418,30 @@ public:
     uint32_t State = 0;  // "Typ stavby" of the appraisals opened
 };
 
+// Whole crowns with blanks between thousands, as the status bar shows them.
+std::string Crowns(double value)
+{
+    std::string figure = std::to_string(std::llround(value));
+    for (int at = static_cast<int>(figure.size()) - 3; at > 0; at -= 3)
+        figure.insert(static_cast<size_t>(at), " ");
+    return figure;
+}
+
+// The value of a record of an SPZ file ("<tag padded>value"); empty when the file has none.
+std::string SpzRecord(const std::string &spz, const char *tag)
+{
+    std::string name = tag;
+    name.resize(18, ' ');
+    const size_t at = spz.find("<" + name + ">");
+    if (at == std::string::npos)
+        return std::string();
+    const size_t from = at + name.size() + 2;
+    size_t end = from;
+    while (end < spz.size() && spz[end] != '<' && spz[end] != '\r' && spz[end] != '\n')
+        ++end;
+    return spz.substr(from, end - from);
+}
+
 // Where two outputs part, with some text of each around it.
 std::string FirstDifference(const std::string &a, const std::string &b)
 {
@@ -393,6 +492,7 @@ TEST_F(OutputsWhateverPagesShownTest, RecapitulationAndComparisonPagesShownChang
         {"new comparison", 0, 0, &HouseWithANewComparison},
         {"reconstruction", 6, 2, &ReconstructedApartmentBuilding},
         {"development", 81, 1, &Development},
+        {"units by income", 106, 0, &ApartmentBuildingByUnits},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -489,29 +589,83 @@ TEST_F(OutputsWhateverPagesShownTest, OpeningAnEngineeringStructureChangesNoOutp
     }
 }
 
-// "Přepočítat údaje podle analýzy tržního nájemného" changes the rents as an edit does: the status
-// bar shows the new income value at once, not after the next edit.
-TEST_F(OutputsWhateverPagesShownTest, RentsRecomputedByTheAnalysisShowOnTheStatusBar)
+// What a page changes beyond the control the user typed in shows on the status bar at once, not
+// after the next edit: the rents "Přepočítat údaje podle analýzy tržního nájemného" recomputes, a
+// unit's yearly rent derived from its monthly rent typed in the income-by-units sheet.
+TEST_F(OutputsWhateverPagesShownTest, WhatAPageDerivesShowsOnTheStatusBar)
 {
-    TFPosudekBar *posudek = Open(0, &House, "rent");
-    ASSERT_TRUE(posudek);
-    auto *review = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
-    ASSERT_TRUE(review);
-    review->Data.GetDataObject("Analyza")->SetDouble("Obvykle najemne obytne", 3000);
-    QWidget *page = banktest::ShowSideBarPage(posudek, "Výnosová metoda");
-    ASSERT_TRUE(page);
-    auto *frame = page->findChild<TFVynosTrhFrame *>();
-    ASSERT_TRUE(frame);
-    const double before = review->Data.GetDouble("Vynosova SS");
-    frame->QXButton2->click();
-    QCoreApplication::processEvents();
-    const double after = review->Data.GetDouble("Vynosova SS");
-    ASSERT_NE(before, after);
-    std::string figure = std::to_string(std::llround(after));
-    for (int at = static_cast<int>(figure.size()) - 3; at > 0; at -= 3)
-        figure.insert(static_cast<size_t>(at), " ");
-    const std::string panels = apptest::StatusPanelTexts(*Window);
-    EXPECT_NE(panels.find("Vynos = " + figure + " Kč"), std::string::npos) << panels;
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        void (*Fill)(TQXReview &);
+        void (*Act)(TQXReview &, QWidget &page);
+    } cases[] = {
+        {"rents by the analysis", 0, &House,
+         [](TQXReview &review, QWidget &page) {
+             review.Data.GetDataObject("Analyza")->SetDouble("Obvykle najemne obytne", 3000);
+             auto *frame = page.findChild<TFVynosTrhFrame *>();
+             ASSERT_TRUE(frame);
+             frame->QXButton2->click();
+         }},
+        // 15 000 Kč a month over 63,75 m²: 180 000 × 0,95 − 6 375 = 164 625 Kč a year
+        {"a unit's monthly rent", 106, &ApartmentBuildingByUnits,
+         [](TQXReview &, QWidget &page) {
+             auto *frame = page.findChild<TFVynosTrhFrame2 *>();
+             ASSERT_TRUE(frame);
+             TypeIntoFirstRow(*frame->BytySheet, "MN", "15000");
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFPosudekBar *posudek = Open(c.Type, c.Fill, "derived");
+        ASSERT_TRUE(posudek);
+        auto *review = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+        ASSERT_TRUE(review);
+        QWidget *page = banktest::ShowSideBarPage(posudek, "Výnosová metoda");
+        ASSERT_TRUE(page);
+        const double before = review->Data.GetDouble("Vynosova SS");
+        c.Act(*review, *page);
+        QCoreApplication::processEvents();
+        const double after = review->Data.GetDouble("Vynosova SS");
+        ASSERT_NE(before, after);
+        const std::string panels = apptest::StatusPanelTexts(*Window);
+        EXPECT_NE(panels.find("Vynos = " + Crowns(after) + " Kč"), std::string::npos) << panels;
+    }
+}
+
+// A figure an output reads follows an input changed on another page while the window that
+// computes it on its own edits is never shown: in the document (which the recapitulation
+// shows), on the status bar right after the edit, and in the SPZ file.
+TEST_F(OutputsWhateverPagesShownTest, AFigureFollowsAnInputChangedOnAnotherPage)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        void (*Fill)(TQXReview &);
+        void (*Change)(TFPosudekBar &);
+        const char *Item;     // the document's figure
+        const char *Panel;    // its status bar panel
+        const char *SpzTag;
+        double Figure;
+    } cases[] = {
+        // the flat's income value: 83,75 m² × 2 258,82 × 0,95 − 8 375 = 171 342 Kč at 5 %
+        {"unit income after its area", 106, &ApartmentBuildingByUnits, &EnlargeTheFirstFlat, "Vynosova SS", "Vynos",
+         "fd_ss_vynhod", 3426840},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string panels;
+        double figure = NAN;
+        const TOutputs out = Outputs(c.Type, c.Fill, false, "figure", [&](TFPosudekBar &posudek) {
+            c.Change(posudek);
+            panels = apptest::StatusPanelTexts(*Window);
+            figure = posudek.Review()->Data.GetDouble(c.Item);
+        });
+        EXPECT_DOUBLE_EQ(figure, c.Figure);
+        EXPECT_NE(panels.find(std::string(c.Panel) + " = " + Crowns(c.Figure) + " Kč"), std::string::npos) << panels;
+        ASSERT_FALSE(out.Spz.empty()) << out.Refusal;
+        EXPECT_EQ(SpzRecord(out.Spz, c.SpzTag), std::to_string(std::llround(c.Figure)));
+    }
 }
 
 }  // namespace

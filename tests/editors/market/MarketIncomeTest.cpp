@@ -12,6 +12,7 @@
 #include "RentAnalysis.h"
 #include "QuickValues.h"
 #include "Rules.h"
+#include "VynosTrh.h"
 
 #include <gtest/gtest.h>
 
@@ -200,19 +201,31 @@ double CalculateRcb(TQXMethod *method, TQuickValues &, TQXDataObject *result)
     return 0;
 }
 
-TEST_F(MarketIncomeTest, ReproductionCostSumsThePricedObjectsOfThePart)
+TQXMVariant *PricedVariant()
 {
     static TQXDataClass rcbClass("MARKET_TEST_RCB", 0, RcbItems);
     static auto *priced = new TQXMVariant("MARKET_TEST_RCB", 210, 1, "MARKET_TEST_RCB", nullptr, "BQ Test", 1,
                                           &doubles::BuildingClass(), &rcbClass, &doubles::Validate, nullptr,
                                           &CalculateRcb, true, &doubles::VariantChanged);
+    return priced;
+}
+
+// The object's one method, of the variant.
+TQXMethod *OneMethod(TQXObject *object, TQXMVariant *variant)
+{
+    while (object->GetMethodCount() > 1)
+        object->Methods()->Remove(uint16_t(1));
+    TQXMethod *method = object->GetMethod(0);
+    method->SetVariant(variant);
+    return method;
+}
+
+TEST_F(MarketIncomeTest, ReproductionCostSumsThePricedObjectsOfThePart)
+{
     const auto add = [&](const char *group, bool future, uint32_t part, double price, bool twoMethods = false) {
         TQXObject *object = doubles::AddObject(Review, group, future);
         object->Data.SetDword("Part index", part);
-        while (object->GetMethodCount() > 1)
-            object->Methods()->Remove(uint16_t(1));
-        TQXMethod *method = object->GetMethod(0);
-        method->SetVariant(priced);
+        TQXMethod *method = OneMethod(object, PricedVariant());
         method->Data.SetDouble("Cena", price);
         if (twoMethods)
             object->Methods()->Insert(new TQXMethod);
@@ -227,6 +240,26 @@ TEST_F(MarketIncomeTest, ReproductionCostSumsThePricedObjectsOfThePart)
     Review.Data.SetByte("Druh casti", 2);
     EXPECT_DOUBLE_EQ(SumReproductionCost(&Review, 0, false), 200);
     EXPECT_DOUBLE_EQ(SumReproductionCost(&Review, 1, false), 20);
+}
+
+// A bank income placed among the buildings whose reproduction cost it sums is not priced by
+// itself, nor are two such incomes by each other: either would compute until the stack ran out.
+TEST_F(MarketIncomeTest, AnIncomeAmongTheBuildingsItSumsIsNotPricedByItself)
+{
+    TQXMVariant *bankIncome = nullptr;
+    for (TQXMVariant *v : GetVynosTrhMethod()->Variants)
+        if (v->Id == "VYNOSOVA_HODNOTA_BQ_VAR0")
+            bankIncome = v;
+    ASSERT_TRUE(bankIncome);
+    OneMethod(doubles::AddObject(Review, "SG_OBJEKTY"), PricedVariant())->Data.SetDouble("Cena", 100);
+    TQXMethod *first = OneMethod(doubles::AddObject(Review, "SG_OBJEKTY"), bankIncome);
+    TQXMethod *second = OneMethod(doubles::AddObject(Review, "SG_OSTATNI"), bankIncome);
+    for (TQXMethod *income : {first, second}) {
+        income->Used = true;
+        TQuickValues values;
+        income->Calc(values);
+        EXPECT_DOUBLE_EQ(income->Data.GetDouble("Reprodukci cena"), 200);
+    }
 }
 
 TEST_F(MarketIncomeTest, VariantLayouts)

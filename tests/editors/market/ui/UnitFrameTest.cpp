@@ -1,6 +1,8 @@
 // The income-by-units frame on a unit overview: typed rents, type rents, "Ocenit vše" and the
 // sheets that take no new rows.
 #include "MVynosTrhFrame2.h"
+#include "FrameContext.h"
+#include "HookGuard.h"
 #include "MarketUiTestSupport.h"
 #include "Posudek.h"
 #include "QXButton.h"
@@ -13,6 +15,7 @@
 #include "Rules.h"
 #include "SheetColumns.h"
 #include "SheetLineWays.h"
+#include "UnitIncome.h"
 #include "UnitOverview.h"
 #include "VynosTrh.h"
 
@@ -70,9 +73,17 @@ TQXDataObject *Append(TQXDataObject &owner, const char *list)
     return row;
 }
 
+// The method the frame's window shows.
+TQXMethod *Shown = nullptr;
+
 TEST(UnitFrameTest, UnitsAreValuedAsTheirRentsAndTypesChange)
 {
+    testsupport::HookGuard hooks;
+    // the units are valued by the method's computation, which the frame runs on its window's method
+    InstallUnitIncome();
     TQXMethod method;
+    Shown = &method;
+    FrameContext().Change([](TFrameContext &c) { c.HostMethod = [](QWidget *) { return Shown; }; });
     TQXDataClassObject overview(GetUnitOverviewClass());
     ASSERT_TRUE(BindToOverview(method, overview));
     TQXDataObject *type = Append(overview, "Typy garazi");
