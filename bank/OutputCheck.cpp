@@ -119,14 +119,11 @@ void CheckRisks(TQXReview *review, TQXConsistList &list)
     for (const TRiskGroup &group : BankRiskGroups)
         for (uint8_t index = 0; index < group.Count; ++index) {
             texts.clear();
-            // a risk with a heading (the no-risk sentence) and its text; 0: not marked yet
-            if (GetRiskTexts(review, group.Code, index, &texts) != 2 ||
-                d.GetByte((std::string(group.DocumentItem) + ".%").c_str(), index) != 0)
+            const uint8_t kind = GetRiskTexts(review, group.Code, index, &texts);
+            if (!IsRiskUnanswered(kind, d.GetByte((std::string(group.DocumentItem) + ".%").c_str(), index)))
                 continue;
             TQXString message = "Na záložce Rizika musí být označen stav rizika "_cz;
-            message += texts[1];
-            message += " / ";
-            message += texts[0];
+            message += RiskQuestionText(kind, texts);
             message += ".";
             list.AddError(message, "Číslo odhadu"_cz);
         }

@@ -20,6 +20,7 @@
 #include "Recapitulation.h"
 #include "Valuation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -102,7 +103,8 @@ TQXString Decimal(int64_t value) { return TQXString(std::to_string(value).c_str(
 TQXString ParcelNumber(TQXDataObject *parcel, const char *stem, const char *subdivision)
 {
     TQXString text;
-    if (parcel->GetDword("CislovaniCode") == 0)
+    // a farmland method's parcel has no numbering kind: it is a land parcel
+    if (parcel->TestData("CislovaniCode") == QX_DWORD && parcel->GetDword("CislovaniCode") == 0)
         text = "st. ";
     text += parcel->GetString(stem);
     const TQXString &rest = parcel->GetString(subdivision);
@@ -228,8 +230,40 @@ void PrepareIdentification(TQXDataObject &d, TQXDataObject *o, uint32_t group)
     o->SetString("Číslo odhadu txt"_cz, number);
 }
 
+// Farmland names the parcels its used farmland objects value, each once.
+void PrepareFarmlandParcels(TQXReview *review, TQXDataObject *o)
+{
+    TQXString parcels;
+    std::vector<std::string> named;
+    for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
+        TQXObject *object = review->GetObject(i);
+        if (object == nullptr || object->Section == nullptr || !IsFarmlandGroup(object->Section->GroupCode) ||
+            !object->Data.GetBool("Is used"))
+            continue;
+        for (uint16_t m = 0; m < object->GetMethodCount(); ++m) {
+            TQXMethod *method = object->GetMethod(m);
+            if (method == nullptr || !method->Used || method->Data.TestData("Pozemky") != QX_LIST)
+                continue;
+            ForEach(method->Data.GetList("Pozemky"), [&](TQXDataObject *p) {
+                const TQXString number = ParcelNumber(p, "PCKmen", "PCPoddeleni");
+                const std::string key(number.ToCharPtr(), number.Length());
+                if (number.IsEmpty() || std::find(named.begin(), named.end(), key) != named.end())
+                    return;
+                named.push_back(key);
+                Append(parcels, number);
+            });
+        }
+    }
+    o->SetString("Pozemky", parcels);
+    o->SetString("Stavby", TQXString());
+}
+
 void PrepareParcels(TQXReview *review, TQXDataObject *o)
 {
+    if (GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")) == PTG_FARMLAND) {
+        PrepareFarmlandParcels(review, o);
+        return;
+    }
     TQXDataObject *land = GetFirstSectionMethod(review, "SG_POZEMKY");
     if (land == nullptr)
         return;

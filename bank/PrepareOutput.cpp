@@ -393,7 +393,15 @@ void PrepareRiskLists(TQXReview *review, TQXDataObject *o)
             texts.clear();
             const uint8_t kind = GetRiskTexts(review, group.Code, n, &texts);
             const uint8_t v = d.GetByte(item.c_str(), n);
-            if (kind == 3) {
+            if (IsRiskUnanswered(kind, v)) {
+                // the report must not assert of an open question that it is no risk
+                TQXDataObject *entry = add();
+                entry->SetBool("Neposouzeno", true);
+                entry->SetString("String1", kind == 2 ? texts[0] : RiskQuestionText(kind, texts));
+                if (kind == 2)
+                    entry->SetBool("IsVal2", true);
+                unanswered = true;
+            } else if (kind == 3) {
                 present = present || v > 2;
                 for (size_t i = 0; i < texts.size() && i < 8; ++i) {
                     if ((v & (1u << i)) == 0)
@@ -418,10 +426,8 @@ void PrepareRiskLists(TQXReview *review, TQXDataObject *o)
                     entry->SetBool("Val1", true);
                     entry->SetString("String1", texts[1]);
                 } else {
-                    // 0 is a question nobody answered: the report must not assert it is no risk
-                    entry->SetBool(v == 0 ? "Neposouzeno" : "Val2", true);
+                    entry->SetBool("Val2", true);
                     entry->SetString("String1", texts[0]);
-                    unanswered = unanswered || v == 0;
                 }
                 entry->SetBool("IsVal2", true);
             }

@@ -220,3 +220,23 @@ uint8_t GetRiskTexts(TQXReview *review, uint8_t category, uint8_t item, std::vec
     texts->emplace_back(row->Risk);
     return 2;
 }
+
+bool IsRiskUnanswered(uint8_t kind, uint8_t state) { return state == 0 && (kind == 2 || kind == 3); }
+
+TQXString RiskQuestionText(uint8_t kind, const std::vector<TQXString> &texts)
+{
+    TQXString text;
+    const auto append = [&](const TQXString &t) {
+        if (!text.IsEmpty())
+            text += " / ";
+        text += t;
+    };
+    if (kind == 2 && texts.size() > 1) {
+        append(texts[1]);
+        append(texts[0]);
+    } else if (kind == 3) {
+        for (size_t i = 0; i < texts.size() && i < 8; ++i)
+            append(texts[i]);
+    }
+    return text;
+}

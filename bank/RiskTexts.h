@@ -36,3 +36,12 @@ uint32_t RiskMethodologyBit(uint32_t type);
 // 2 both, texts (no-risk, risk); 3 options, texts the options in order; 4 no-risk sentence
 // only, texts (no-risk).
 uint8_t GetRiskTexts(TQXReview *review, uint8_t category, uint8_t item, std::vector<TQXString> *texts);
+
+// Whether a question of the kind (GetRiskTexts) still waits for its answer: a two-sentence
+// question and a group of options are answered by choosing, 0 is the state nobody chose;
+// a single sentence is a check box, unticked is its answer.
+bool IsRiskUnanswered(uint8_t kind, uint8_t state);
+
+// The question's answers as the user chooses among them ("risk / no risk", or the options),
+// naming a question that is still open.
+TQXString RiskQuestionText(uint8_t kind, const std::vector<TQXString> &texts);

@@ -172,7 +172,10 @@ void SyncLandRows(TQXReview *review)
     }
     if (inParts)
         return;
-    if (land == nullptr)
+    // Farmland is valued by the farmland sections alone, and its pages have no land page: an
+    // object made here would be priced at nothing where the user can neither see nor remove it.
+    // One a document already holds is kept in step.
+    if (land == nullptr && group != PTG_FARMLAND)
         land = NewLandObject(*review);
     if (land == nullptr)
         return;

@@ -99,7 +99,7 @@ TQXRadioLayout RadioGroupAutoLayout(int32_t groupWidth, const std::vector<int32_
     return layout;
 }
 
-bool LabelItemText(TQXDataObject &object, const char *path, int32_t places, TQXString &text)
+bool LabelItemText(TQXDataObject &object, const char *path, int32_t places, TQXString &text, bool thousands)
 {
     switch (object.TestData(path)) {
     case QX_BYTE:
@@ -112,7 +112,7 @@ bool LabelItemText(TQXDataObject &object, const char *path, int32_t places, TQXS
         text = FormatInt(object.GetDword(path), false);
         return true;
     case QX_DOUBLE:
-        text = FormatFloat(RoundToDecimals(object.GetDouble(path), places), 2, false);
+        text = FormatFloat(RoundToDecimals(object.GetDouble(path), places), 2, thousands);
         return true;
     case QX_STRING:
         text = object.GetString(path);

@@ -30,7 +30,8 @@ double SpinDouble(double current, double step, double minValue, double maxValue)
 // The text a label shows for the item at path; false (text untouched) for a missing item
 // or a type a label does not show. Unsigned widths in decimal, a Double rounded half up to
 // places and shown with two decimals (decimal comma), a String as it is.
-bool LabelItemText(TQXDataObject &object, const char *path, int32_t places, TQXString &text);
+bool LabelItemText(TQXDataObject &object, const char *path, int32_t places, TQXString &text,
+                   bool thousands = false);
 
 // A track bar's item read and written at its own width; other types read 0 and are left
 // alone (false).

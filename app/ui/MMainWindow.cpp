@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QIcon>
 #include <QIconEngine>
 #include <QKeyEvent>
@@ -303,6 +304,7 @@ void TFMainWindow::BuildMenus()
     QMenu *top = nullptr;
     QMenu *sub = nullptr;
     QAction *last = nullptr;
+    QHash<QString, QAction *> commands;  // by handler and key
     for (const TMenuItemDef &m : MainMenuTable()) {
 #ifdef NDEBUG
         if (m.Handler && std::string(m.Handler) == "Error1Click")
@@ -326,6 +328,17 @@ void TFMainWindow::BuildMenus()
         }
         if (m.Level == 1)
             sub = nullptr;
+        // A command offered in two menus under one key is one action shown twice: two
+        // actions with one key would make Qt fire neither.
+        if (QAction *same = m.Shortcut && m.Handler ? commands.value(Text(m.Handler) + QLatin1Char('\n') + Text(m.Shortcut))
+                                                    : nullptr) {
+            into->addAction(same);
+            if (m.Name)
+                FActions[Text(m.Name)] = same;
+            if (m.Level == 1)
+                last = same;
+            continue;
+        }
         QAction *action = m.Caption == nullptr ? into->addSeparator() : into->addAction(Text(m.Caption));
         if (m.Name) {
             action->setObjectName(Text(m.Name));
@@ -350,6 +363,8 @@ void TFMainWindow::BuildMenus()
         if (m.Handler) {
             const QString handler = Text(m.Handler);
             connect(action, &QAction::triggered, this, [this, handler, action] { Run(handler, action); });
+            if (m.Shortcut && !(m.Flags & MI_HIDDEN))
+                commands[handler + QLatin1Char('\n') + Text(m.Shortcut)] = action;
         }
         if (m.Level == 1)
             last = action;

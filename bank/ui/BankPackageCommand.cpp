@@ -37,7 +37,8 @@ TQXString AskForArchive(TFMainWindow &w, const TQXString &folder, const TQXStrin
     request.Title = ToQString("Export odhadu pro systém KRT"_cz);
     request.Folder = ToQString(folder);
     request.FileName = ToQString(TrimExtension(GetName(proposed)));
-    request.DefaultSuffix = QStringLiteral("ZIP");
+    // the name the package is proposed under ends in ".zip": the suffix added agrees with it
+    request.DefaultSuffix = QStringLiteral("zip");
     request.Filter = ToQString("Archiv (*.zip)|*.zip|Všechny soubory (*.*)|*.*"_cz);
     if (!Dialogs().ChooseFile(&w, request) || request.Chosen.isEmpty())
         return TQXString();

@@ -286,7 +286,7 @@ std::vector<TThuObjectType> BuildTable()
                                             "Budova pro zemědělství"_cz,
                                             "Budova pro telekomunikace a nádražní terminály"_cz,
                                             "Budova pro garáže (opravy, údržba)"_cz,
-                                            "Budova skladování a manipulaci",
+                                            "Budova skladování a manipulaci"_cz,
                                             "Budova pro skladování a úpravu zemed. produktů"_cz};
     static const uint8_t buildingIndex[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 19, 10, 20, 11, 12, 13, 14, 15, 16, 17, 18};
     b.Group("Budova");

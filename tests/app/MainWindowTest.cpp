@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -83,6 +85,36 @@ TEST(MainWindowTest, MenuBarCaptionAndShortcuts)
     EXPECT_EQ(Texts(tables).first(), ToQString("Vytvořit tabulku"_cz));
     EXPECT_EQ(Texts(w.Menu(QStringLiteral("BVolby"))),
               (QStringList{QStringLiteral("Nastavení"), ToQString("&Zadat certifikát"_cz), ToQString("Zobrazit &certifikát"_cz)}));
+}
+
+// Qt fires no action of a key two actions of one window claim, so every key names one action;
+// a command the menus show twice under one key is that one action in both menus.
+TEST(MainWindowTest, EveryKeyOfTheWindowFiresOneAction)
+{
+    TFMainWindow w;
+    std::map<QString, std::set<QAction *>> byKey;
+    for (QAction *a : w.findChildren<QAction *>())
+        // Qt disables a hidden action and passes over it (the window carries its key)
+        if (a->isVisible())
+            for (const QKeySequence &key : a->shortcuts())
+                byKey[key.toString()].insert(a);
+    ASSERT_FALSE(byKey.empty());
+    for (const auto &[key, actions] : byKey)
+        EXPECT_EQ(actions.size(), 1u) << key.toStdString();
+
+    QAction *print = w.Action(QStringLiteral("Tisk1"));
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(w.Action(QStringLiteral("MPrint")), print);
+    EXPECT_EQ(print->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_TRUE(w.Menu(QStringLiteral("BSoubor"))->actions().contains(print));
+    EXPECT_TRUE(w.Menu(QStringLiteral("BVystup"))->actions().contains(print));
+
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    int runs = 0;
+    w.SetHandler(QStringLiteral("Print"), [&runs] { ++runs; });
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(MainWindowTest, EditAndClipboardToolsFollowTheSwitches)

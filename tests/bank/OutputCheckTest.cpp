@@ -126,6 +126,19 @@ TEST_F(OutputCheckTest, NewHouseGetsTheMessagesOfEveryMissingItem)
         {"Na záložce Rizika musí být označen stav rizika Není zajištěn přístup k nemovitosti přímo z veřejné komunikace / "
          "Přístup k nemovitosti přímo z veřejné komunikace je zajištěn.",
          "Číslo odhadu"},
+        // a group of options is a question as well: its answers name it
+        {"Na záložce Rizika musí být označen stav rizika Nemovitost není situována v záplavovém území / Nemovitost "
+         "situována v záplavovém území číslo I / Nemovitost situována v záplavovém území číslo II / Nemovitost situována "
+         "v záplavovém území číslo III / Nemovitost situována v záplavovém území číslo IV.",
+         "Číslo odhadu"},
+        {"Na záložce Rizika musí být označen stav rizika Bez věcných břemen / Věcná břemena neovlivňující obvyklou cenu "
+         "(např. přípojky inženýrských sítí) / Věcná břemena ovlivňující obvyklou cenu (věcné břemeno doživotního "
+         "užívání, jiná břemena).",
+         "Číslo odhadu"},
+        {"Na záložce Rizika musí být označen stav rizika Nemovitost není pronajímána / Nájemní smlouvy uzavřené na dobu "
+         "určitou za tržních podmínek / Nájemní smlouvy uzavřené na dobu neurčitou za tržních podmínek / Nájemní "
+         "smlouvy uzavřené na dobu určitou nebo neurčitou za nevýhodných podmínek pro pronajímatele.",
+         "Číslo odhadu"},
         {"Musí být vyplněno příjmení objednatele nebo název společnosti.", "Objednatel.Prijmeni"},
         {"Musí být vyplněna adresa objednatele.", "Objednatel.Mesto"},
         {"Musí být vyplněno PSČ objednatele.", "Objednatel.PSC"},
@@ -280,10 +293,17 @@ TEST_F(OutputCheckTest, RisksAreAskedUnlessTheDocumentIsAnInspection)
         return n;
     };
     review->Data.SetBool("IsDohlidka", false);
-    EXPECT_EQ(risks(), 3u);  // three questions of a house have both sentences
+    // three questions of a house have both sentences, three are groups of options
+    EXPECT_EQ(risks(), 6u);
     const std::string law = std::string("Rizika právo"_cz) + ".%";
     for (uint16_t item : {0, 2, 4})
         review->Data.SetByte(law.c_str(), item == 2 ? 2 : 1, item);
+    EXPECT_EQ(risks(), 3u);
+    // an option chosen answers its group, whichever it is
+    const std::pair<const char *, uint8_t> options[] = {
+        {"Rizika místo"_cz, 16}, {"Rizika břemeno"_cz, 5}, {"Rizika stav", 1}};
+    for (const auto &[group, state] : options)
+        review->Data.SetByte((std::string(group) + ".%").c_str(), state, 0);
     EXPECT_EQ(risks(), 0u);
     review->Data.SetByte(law.c_str(), 0, 4);
     EXPECT_EQ(risks(), 1u);

@@ -61,6 +61,9 @@ TQXDataClass &ParcelNumberClass()
 DataItem ParcelItems[] = {
     {"CislovaniCode", QX_DWORD, {}, 0, 0, true, nullptr},
     {"Parcelní číslo"_cz, QX_DATAOBJECT, &ParcelNumberClass(), 0, 0, true, nullptr},
+    // a farmland method's parcel numbers it as the ownership sheets do
+    {"PCKmen", QX_STRING, {}, 0, 0, true, nullptr},
+    {"PCPoddeleni", QX_STRING, {}, 0, 0, true, nullptr},
     {"Jednotková cena"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
     {"Jednotková cena B"_cz, QX_DOUBLE, {}, 0, 0, true, nullptr},
     {"Cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
@@ -1091,6 +1094,41 @@ TEST_F(PrepareDataTest, OwnerListsOfAnObjectFilledAgain)
     EXPECT_EQ(Entries(o, "Vlastnici S").size(), 1u);
 }
 
+// Farmland names the parcels its farmland methods value, not those of a land valuation its
+// pages cannot show; a house names its land valuation's parcels.
+TEST_F(PrepareDataTest, FarmlandNamesTheParcelsItValues)
+{
+    const auto parcel = [](TQXMethod *method, const char *stem, const char *sub) {
+        TQXDataObject *p = rulestest::AddRow(method->Data, "Pozemky", &ParcelClass());
+        p->SetString("PCKmen", stem);
+        p->SetString("PCPoddeleni", sub);
+        return p;
+    };
+    TQXObject *land = Add("SG_POZEMKY", {});
+    TQXDataObject *building = rulestest::AddRow(land->GetMethod(0)->Data, "Pozemky", &ParcelClass());
+    building->SetDword("CislovaniCode", 0);
+    building->SetString("Parcelní číslo.Kmen"_cz, "846");
+    building->SetString("Parcelní číslo.PozDíl"_cz, "2");
+    TQXObject *arable = Add("SG_ORNA_PUDA", {});
+    arable->Data.SetBool("Is used", true);
+    // one parcel valued by two methods is named once; a method left out names nothing
+    for (uint16_t m : {0, 1}) {
+        parcel(arable->GetMethod(m), "1210", "");
+        parcel(arable->GetMethod(m), "1211", "3");
+    }
+    parcel(arable->GetMethod(2), "1212", "");
+    arable->GetMethod(2)->Used = false;
+    TQXObject *grass = Add("SG_TRAVNI_POROST", {});
+    grass->Data.SetBool("Is used", false);
+    parcel(grass->GetMethod(0), "1300", "");
+
+    const std::pair<uint16_t, const char *> cases[] = {{99, "1210, 1211/3"}, {0, "st. 846/2"}};
+    for (const auto &[type, named] : cases) {
+        Review.Data.SetWord("Typ nemovitosti", type);
+        EXPECT_STREQ(Prepare()->GetString("Pozemky").ToCharPtr(), named) << type;
+    }
+}
+
 TEST_F(PrepareDataTest, YearOfTheDateOfPreparation)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -1159,8 +1197,15 @@ TEST_F(RiskListTest, EntriesByKindAndState)
         const std::vector<std::string> listed = Listed(o.get(), group);
         EXPECT_STREQ(o->GetString(BankRiskGroups[group].ResultItem).ToCharPtr(), listed.empty() ? "nejsou" : "");
         for (const std::string &entry : listed)
-            EXPECT_EQ(entry.substr(0, 6), "00101 ") << entry;
+            EXPECT_TRUE(entry.substr(0, 6) == "00101 " || entry.substr(0, 6) == "00001 ") << entry;
     }
+    // the flood zone is a group of options: left empty, it is open like any other question
+    EXPECT_STREQ(o->GetString(BankRiskGroups[1].ResultItem).ToCharPtr(), "");
+    EXPECT_EQ(Listed(o.get(), 1).front(),
+              "00001 " + std::string("Nemovitost není situována v záplavovém území / Nemovitost situována v "
+                                     "záplavovém území číslo I / Nemovitost situována v záplavovém území číslo II / "
+                                     "Nemovitost situována v záplavovém území číslo III / Nemovitost situována v "
+                                     "záplavovém území číslo IV"_cz));
     // every question answered "no risk": listed so, and the groups have none
     for (uint8_t group = 0; group < 4; ++group)
         for (uint8_t n = 0; n < BankRiskGroups[group].Count; ++n)
@@ -1197,7 +1242,8 @@ TEST_F(RiskListTest, EntriesByKindAndState)
             states = {{0, false, {"00101 " + t0}}, {1, false, {"01100 " + t0}}, {2, true, {"10100 " + t1}}};
         if (kind == 3) {
             ASSERT_GE(texts.size(), 3u);
-            states = {{5, true, {"10010 " + t0, "10010 " + std::string(texts[2].ToCharPtr())}},
+            states = {{0, false, {"00001 " + std::string(RiskQuestionText(3, texts).ToCharPtr())}},
+                      {5, true, {"10010 " + t0, "10010 " + std::string(texts[2].ToCharPtr())}},
                       {2, false, {"00010 " + t1}},
                       {1, false, {"00000 " + t0}}};
         }
@@ -1206,7 +1252,7 @@ TEST_F(RiskListTest, EntriesByKindAndState)
             Mark(group, static_cast<uint8_t>(risk), s.value);
             o = Prepare();
             // the other questions are answered "no risk"; an open one leaves the group unsaid
-            const bool open = kind == 2 && s.value == 0;
+            const bool open = kind != 1 && s.value == 0;
             EXPECT_STREQ(o->GetString(BankRiskGroups[group].ResultItem).ToCharPtr(),
                          s.present || open ? "" : "nejsou");
             std::vector<std::string> listed = Listed(o.get(), group);
@@ -1214,7 +1260,8 @@ TEST_F(RiskListTest, EntriesByKindAndState)
             std::vector<std::string> own;
             for (const std::string &e : listed)
                 if (e.substr(6) == t0 || e.substr(6) == t1 ||
-                    (kind == 3 && texts.size() > 2 && e.substr(6) == texts[2].ToCharPtr()))
+                    (kind == 3 && (e.substr(6) == texts[2].ToCharPtr() ||
+                                   e.substr(6) == RiskQuestionText(3, texts).ToCharPtr())))
                     own.push_back(e);
             EXPECT_EQ(own, s.entries);
         }
@@ -1232,18 +1279,27 @@ TEST_F(RiskListTest, OpenQuestionsAreWhatTheOutputsWarnOf)
         for (uint8_t n = 0; n < BankRiskGroups[group].Count; ++n) {
             texts.clear();
             Mark(group, n, 1);
-            if (GetRiskTexts(&Review, group, n, &texts) == 2)
+            const uint8_t kind = GetRiskTexts(&Review, group, n, &texts);
+            if (kind == 2 || kind == 3)
                 questions.emplace_back(group, n);
+            // a check box is answered by staying unticked
+            if (kind == 1)
+                Mark(group, n, 0);
         }
-    ASSERT_GE(questions.size(), 2u);
+    ASSERT_GE(questions.size(), 3u);
     EXPECT_TRUE(UnassessedBQRisks(&Review).IsEmpty());
-    const auto [group, n] = questions[1];
-    Mark(group, n, 0);
-    texts.clear();
-    GetRiskTexts(&Review, group, n, &texts);
-    const std::string warning = UnassessedBQRisks(&Review).ToCharPtr();
-    EXPECT_NE(warning.find(texts[1].ToCharPtr()), std::string::npos) << warning;
-    EXPECT_EQ(warning.find(texts[1].ToCharPtr()), warning.rfind(texts[1].ToCharPtr())) << warning;
+    for (const auto &[group, n] : questions) {
+        Mark(group, n, 0);
+        texts.clear();
+        const uint8_t kind = GetRiskTexts(&Review, group, n, &texts);
+        SCOPED_TRACE(texts.back().ToCharPtr());
+        const std::string warning = UnassessedBQRisks(&Review).ToCharPtr();
+        const std::string named = texts[kind == 2 ? 1 : 0].ToCharPtr();
+        EXPECT_NE(warning.find(named), std::string::npos) << warning;
+        EXPECT_EQ(warning.find(named), warning.rfind(named)) << warning;
+        Mark(group, n, 1);
+    }
+    Mark(questions[0].first, questions[0].second, 0);
     Review.Data.SetBool("IsDohlidka", true);
     EXPECT_TRUE(UnassessedBQRisks(&Review).IsEmpty());
 }

@@ -90,6 +90,29 @@ TEST_F(LandRowsTest, ANewLandObjectTakesARowPerUsedParcel)
     EXPECT_EQ(RowObjects().size(), 2u);
 }
 
+// Farmland has no land page: its sheets' parcels make no land object the user could neither
+// see nor remove, while one a stored document holds is kept in step.
+TEST_F(LandRowsTest, FarmlandGetsNoLandObjectButKeepsOneItHas)
+{
+    review->Data.SetWord("Typ nemovitosti", 99);
+    TQXDataObject *sheet = AddSheet("1");
+    UsedParcel(sheet, "845", "", 0);
+    UsedParcel(sheet, "846", "2", 0);
+    const uint16_t objects = review->GetObjectCount();
+    SyncLandParcelsWithSheets(review.get());
+    EXPECT_EQ(review->GetObjectCount(), objects);
+    EXPECT_EQ(Rows(), nullptr);
+
+    review->Data.SetWord("Typ nemovitosti", 0);
+    SyncLandParcelsWithSheets(review.get());
+    ASSERT_EQ(RowObjects().size(), 2u);
+    review->Data.SetWord("Typ nemovitosti", 99);
+    UsedParcel(sheet, "847", "", 1);
+    SyncLandParcelsWithSheets(review.get());
+    EXPECT_EQ(review->GetObjectCount(), objects + 1);
+    EXPECT_EQ(RowObjects().size(), 3u);
+}
+
 TEST_F(LandRowsTest, UnitPricesStayWithTheParcelsIndex)
 {
     TQXDataObject *sheet = AddSheet("1");

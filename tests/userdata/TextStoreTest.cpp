@@ -323,9 +323,12 @@ TEST(TextStoreTest, PickerInsertsAStoredTextAtTheCursor)
     QTest::mouseDClick(picker.LocalList->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. Stavba je zdena");
-    // Ctrl+Z takes the inserted text back out, once
+    // the caret stands after the inserted text
+    EXPECT_EQ(rich.textCursor().position(), 24);
+    // Ctrl+Z takes the inserted text back out, once, and leaves the caret where it was
     QTest::keyClick(&rich, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. ");
+    EXPECT_EQ(rich.textCursor().position(), 9);
     QTest::keyClick(&rich, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(rich.Text().Doc().Par(0)->Text, "Zacatek. ");
 
@@ -375,7 +378,7 @@ TEST(TextStoreTest, AnInsertedTextIsOneStepOfTheFieldsHistory)
     QTest::keyClicks(&rich, QStringLiteral("B"));
     // the view's text: reading the document would take the typing in as a step of its own
     const auto shown = [&rich] { return rich.toPlainText().trimmed().toStdString(); };
-    EXPECT_EQ(shown(), "BZacatek. AStavba je zdena");
+    EXPECT_EQ(shown(), "Zacatek. AStavba je zdenaB");
     const struct {
         Qt::KeyboardModifiers Mods;
         Qt::Key Key;
@@ -387,8 +390,8 @@ TEST(TextStoreTest, AnInsertedTextIsOneStepOfTheFieldsHistory)
         {Qt::ControlModifier, Qt::Key_Z, "Zacatek."},
         {Qt::ControlModifier, Qt::Key_Y, "Zacatek. A"},
         {Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z, "Zacatek. AStavba je zdena"},
-        {Qt::ControlModifier, Qt::Key_Y, "BZacatek. AStavba je zdena"},
-        {Qt::ControlModifier, Qt::Key_Y, "BZacatek. AStavba je zdena"},
+        {Qt::ControlModifier, Qt::Key_Y, "Zacatek. AStavba je zdenaB"},
+        {Qt::ControlModifier, Qt::Key_Y, "Zacatek. AStavba je zdenaB"},
         {Qt::ControlModifier, Qt::Key_Z, "Zacatek. AStavba je zdena"},
     };
     int n = 0;
@@ -397,10 +400,13 @@ TEST(TextStoreTest, AnInsertedTextIsOneStepOfTheFieldsHistory)
         EXPECT_EQ(shown(), s.After) << "step " << n;
         ++n;
     }
-    // typing after an undo drops what was undone: Ctrl+Y then changes nothing
+    // typing after an undo goes where the undone change was, and drops what was undone: Ctrl+Y
+    // then changes nothing
+    QTest::keyClick(&rich, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(), "Zacatek. A");
     QTest::keyClicks(&rich, QStringLiteral("C"));
     const std::string typed = shown();
-    EXPECT_NE(typed.find('C'), std::string::npos);
+    EXPECT_EQ(typed, "Zacatek. AC");
     QTest::keyClick(&rich, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(shown(), typed);
 }

@@ -199,9 +199,12 @@ void TFZasobnik::Pick(TQXListBox *list, int32_t row)
     int32_t start = 0, length = 0;
     FTarget->GetModelSelection(start, length);
     text.SetCPPosition(start + length);
+    // what follows the insertion keeps its length: typing goes on after the inserted text
+    const int32_t following = text.Doc().GetCharCount(true) - (start + length);
     text.LoadFromStream(stream);
     FTarget->RefreshView();
     FTarget->ResetToDefaultFont();
+    FTarget->SetModelCaret(FTarget->Text().Doc().GetCharCount(true) - following);
     FTarget->SetEdited();
     accept();
 }

@@ -46,7 +46,7 @@ void TQXLabel::GetData()
     if (!object || Reference.IsEmpty())
         return;
     TQXString shown;
-    if (LabelItemText(*object, Reference.ToCharPtr(), RefDoubleDecPlaces, shown))
+    if (LabelItemText(*object, Reference.ToCharPtr(), RefDoubleDecPlaces, shown, ThousandSeparators))
         setText(ToQString(shown));
     FitWidth();
 }

@@ -18,6 +18,7 @@ class TQXLabel : public TQXControl<QLabel>
     explicit TQXLabel(QWidget *parent = nullptr, const char *reference = "");
 
     int32_t RefDoubleDecPlaces = 2;
+    bool ThousandSeparators = false;  // a price rather than a coefficient
     bool AutoWidth = false;
     std::function<void(TQXLabel *, uint32_t width)> OnAutoWidth;
 

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 std::set<TQXRichText *> TQXRichText::ExistingRichTexts;
 TQXStyleCollection *TQXRichText::GlobalStyleCollection = nullptr;
@@ -61,6 +62,37 @@ int32_t ModelOffset(const TWPParagraph &p, int shownOffset, TWPHiddenInView hidd
         ++seen;
     }
     return p.Length();
+}
+
+// The number of shown characters of a paragraph before its document offset.
+int ShownOffset(const TWPParagraph &p, int32_t offset, TWPHiddenInView hidden)
+{
+    int shown = 0;
+    for (int32_t i = 0; i < offset && i < p.Length(); ++i)
+        if (WPShownChar(p.Attrs[i], hidden))
+            ++shown;
+    return shown;
+}
+
+// Paragraph and offset in after of the first character where two versions of a text part:
+// the end of their common beginning.
+std::pair<int32_t, int32_t> FirstDifference(const TWPDocument &before, const TWPDocument &after)
+{
+    const int32_t count = after.CountParagraphs();
+    if (count == 0)
+        return {-1, 0};
+    for (int32_t i = 0; i < count; ++i) {
+        const TWPParagraph &a = *after.Par(i);
+        if (i >= before.CountParagraphs())
+            return {i, 0};
+        const TWPParagraph &b = *before.Par(i);
+        if (a == b)
+            continue;
+        const auto common = std::mismatch(a.Text.begin(), a.Text.end(), b.Text.begin(), b.Text.end());
+        return {i, static_cast<int32_t>(common.first - a.Text.begin())};
+    }
+    // the change removed paragraphs at the end: the caret stands at the end of the last one
+    return {count - 1, after.Par(count - 1)->Length()};
 }
 
 // The text as it was before or after a store by the user.
@@ -882,6 +914,32 @@ bool TQXRichText::Redo()
     return true;
 }
 
+void TQXRichText::PlaceCaret(int32_t par, int32_t offset)
+{
+    if (par < 0 || par >= FText.CountParagraphs())
+        return;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        if (SourceOf(b) == par) {
+            QTextCursor c(b);
+            c.setPosition(b.position() +
+                          std::min(ShownOffset(*FText.Doc().Par(par), offset, HiddenMode()), b.length() - 1));
+            setTextCursor(c);
+            FLastCursor = c.position();
+            return;
+        }
+}
+
+void TQXRichText::SetModelCaret(int32_t position)
+{
+    FlushEdits();
+    const TLocationInRichText at = FText.Doc().GetLocation(position);
+    if (at.IsEmpty())
+        return;
+    for (int32_t i = 0; i < FText.CountParagraphs(); ++i)
+        if (FText.Doc().Par(i) == at.Paragraph)
+            PlaceCaret(i, at.Position);
+}
+
 // The document goes back (or forward) one step: the shown one is kept on the other side.
 void TQXRichText::StepThroughHistory(std::vector<TWPDocument> &from, std::vector<TWPDocument> &to)
 {
@@ -889,6 +947,9 @@ void TQXRichText::StepThroughHistory(std::vector<TWPDocument> &from, std::vector
     FText.Doc() = std::move(from.back());
     from.pop_back();
     ShowDocument();
+    // the caret goes where the text changed, so that typing goes on there
+    const auto [par, offset] = FirstDifference(to.back(), FText.Doc());
+    PlaceCaret(par, offset);
     FReplaying = false;
     if (MStatus() != stEdited)
         SetEdited();

@@ -73,6 +73,8 @@ class TQXRichText : public TQXControl<QTextEdit>
     const TQXRichTextDoc &StoredText() const { return FText; }
     void FlushEdits();
     void RefreshView();
+    // Puts the caret at a document position (characters plus one per paragraph end).
+    void SetModelCaret(int32_t position);
     // Index of the paragraph holding the cursor (after FlushEdits), -1 when none.
     int32_t ActiveParIndex() const;
     TWPParagraph *GetActivePar();
@@ -236,6 +238,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     int FZoom = 100;
     std::vector<TWPDocument> FUndoDocs, FRedoDocs;
     void StepThroughHistory(std::vector<TWPDocument> &from, std::vector<TWPDocument> &to);
+    void PlaceCaret(int32_t par, int32_t offset);
     bool FReplaying = false; // an undo or redo is rebuilding the view: nothing is recorded
     // the device the view is laid out for while zoomed: points and lengths become that many
     // more pixels (null at 100 %, the screen itself)

@@ -194,13 +194,14 @@ TAGLandMainFrame::TAGLandMainFrame(QWidget *owner, TLandMethod method) : TQXMain
     connect(ValidateButton, &QAbstractButton::clicked, this, [this] { ValidateAllClick(); });
 
     // the method's own area
-    if (method == TLandMethod::Bpej || method == TLandMethod::TravaHrre) {
+    // the valued land's coefficients are priced from the general column in every method (the
+    // comparable parcels' column belongs to their own window): the page shows what is computed
+    if (method == TLandMethod::Bpej || method == TLandMethod::TravaHrre || method == TLandMethod::Jtc ||
+        method == TLandMethod::Hrre) {
         auto *frame = new TFAGIndexFrame(this);
         if (method == TLandMethod::Bpej)
             frame->SetMarketCorrectionMax(kBpejMarketCorrectionMax);
         IndexFrame = frame;
-    } else if (method == TLandMethod::Jtc || method == TLandMethod::Hrre) {
-        IndexFrame = new TFAGJTCIndexFrame(this);
     }
     // beside the comparable parcels the groups take two columns; elsewhere one, B to H
     if (IndexFrame)

@@ -91,6 +91,7 @@ TFPorovPozemekPM2::TFPorovPozemekPM2(QWidget *parent) : TQXForm(parent)
     KpLabel->setGeometry(valueX, 62, 90, 18);
     AdjustedLabel = new TQXLabel(this, "Uprav_jedn_cena");
     AdjustedLabel->setObjectName(QStringLiteral("AdjustedLabel"));
+    AdjustedLabel->ThousandSeparators = true;
     AdjustedLabel->setGeometry(valueX, 86, 90, 18);
     QLabel *adjustedUnit = FrameLabel(this, "Kč/m2"_cz, valueX + 94, 88);
     const int width = std::max(640, adjustedUnit->x() + adjustedUnit->width() + 8);

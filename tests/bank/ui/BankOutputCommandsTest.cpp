@@ -357,6 +357,8 @@ TEST_F(BankOutputCommandsTest, SignedPackageForTheBanksSystem)
     EXPECT_EQ(Files->FileRequests()[0].Title.toStdString(), "Export odhadu pro systém KRT");
     EXPECT_EQ(Files->FileRequests()[0].FileName.toStdString(), "ZP_077@2026_123_2026");
     EXPECT_EQ(Files->FileRequests()[0].Filter.toStdString(), "Archiv (*.zip)|*.zip|Všechny soubory (*.*)|*.*");
+    // the suffix the dialog adds is the one of the proposed name and of the filter
+    EXPECT_EQ(Files->FileRequests()[0].DefaultSuffix.toStdString(), "zip");
     int error = 0;
     zip_t *archive = zip_open(zip.c_str(), ZIP_RDONLY, &error);
     ASSERT_NE(archive, nullptr);

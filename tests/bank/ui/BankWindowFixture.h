@@ -203,6 +203,7 @@ protected:
 // A bank document's window of its own, for the pages.
 class BankWindowTest : public BankProgramTest {
 protected:
+    using BankProgramTest::BankProgramTest;
     ~BankWindowTest() override { delete Window; }
 
     // A new bank document of the type and construction state in its window; its first page.

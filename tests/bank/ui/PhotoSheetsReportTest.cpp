@@ -13,6 +13,7 @@
 #include "PrepareData.h"
 #include "QXDataObject.h"
 #include "QXFile.h"
+#include "QXReporter.h"
 #include "QXList.h"
 #include "ReportCompose.h"
 #include "PdfText.h"

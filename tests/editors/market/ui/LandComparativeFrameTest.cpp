@@ -18,6 +18,8 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
+#include "QXFormat.h"
+#include "QXQt.h"
 #include "QXLabel.h"
 #include "QXList.h"
 #include "QXListView.h"
@@ -277,7 +279,14 @@ TEST_F(LandComparativeFrameTest, ThePlotDialogAdjustsAndRefuses)
     ASSERT_TRUE(dialog->Coefficients[1]->SetData(&kmp, sopUser));
     EXPECT_DOUBLE_EQ(plot->GetDouble("Kp"), 0.75);
     EXPECT_DOUBLE_EQ(plot->GetDouble("Uprav_jedn_cena"), 900.00);
-    EXPECT_EQ(dialog->AdjustedLabel->text().toStdString().substr(0, 3), "900");
+    EXPECT_EQ(dialog->AdjustedLabel->text().toStdString(), "900,00");
+    // a price: its thousands stand apart, as everywhere else
+    double dear = 4070.17;
+    ASSERT_TRUE(dialog->QXDoubleEdit4->SetData(&dear, sopUser));
+    EXPECT_NEAR(plot->GetDouble("Uprav_jedn_cena"), 3052.6275, 1e-9);
+    EXPECT_EQ(dialog->AdjustedLabel->text(), ToQString(FormatFloat(3052.63, 2)));
+    EXPECT_EQ(dialog->AdjustedLabel->text().toStdString().substr(0, 2), "3 ");
+    ASSERT_TRUE(dialog->QXDoubleEdit4->SetData(&unit, sopUser));
     // KRC above 1 is refused by its edit
     double high = 1.1;
     EXPECT_FALSE(dialog->Coefficients[0]->SetData(&high, sopUser));

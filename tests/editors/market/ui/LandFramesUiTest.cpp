@@ -23,6 +23,7 @@
 #include "QXDoubleEdit.h"
 #include "QXDataObject.h"
 #include "QXList.h"
+#include "QuickValues.h"
 #include "QXListView.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXSheet.h"
@@ -38,9 +39,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -179,6 +182,36 @@ TEST_F(LandFramesUiTest, EachMethodShowsItsFrame)
         ASSERT_EQ(rows->GetSize(), 2) << c.Shot;
         EXPECT_EQ(dynamic_cast<TQXDataObject *>(rows->GetItem(1))->GetByte("KindOfPart"), 2);
         Shot(c.Shot);
+    }
+}
+
+// Each coefficient the page offers beside an option is the one the method computes with (and
+// the report prints) for that choice.
+TEST_F(LandFramesUiTest, TheCoefficientsShownAreTheOnesComputed)
+{
+    for (TLandMethod kind : {TLandMethod::Jtc, TLandMethod::Bpej, TLandMethod::Hrre, TLandMethod::TravaHrre}) {
+        TAGLandMainFrame *frame = Open(kind);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->IndexFrame, nullptr);
+        int options = 0;
+        for (uint16_t group = 0; group < 7; ++group)
+            for (TQXRadioButton *radio : frame->IndexFrame->Groups[group]->findChildren<TQXRadioButton *>()) {
+                if (radio->objectName().startsWith(QStringLiteral("Own")))
+                    continue;
+                QLabel *shown = nullptr;
+                for (QLabel *label : frame->IndexFrame->Groups[group]->findChildren<QLabel *>())
+                    if (label->x() > radio->geometry().right() && std::abs(label->y() - radio->y()) < 5)
+                        shown = label;
+                ASSERT_NE(shown, nullptr) << radio->text().toStdString();
+                QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+                Settle();
+                TQuickValues values;
+                Method->Calc(values);
+                EXPECT_DOUBLE_EQ(Method->Result.GetDouble("K", group), shown->text().toDouble())
+                    << static_cast<int>(kind) << " " << radio->text().toStdString();
+                ++options;
+            }
+        EXPECT_EQ(options, 17);
     }
 }
 
