@@ -715,7 +715,7 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     QTreeWidgetItem *row = summary.AddElementRow(object);
     int refreshed = 0;
     summary.OnUpdateItem = [&](TQXDataSeq *, QTreeWidgetItem *updated, void *) { refreshed += updated == row; };
-    objekt->SetListItem(&summary, row);
+    objekt->SetList(&summary);
     const TQXString renamed = "Rodinný dům č. 2"_cz;
     header.Name->SetData(&renamed, sopUser);
     EXPECT_EQ(object->Data.GetString("Name"), renamed);
