@@ -255,6 +255,8 @@ TEST(LifetimesTest, ListItemWindowClosesBeforeItsElementOrHostGoes)
              s.Host->CloseWindow();
              QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
              s.Host.release();
+             // the window follows its host's list once the host is gone
+             QApplication::processEvents();
          },
          nullptr},
     };
@@ -263,7 +265,10 @@ TEST(LifetimesTest, ListItemWindowClosesBeforeItsElementOrHostGoes)
 
 TEST(LifetimesTest, ListItemWindowWritesBackToItsElementAfterAnEarlierRowWent)
 {
-    TQXMessageSinkGuard sink([](const TQXString &, const TQXString &, unsigned flags) { return QXDefaultButton(flags); });
+    // "Chcete chybu hned napravit?": no
+    TQXMessageSinkGuard sink([](const TQXString &, const TQXString &, unsigned flags) {
+        return (flags & 0x0F) == MB_YESNO ? IDNO : QXDefaultButton(flags);
+    });
     ListStage stage;
     QPointer<TFObjekt4Multi> window = OpenMultiItemWindow(ListStage::ObjectOf(stage.Second), stage.Host->View, 1,
                                                           stage.Host.get());
