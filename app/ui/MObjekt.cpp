@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 
 TQXMethod *MethodShownIn(QWidget *window)
 {
@@ -135,18 +137,21 @@ QTreeWidgetItem *TFObjekt::ListRow() const
     return nullptr;
 }
 
+void CloseForGoneTarget(TQXForm *window)
+{
+    window->Data = nullptr;
+    // hidden first: nothing paints what is going while the window closes
+    window->hide();
+    window->CloseWindow();
+}
+
 void TFObjekt::TargetGone()
 {
-    if (FGone)
+    if (std::exchange(FGone, true))
         return;
-    FGone = true;
     FObject = nullptr;
     FMethod = nullptr;
-    // the window's form data was the object's: nothing may reach it any more
-    Data = nullptr;
-    // hidden first: nothing paints what is going while the window closes
-    hide();
-    CloseWindow();
+    CloseForGoneTarget(this);
 }
 
 void TFObjekt::PartSetParams(TQXSelection *selection)

@@ -78,6 +78,10 @@ private:
     QPointer<TQXDataSeq> FListView;
 };
 
+// A window whose document object is leaving: it lets go of its form data, hides at once and
+// closes without a question (its own close hooks must not touch the object either).
+void CloseForGoneTarget(TQXForm *window);
+
 // The method the window shows: an object window's, or what the cost editors find in it.
 TQXMethod *MethodShownIn(QWidget *window);
 

@@ -112,16 +112,22 @@ TEST(QXLifetimeTest, GuardTurnsNullAndAHandlerMayFreeOtherWatches)
     TQXGuard<TQXDataClassObject> guard(object);
     int guardHeard = 0;
     guard.OnGone = [&] { ++guardHeard; };
-    // the first hearer frees the second, which then hears nothing
-    auto second = std::make_unique<TQXWatch>([](const TQXBasic *) { ADD_FAILURE() << "a freed watch heard"; });
-    TQXWatch first([&](const TQXBasic *) { second.reset(); });
-    first.Watch(object);
-    second->Watch(object);
+    // whichever of two watches hears first frees the other, which then hears nothing
+    std::unique_ptr<TQXWatch> watches[2];
+    int heardByWatches = 0;
+    for (int i = 0; i < 2; ++i) {
+        watches[i] = std::make_unique<TQXWatch>([&, other = 1 - i](const TQXBasic *) {
+            ++heardByWatches;
+            watches[other].reset();
+        });
+        watches[i]->Watch(object);
+    }
     EXPECT_EQ(guard.Get(), object);
     delete object;
     EXPECT_EQ(guard.Get(), nullptr);
     EXPECT_EQ(guardHeard, 1);
-    EXPECT_FALSE(second);
+    EXPECT_EQ(heardByWatches, 1);
+    EXPECT_NE(!watches[0], !watches[1]);
     // a watch that forgot hears nothing; a watch freed before its object leaves no trace
     auto *again = new TQXDataClassObject();
     int heard = 0;

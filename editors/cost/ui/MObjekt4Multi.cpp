@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "HeaderLayout.h"
 #include "MHeaderFrame.h"
+#include "MObjekt.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXConsistList.h"
@@ -20,6 +21,8 @@
 #include "FrameContext.h"
 
 #include <QListWidget>
+
+#include <utility>
 
 namespace {
 
@@ -155,16 +158,12 @@ void TFObjekt4Multi::WriteBack(const TQXConsistList &list)
 
 void TFObjekt4Multi::TargetGone()
 {
-    if (FGone)
+    if (std::exchange(FGone, true))
         return;
-    FGone = true;
     FObject = nullptr;
     FMethod = nullptr;
     FElement = nullptr;
-    Data = nullptr;
-    // hidden first: nothing paints what is going while the window closes
-    hide();
-    CloseWindow();
+    CloseForGoneTarget(this);
 }
 
 void TFObjekt4Multi::ShowName()
