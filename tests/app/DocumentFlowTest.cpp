@@ -594,7 +594,9 @@ TEST_F(DocumentFlowTest, ACommandThatFailsHalfwayLeavesTheAppraisalAsItWas)
         ASSERT_EQ(review->GetObjectCount(), 1);
         EXPECT_EQ(review->Data.GetDouble("Cena"), 1000);
         if (c.Changes) {
-            // the page and the object window pointed into what was replaced
+            // the page and the object window pointed into what was replaced (a window that
+            // heard its object go closed itself and is freed with the next deferred deletion)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(objekt.isNull());
             EXPECT_TRUE(page.isNull());
         } else {
