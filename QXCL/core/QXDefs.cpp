@@ -2,6 +2,7 @@
 
 #include "QXClock.h"
 #include "QXException.h"
+#include "QXLifetime.h"
 #include "QXRegistry.h"
 #include "Streams.h"
 
@@ -123,6 +124,11 @@ TQXBasic *TQXClass::CreateInstance() const
     if (FDesc->Create == nullptr)
         throw EQXException(ClassError("Objekt třídy %s nelze vytvořit"_cz, FDesc->Name));
     return FDesc->Create();
+}
+
+TQXBasic::~TQXBasic()
+{
+    QXAnnounceRemoval(this);
 }
 
 bool TQXBasic::IsConsistent(TQXConsistList &)

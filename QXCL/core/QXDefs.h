@@ -72,7 +72,8 @@ public:
     TQXBasic() = default;
     TQXBasic(const TQXBasic &) = default;
     TQXBasic &operator=(const TQXBasic &) = default;
-    virtual ~TQXBasic() = default;
+    // Announces its removal (QXLifetime.h): a holder that heard nothing before still hears.
+    virtual ~TQXBasic();
 
     virtual TQXClassDesc *_get_class_desc() const { return class_desc; }
     // Adds what it finds to the list; callers judge by the list, not by the flag.

@@ -11,6 +11,7 @@
 
 #include "QXException.h"
 #include "QXHooks.h"
+#include "QXLifetime.h"
 #include "QXStream.h"
 #include "Streams.h"
 
@@ -188,28 +189,41 @@ bool TQXList::Remove(TQXBasic *object)
     const std::size_t i = IndexOf(object);
     if (i == FItems.size())
         return false;
-    const Entry e = FItems[i];
-    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
+    return TakeOut(i);
+}
+
+// A borrowed element belongs to another owner, so it is only taken out. Holders of an owned
+// one hear while it is still whole and in its place; one of them may take it out meanwhile.
+bool TQXList::TakeOut(std::size_t index)
+{
+    const Entry e = FItems[index];
+    if (!e.Reference) {
+        QXAnnounceRemoval(e.Object);
+        index = IndexOf(e.Object);
+        if (index == FItems.size())
+            return true;
+    }
+    FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(index));
     if (!e.Reference)
         delete e.Object;
     return true;
 }
 
-// A borrowed element belongs to another owner, so it is only taken out.
 bool TQXList::Remove(uint16_t index)
 {
     CheckIndex(index);
-    const Entry e = FItems[index];
-    FItems.erase(FItems.begin() + index);
-    if (!e.Reference)
-        delete e.Object;
-    return true;
+    return TakeOut(index);
 }
 
 void TQXList::Clear(bool del)
 {
     while (!FItems.empty()) {
         const Entry e = FItems.back();
+        if (del && !e.Reference)
+            QXAnnounceRemoval(e.Object);
+        // a holder that heard may have taken elements out meanwhile
+        if (FItems.empty() || FItems.back().Object != e.Object)
+            continue;
         FItems.pop_back();
         if (del && !e.Reference)
             delete e.Object;

@@ -78,7 +78,8 @@ public:
     TQXBasic *Extract(uint16_t index);
     // Returns object whether or not it was in the list.
     TQXBasic *Extract(TQXBasic *object);
-    // Takes the element out and deletes it when the list owns it; false when it is absent.
+    // Takes the element out and deletes it when the list owns it (announcing its removal
+    // first, QXLifetime.h); false when it is absent.
     bool Remove(TQXBasic *object);
     // Takes the element at index out and deletes it when the list owns it.
     bool Remove(uint16_t index);
@@ -105,6 +106,7 @@ public:
 
 private:
     void InsertAt(TQXBasic *object, std::size_t position, bool reference);
+    bool TakeOut(std::size_t index);
     std::size_t IndexOf(const TQXBasic *object) const;
     void CheckIndex(uint16_t index) const;
     void SortRange(int lo, int hi);

@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 
 TQXMethod *MethodShownIn(QWidget *window)
 {
@@ -48,6 +50,8 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
     resize(798, 568);
     FObject = gPendingObject;
     gPendingObject = nullptr;
+    FObject.OnGone = [this] { TargetGone(); };
+    FMethod.OnGone = [this] { TargetGone(); };
     if (FObject && FObject->GetMethodCount() > 0) {
         FMethod = FObject->GetMethod(0);
         FObject->Data.SetWord("Method index", 0);
@@ -102,6 +106,8 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
     }
     OnCloseQuery = [this](TQXForm *, bool &canClose) { FormCloseQuery(canClose); };
     OnClose = [this](TQXForm *, TCloseAction &) {
+        if (FGone)
+            return;
         CommitActiveEdit(this);
         if (QTreeWidgetItem *row = ListRow())
             FListView->UpdateLine(row);
@@ -117,16 +123,35 @@ void TFObjekt::UpdateHeader()
         ShellRegistry().ObjectHeader->SetupForMethod(FHeader.Frame, FMethod, true);
 }
 
-void TFObjekt::SetListItem(TQXDataSeq *list, QTreeWidgetItem *row)
+void TFObjekt::SetList(TQXDataSeq *list)
 {
     FListView = list;
-    FListItem = row;
 }
 
 QTreeWidgetItem *TFObjekt::ListRow() const
 {
-    // compares the pointer only: a row deleted meanwhile is never touched
-    return FListView && FListItem && FListView->indexOfTopLevelItem(FListItem) >= 0 ? FListItem : nullptr;
+    // found by its object, never by a row kept: the list frees and makes rows anew
+    for (int i = 0; FObject && FListView && i < FListView->topLevelItemCount(); ++i)
+        if (FListView->RowElement(FListView->topLevelItem(i)) == FObject.Get())
+            return FListView->topLevelItem(i);
+    return nullptr;
+}
+
+void CloseForGoneTarget(TQXForm *window)
+{
+    window->Data = nullptr;
+    // hidden first: nothing paints what is going while the window closes
+    window->hide();
+    window->CloseWindow();
+}
+
+void TFObjekt::TargetGone()
+{
+    if (std::exchange(FGone, true))
+        return;
+    FObject = nullptr;
+    FMethod = nullptr;
+    CloseForGoneTarget(this);
 }
 
 void TFObjekt::PartSetParams(TQXSelection *selection)
@@ -270,11 +295,11 @@ void TFObjekt::FormCloseQuery(bool &canClose)
     }
 }
 
-TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list, QTreeWidgetItem *row)
+TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list)
 {
     TFObjekt::SetPendingObject(object);
     auto *window = CreateForm<TFObjekt>();
-    window->SetListItem(list, row);
+    window->SetList(list);
     window->setWindowTitle(ToQString(object->Data.GetString("Name")));
     if (QXCLBasedApplication) {
         QXCLBasedApplication->InsertChildWnd(window, owner);

@@ -7,6 +7,7 @@
 #include "ShellRegistry.h"
 
 #include "MPosudek.h"
+#include "QXLifetime.h"
 #include "SelItems.h"
 
 #include <QPointer>
@@ -43,9 +44,9 @@ public:
     QListWidget *SideBar() const { return FSideBar; }
     // Lays the header out for the current method, with the name shown.
     void UpdateHeader();
-    // The row of the summary list that opened the window (not owned): a new name shows in it
-    // at once, and closing refreshes the whole row.
-    void SetListItem(TQXDataSeq *list, QTreeWidgetItem *row);
+    // The summary list that opened the window: a new name shows in the object's row at once,
+    // and closing refreshes the whole row.
+    void SetList(TQXDataSeq *list);
 
     // The variants of the current method in the order their positions count.
     std::vector<TQXMVariant *> VariantList() const;
@@ -60,25 +61,31 @@ private:
     void VariantSetParams(TQXSelection *selection);
     void SideBarClick(int tag);
     void FormCloseQuery(bool &canClose);
-    // The row while it is still in its list (the list may have been rebuilt meanwhile).
+    // The object's row while the object is in the list (the list may have been rebuilt).
     QTreeWidgetItem *ListRow() const;
+    // The object or its method is leaving the document: the window closes without a question
+    // and touches neither.
+    void TargetGone();
 
-    TQXMethod *FMethod = nullptr;
-    TQXObject *FObject = nullptr;
+    TQXGuard<TQXMethod> FMethod;
+    TQXGuard<TQXObject> FObject;
+    bool FGone = false;
     QWidget *FMainFrame = nullptr;
     QWidget *FPanel;
     TObjectHeader FHeader;
     QListWidget *FSideBar;
     TSelItems FParts, FMethods, FVariants;
     QPointer<TQXDataSeq> FListView;
-    QTreeWidgetItem *FListItem = nullptr;
 };
 
-// Opens the object window of an object of the appraisal shown in owner, as the summary lists
-// do: pending object, the form, its list row, registered as a child of owner, active and
-// shown, the header laid out.
+// A window whose document object is leaving: it lets go of its form data, hides at once and
+// closes without a question (its own close hooks must not touch the object either).
+void CloseForGoneTarget(TQXForm *window);
+
 // The method the window shows: an object window's, or what the cost editors find in it.
 TQXMethod *MethodShownIn(QWidget *window);
 
-TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list = nullptr,
-                           QTreeWidgetItem *row = nullptr);
+// Opens the object window of an object of the appraisal shown in owner, as the summary lists
+// do: pending object, the form, its list, registered as a child of owner, active and shown,
+// the header laid out.
+TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list = nullptr);

@@ -80,7 +80,7 @@ private:
     ILexikon *FLexicon;
     QPointer<TQXDataSeq> FList;
     int FLine = -1;
-    TQXBasic *FElement = nullptr;
+    TQXGuard<TQXBasic> FElement;  // compared with rows; null once freed
     bool FClosed = false;
 };
 

@@ -45,7 +45,7 @@ private:
     void FormClose();
 
     QPointer<TQXGrid> FSheet;
-    TQXDataObject *FProtocol = nullptr;
+    TQXGuard<TQXDataObject> FProtocol;
     QPointer<TQXForm> FProtocolWindow;
     bool FHadProtocolWindow = false;
 };

@@ -7,6 +7,7 @@
 #include "QXConsistList.h"
 #include "QXDataObject.h"
 #include "QXFormat.h"
+#include "QXLifetime.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
@@ -222,6 +223,10 @@ TStateListUndo::TStateListUndo(TQXList &list)
 std::unique_ptr<TStateListUndo> RestoreStateList(TQXList &list, TStateListUndo &undo)
 {
     auto redo = std::make_unique<TStateListUndo>(list);
+    // what leaves the list for the redo item is heard of first: its windows close on it whole
+    for (TQXBasic *element : redo->Order)
+        if (std::find(undo.Order.begin(), undo.Order.end(), element) == undo.Order.end())
+            QXAnnounceRemoval(element);
     std::vector<std::unique_ptr<TQXBasic>> present;
     while (list.GetSize() > 0)
         present.emplace_back(list.Extract(static_cast<uint16_t>(list.GetSize() - 1)));
@@ -253,8 +258,11 @@ std::unique_ptr<TStateListUndo> TakeOverWithUndo(TQXReview &review, const char *
     auto undo = std::make_unique<TStateListUndo>(*future);
     if (replace)
         for (uint16_t i = 0; i < future->GetSize();) {
-            if (InGroup(future->GetItem(i), groupCode))
+            if (InGroup(future->GetItem(i), groupCode)) {
+                // into the undo item, out of the document: its windows close on it first
+                QXAnnounceRemoval(future->GetItem(i));
                 undo->Detached.emplace_back(future->Extract(i));
+            }
             else
                 ++i;
         }

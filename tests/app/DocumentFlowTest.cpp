@@ -624,7 +624,9 @@ TEST_F(DocumentFlowTest, ACommandThatFailsHalfwayLeavesTheAppraisalAsItWas)
         ASSERT_EQ(review->GetObjectCount(), 1);
         EXPECT_EQ(review->Data.GetDouble("Cena"), 1000);
         if (c.Changes) {
-            // the page and the object window pointed into what was replaced
+            // the page and the object window pointed into what was replaced (a window that
+            // heard its object go closed itself and is freed with the next deferred deletion)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(objekt.isNull());
             EXPECT_TRUE(page.isNull());
         } else {
@@ -745,7 +747,7 @@ TEST_F(DocumentFlowTest, ObjectWindowRecomputesItsMethodAndValuesIt)
     QTreeWidgetItem *row = summary.AddElementRow(object);
     int refreshed = 0;
     summary.OnUpdateItem = [&](TQXDataSeq *, QTreeWidgetItem *updated, void *) { refreshed += updated == row; };
-    objekt->SetListItem(&summary, row);
+    objekt->SetList(&summary);
     const TQXString renamed = "Rodinný dům č. 2"_cz;
     header.Name->SetData(&renamed, sopUser);
     EXPECT_EQ(object->Data.GetString("Name"), renamed);

@@ -1,5 +1,7 @@
 #include "QXListView.h"
 
+#include "QXLifetime.h"
+
 #include "QXControlsDrawing.h"
 
 #include "QXDataClass.h"
@@ -155,6 +157,8 @@ void TQXListView::DeleteFocused()
         OnCanDeleteItem(this, list, element, can);
     if (!can)
         return;
+    // its windows close while it is whole
+    QXAnnounceRemoval(element);
     std::unique_ptr<TQXBasic> taken(list->Extract(static_cast<uint16_t>(index)));
     delete takeTopLevelItem(at);
     FRows.Remove(at);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "QXComponent.h"
+#include "QXDataObject.h"
+#include "QXLifetime.h"
 #include "QXString.h"
 
 #include <QFrame>
@@ -21,7 +23,9 @@ class TQXCustomFrame : public QFrame, public TQXComponent
     ~TQXCustomFrame() override;
 
     QPointer<QWidget> FrameParent; // parent of frames created on this frame without one
-    TQXDataObject *Data = nullptr; // the owner's object or a sub-object of it; not owned
+    // The owner's object or a sub-object of it; not owned. Null once it is freed: a frame (and
+    // a sheet in it) that outlives its data finds none rather than freed memory.
+    TQXGuard<TQXDataObject> Data;
     void *ExtraData = nullptr;
     TQXString Reference; // path of the sub-object in the owner's data
     TQXString Hint;      // design-time path; moves into Reference when the frame binds

@@ -8,6 +8,7 @@
 
 #include "QXComponent.h"
 #include "QXDocument.h"
+#include "QXLifetime.h"
 #include "RPCustomFrame.h"
 
 #include <QDialog>
@@ -30,7 +31,7 @@ class TQXForm : public QDialog, public TQXComponent, public TQXAppWindow
     explicit TQXForm(QWidget *parent = nullptr);
     ~TQXForm() override;
 
-    TQXDataObject *Data = nullptr; // not owned
+    TQXGuard<TQXDataObject> Data; // not owned; null once it is freed
     void *ExtraData = nullptr;     // not owned
     QPointer<QWidget> FrameParent; // parent of frames created on the form without one
     TQXDataObject *NextFrameData = nullptr;

@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "HeaderLayout.h"
 #include "MHeaderFrame.h"
+#include "MObjekt.h"
 #include "Posudek.h"
 #include "QXAppStatus.h"
 #include "QXConsistList.h"
@@ -20,6 +21,8 @@
 #include "FrameContext.h"
 
 #include <QListWidget>
+
+#include <utility>
 
 namespace {
 
@@ -57,6 +60,8 @@ TFObjekt4Multi::TFObjekt4Multi()
     FObject = gPendingObject;
     gPendingObject = nullptr;
     FMethod = FObject && FObject->GetMethodCount() > 0 ? FObject->GetMethod(0) : nullptr;
+    for (auto *gone : {&FObject.OnGone, &FMethod.OnGone, &FElement.OnGone})
+        *gone = [this] { TargetGone(); };
 
     dxSideBar1 = new QListWidget(this);
     dxSideBar1->setObjectName(QStringLiteral("dxSideBar1"));
@@ -90,7 +95,10 @@ TFObjekt4Multi::TFObjekt4Multi()
     FHeaderFrame1->VarSelection->SetParams(FVariants.Data());
 
     OnCloseQuery = [this](TQXForm *, bool &canClose) { FormCloseQuery(canClose); };
-    OnClose = [this](TQXForm *, TCloseAction &) { CommitActiveEdit(this); };
+    OnClose = [this](TQXForm *, TCloseAction &) {
+        if (!FGone)
+            CommitActiveEdit(this);
+    };
 }
 
 TFObjekt4Multi::~TFObjekt4Multi()
@@ -113,7 +121,49 @@ void TFObjekt4Multi::resizeEvent(QResizeEvent *event)
 void TFObjekt4Multi::SetListItem(TQXListView *view, int32_t row)
 {
     FListView = view;
-    FListRow = row;
+    TQXDataObject *owner = view ? view->DataObject() : nullptr;
+    TQXList *items = owner ? owner->GetList(view->Reference.ToCharPtr()) : nullptr;
+    // the element itself, not its place: deleting a row above must not move the write-back
+    FElement = items && row >= 0 && row < items->GetSize()
+                   ? dynamic_cast<TQXDataObject *>(items->GetItem(static_cast<uint16_t>(row)))
+                   : nullptr;
+    // The host frame goes with a change of its window's variant or method, or with that window:
+    // the element, when it stays, still takes the result. After the host's destruction, which
+    // is no place to close a window in.
+    if (view)
+        connect(view, &QObject::destroyed, this, [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (FGone)
+                        return;
+                    TQXConsistList list;
+                    if (FObject)
+                        FObject->IsConsistent(list);
+                    WriteBack(list);
+                    TargetGone();
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void TFObjekt4Multi::WriteBack(const TQXConsistList &list)
+{
+    if (!FElement || !FObject)
+        return;
+    WriteMultiItem(*FElement, FObject->Data.GetString("Name"), MultiItemResult(FObject, list));
+    if (FListView)
+        FListView->GetData();
+}
+
+void TFObjekt4Multi::TargetGone()
+{
+    if (std::exchange(FGone, true))
+        return;
+    FObject = nullptr;
+    FMethod = nullptr;
+    FElement = nullptr;
+    CloseForGoneTarget(this);
 }
 
 void TFObjekt4Multi::ShowName()
@@ -190,15 +240,7 @@ void TFObjekt4Multi::FormCloseQuery(bool &canClose)
             return;
         }
     }
-    const TMultiItemResult result = MultiItemResult(FObject, list);
-    if (!FListView || FListRow < 0)
-        return;
-    TQXDataObject *owner = FListView->DataObject();
-    TQXList *items = owner ? owner->GetList(FListView->Reference.ToCharPtr()) : nullptr;
-    if (items && FListRow < items->GetSize())
-        if (auto *element = dynamic_cast<TQXDataObject *>(items->GetItem(static_cast<uint16_t>(FListRow))))
-            WriteMultiItem(*element, FObject->Data.GetString("Name"), result);
-    FListView->GetData();
+    WriteBack(list);
 }
 
 TFObjekt4Multi *OpenMultiItemWindow(TQXObject *object, TQXListView *view, int32_t row, QWidget *host)

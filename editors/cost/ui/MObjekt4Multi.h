@@ -4,10 +4,15 @@
 #pragma once
 
 #include "MPosudek.h"
+#include "QXLifetime.h"
 #include "SelItems.h"
+
+#include <QPointer>
 
 class QListWidget;
 class TFHeaderFrame;
+class TQXConsistList;
+class TQXDataObject;
 class TQXListView;
 class TQXMethod;
 class TQXObject;
@@ -25,8 +30,10 @@ public:
     TQXMethod *GetMethod() const { return FMethod; }
     TQXObject *Object() const { return FObject; }
     QWidget *MethodFrame() const { return FMethodFrame; }
-    // The list-view row that opened the window.
+    // The list view and the element of its list at row that the window writes back to. The
+    // window closes when either goes (the element freed, the host frame rebuilt).
     void SetListItem(TQXListView *view, int32_t row);
+    TQXDataObject *Element() const { return FElement; }
     // Lays the header out and, the first time, builds the variant list (which creates the
     // method frame).
     void UpdateHeader();
@@ -47,11 +54,18 @@ private:
     // The caption: the object's name ("Nový objekt" while it has none).
     void ShowName();
 
-    TQXObject *FObject = nullptr;
-    TQXMethod *FMethod = nullptr;
+    // What the window shows or writes back to is leaving: it closes without a question and
+    // touches none of it.
+    void TargetGone();
+    // Name, price and state into the element, the host list shown again.
+    void WriteBack(const TQXConsistList &list);
+
+    TQXGuard<TQXObject> FObject;
+    TQXGuard<TQXMethod> FMethod;
+    TQXGuard<TQXDataObject> FElement;
+    bool FGone = false;
     QWidget *FMethodFrame = nullptr;
-    TQXListView *FListView = nullptr;
-    int32_t FListRow = -1;
+    QPointer<TQXListView> FListView;
     bool FVariantsBuilt = false;
     TSelItems FVariants, FParts;
 };

@@ -45,14 +45,6 @@ TTakeOver TakeOverOf(TSummaryKind kind)
     }
 }
 
-QTreeWidgetItem *RowOf(TQXDataSeq *seq, const TQXBasic *element)
-{
-    for (int i = 0; i < seq->topLevelItemCount(); ++i)
-        if (seq->RowElement(seq->topLevelItem(i)) == element)
-            return seq->topLevelItem(i);
-    return nullptr;
-}
-
 }  // namespace
 
 TFOceneniFrame::TFOceneniFrame(QWidget *owner, TSummaryKind kind) : TQXFrame(owner), FKind(kind)
@@ -270,7 +262,7 @@ void TFOceneniFrame::QXDataSeqCreateInterface(TQXDataSeq *seq, TQXBasic *element
     if (!object)
         return;
     // with its row: a new name shows in the list at once, the whole row when the window closes
-    TFObjekt *window = OpenObjectWindow(object, GetOwnerForm(this), seq, RowOf(seq, object));
+    TFObjekt *window = OpenObjectWindow(object, GetOwnerForm(this), seq);
     if (FKind == TSummaryKind::Zem && object->Section)
         window->setWindowTitle(ToQString(object->Section->Caption));
 }

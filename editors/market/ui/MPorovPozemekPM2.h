@@ -47,7 +47,7 @@ private:
     void ReloadDerived();
 
     TQXList *FTargetList = nullptr;
-    TQXDataObject *FEditedPlot = nullptr;
+    TQXGuard<TQXDataObject> FEditedPlot;
     QPointer<TQXListView> FListView;
     bool FOwnsData = true;
 };
