@@ -16,6 +16,8 @@ namespace {
 
 const char *const kMissingParcel = "Na záložce Identifikace nemovitosti chybí vyplněn pozemek na kterém se nachází stavba"_cz;
 const char *const kMissingBuilding = "Na záložce Identifikace nemovitosti chybí vyplněna Stavba ve které se nachází jednotka"_cz;
+const char *const kEmptySheet =
+    "Na listu vlastnictví není zadán žádný vlastník, stavba, pozemek ani jednotka: v katastru nemovitostí nebylo co ověřit."_cz;
 constexpr uint32_t kNoValue = 0xFFFFFFFF;
 // Shares may add up to a little more than one whole: a share entered as a rounded decimal.
 constexpr double kShareLimit = 1.0001;
@@ -206,9 +208,12 @@ bool ValidateOwnershipSheet(TQXReview *review, TQXDataObject *sheet, int &positi
         problems.push_back(prefix + error);
         ok = false;
     };
+    // a sheet with nothing on it has nothing the cadastre could confirm
+    int entries = 0;
 
     double shares = 0;
     for (TQXDataObject *owner : Entries(sheet, "Vlastnici")) {
+        ++entries;
         if (owner->GetDword("Podil 2") != 0)
             shares += Share(*owner, "Podil 1", "Podil 2");
         eval.ShowPosition(position);
@@ -223,6 +228,7 @@ bool ValidateOwnershipSheet(TQXReview *review, TQXDataObject *sheet, int &positi
     // buildings, parcels and units alike: validated unless manual, and their cadastre sheets noted
     auto validateAll = [&](const char *list, auto validate) {
         for (TQXDataObject *e : Entries(sheet, list)) {
+            ++entries;
             eval.ShowPosition(position);
             if (e->GetBool("IsManual"))
                 continue;
@@ -252,8 +258,10 @@ bool ValidateOwnershipSheet(TQXReview *review, TQXDataObject *sheet, int &positi
                     continue;
                 eval.ShowPosition(position);
                 ++position;
-                if (row->GetDword("IdxLV") != sheet->GetDword("Id") || row->GetBool("IsManual") ||
-                    row->GetBool("IsValidated"))
+                if (row->GetDword("IdxLV") != sheet->GetDword("Id"))
+                    continue;
+                ++entries;
+                if (row->GetBool("IsManual") || row->GetBool("IsValidated"))
                     continue;
                 TQXString error;
                 if (ValidateParcelInCadastre(*row, *sheet, error, false)) {
@@ -277,6 +285,7 @@ bool ValidateOwnershipSheet(TQXReview *review, TQXDataObject *sheet, int &positi
         sheet->SetString("IdLVPozemek", idLV);
         idLV = TQXString();
         for (TQXDataObject *unit : Entries(sheet, "Jednotky")) {
+            ++entries;
             if (unit->GetDword("SPodil 2") != 0)
                 commonParts += Share(*unit, "SPodil 1", "SPodil 2");
             if (unit->GetBool("SPodil dtto")) {
@@ -300,6 +309,8 @@ bool ValidateOwnershipSheet(TQXReview *review, TQXDataObject *sheet, int &positi
         }
     }
 
+    if (entries == 0)
+        fail(kEmptySheet);
     if (differentLV)
         fail("Nemovitosti zadané na tomto LV jsou v katastru nemovitostí evidované na více LV."_cz);
     if (shares > kShareLimit)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using sheettest::Str;
@@ -296,3 +298,38 @@ TEST_F(SheetChecksTest, BuildingsByIndexLookOnTheFirstSheetUnlessValuedInParts)
 }
 
 }  // namespace
+
+// A sheet is confirmed only by what stands on it: an empty one is no success, whatever is
+// entered (also by hand) is.
+TEST_F(SheetChecksTest, ASheetWithNothingOnItIsNotValidated)
+{
+    const std::string empty =
+        "S: Na listu vlastnictví není zadán žádný vlastník, stavba, pozemek ani jednotka: v katastru nemovitostí nebylo co ověřit."_cz;
+    struct Case {
+        const char *Name;
+        std::function<void(TQXDataObject *)> Fill;
+        bool Validated;
+    };
+    const Case cases[] = {
+        {"nothing entered", [](TQXDataObject *) {}, false},
+        {"an owner entered by hand", [this](TQXDataObject *s) { Manual(AddOwner(s, "", 0, 1, 1)); }, true},
+        {"a confirmed parcel", [this](TQXDataObject *s) { Confirmed(AddParcel(s, "120"), "P1"); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Data().GetList("Listy vlastnictvi")->Clear();
+        TQXDataObject *sheet = AddSheet("S");
+        c.Fill(sheet);
+        std::vector<TQXString> problems;
+        int position = 1;
+        EXPECT_EQ(ValidateOwnershipSheet(review.get(), sheet, position, problems, true, false), c.Validated);
+        EXPECT_EQ(Texts(problems), c.Validated ? std::vector<std::string>{} : std::vector<std::string>{empty});
+        EXPECT_TRUE(search.Calls.empty());
+        // the whole check leaves such a sheet and the document unconfirmed
+        sheet->SetBool("IsValidated", false);
+        problems.clear();
+        EXPECT_EQ(CheckOwnershipSheets(review.get(), problems), c.Validated);
+        EXPECT_EQ(sheet->GetBool("IsValidated"), c.Validated);
+        EXPECT_EQ(Data().GetBool("IsValidated"), c.Validated);
+    }
+}

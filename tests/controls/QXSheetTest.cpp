@@ -10,6 +10,7 @@
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXMultiLineEdit.h"
+#include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
@@ -673,6 +674,61 @@ TEST_F(QXSheetCodeColumnTest, TheEditorShowsACodeAsItsCellDoes)
         ASSERT_NE(edit, nullptr) << shown;
         EXPECT_EQ(edit->text().toStdString(), shown);
     }
+}
+
+DataItem gSpaceItems[] = {
+    {"Typ", QX_DWORD, 0, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_SPACE("DC_T_SPACE", 1, gSpaceItems);
+
+DataItem gSpacesItems[] = {
+    {"Prostory", QX_LIST, &DC_T_SPACE, 0, 0, true, nullptr},
+    {},
+};
+TQXDataClass DC_T_SPACES("DC_T_SPACES", 1, gSpacesItems);
+
+const SelItem kSpaceKinds[] = {{0, "obytné", nullptr, -1}, {1, "kancelářské", nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
+
+// A column whose cells are chosen from a list (the kind of a let space).
+class TSpacesForm : public TQXForm
+{
+  public:
+    TSpacesForm()
+    {
+        resize(300, 200);
+        Sheet = new TQXSheet(this, "Prostory");
+        Sheet->move(10, 10);
+        TGridColumn &kind = Sheet->Columns().Add();
+        kind.Reference = "Typ";
+        kind.ColumnType = gctSelection;
+        kind.SetWidth(140);
+        Sheet->Events().OnSelectionSetParams = [](TQXSheet *, int32_t, int32_t, const TQXString &,
+                                                  const SelItem *&table) { table = kSpaceKinds; };
+    }
+    TQXSheet *Sheet;
+};
+
+class QXSheetSelectionTest : public TSheetFixture<TSpacesForm>
+{
+};
+
+// A value chosen in a cell tells the sheet's owner, as a typed one does, so that the line's
+// other cells can follow it; choosing the value the cell holds tells nothing.
+TEST_F(QXSheetSelectionTest, AChosenValueRaisesDataChanged)
+{
+    OpenWithLines(DC_T_SPACES, DC_T_SPACE, "Prostory", 1, [](TQXDataObject &space, int) { space.SetDword("Typ", 0); });
+    Sheet->FocusOnColRow(0, 0);
+    Settle();
+    auto *cell = dynamic_cast<TQXSelection *>(Sheet->GetEditControl(0));
+    ASSERT_NE(cell, nullptr);
+    cell->Choose(1);
+    Settle();
+    EXPECT_EQ(Data->GetDword("Prostory.#0.Typ"), 1u);
+    EXPECT_EQ(DataChanges, std::vector<std::string>{"0:0:Prostory.#0.Typ"});
+    cell->Choose(1);
+    Settle();
+    EXPECT_EQ(DataChanges.size(), 1u);
 }
 
 // Floors whose first column is a button (the kind of floor), then the name and a count that

@@ -269,11 +269,15 @@ bool TQXSelection::SetData(const void *value, eSetOperation op)
     TQXDataObject *object = DataObject();
     if (!object || Reference.IsEmpty())
         return false;
+    bool changed = false;
     if (BookCodeMode()) {
         if (!known)
             return true; // no entry there: nothing is stored
-        object->SetBookCode(Reference.ToCharPtr(), TQXString(SpecTable()[newValue].Code));
+        const TQXString code(SpecTable()[newValue].Code);
+        changed = object->GetBookCode(Reference.ToCharPtr()) != code;
+        object->SetBookCode(Reference.ToCharPtr(), code);
     } else {
+        changed = ReadIntItem(*object, Reference.ToCharPtr(), IntType) != newValue;
         WriteIntItem(*object, Reference.ToCharPtr(), IntType, newValue);
     }
     if (op != sopQuiet) {
@@ -281,6 +285,10 @@ bool TQXSelection::SetData(const void *value, eSetOperation op)
             OnChangeData(this, newValue, false);
         CallHook(&TQXConfig::DataChangedHook, this);
     }
+    // a cell of a sheet: the sheet's owner derives the line's other cells from it
+    if (changed)
+        if (TQXSheetHost *sheet = SheetHost())
+            sheet->EditorDataChanged(this);
     return true;
 }
 
