@@ -41,9 +41,10 @@ constexpr size_t kParagraphBytes = 32;
 // blocks' paragraphs until the store is known to fit; a real store has a few thousand texts of
 // a page or two.
 constexpr size_t kMaxParagraphs = 250000;
-// The texts converted, as the store keeps and writes them (each copy counted). RTF writes a
-// letter with a diacritic as its code and its byte, some ten bytes: Czech text of the text
-// bound is about twice as much RTF, while text of nothing else would be ten times as much.
+// The texts converted, as the store keeps and writes them (each copy counted), counted as
+// they are read and again as they are converted. RTF writes a letter with a diacritic as its
+// code and its byte, some ten bytes: Czech text of the text bound is about twice as much RTF,
+// while text of nothing else would be ten times as much.
 constexpr size_t kMaxConvertedBytes = size_t(128) << 20;
 
 struct TDamaged {};
@@ -285,16 +286,29 @@ struct TOldBlock {
 // paragraphs too (an empty one is still a paragraph of the store's RTF and of the document
 // that makes it).
 struct TBudget {
-    size_t Texts = 0, Bytes = 0, Paragraphs = 0;
-    void Add(size_t texts, size_t bytes, size_t paragraphs)
+    size_t Texts = 0, Bytes = 0, Paragraphs = 0, Converted = 0;
+    void Add(size_t texts, size_t bytes, size_t paragraphs, size_t converted = 0)
     {
         Texts += texts;
         Bytes += bytes;
         Paragraphs += paragraphs;
-        if (Texts > kMaxTexts || Bytes > kMaxTextBytes || Paragraphs > kMaxParagraphs)
+        Converted += converted;
+        if (Texts > kMaxTexts || Bytes > kMaxTextBytes || Paragraphs > kMaxParagraphs || Converted > kMaxConvertedBytes)
             throw TTooLarge();
     }
 };
+
+// At most what a paragraph's text becomes in the store's RTF: a byte above ASCII its code and
+// itself ("\u269\'e8"), an RTF delimiter escaped, a tab a control word.
+size_t ConvertedBytes(const std::string &text)
+{
+    size_t n = kParagraphBytes;
+    for (const char ch : text) {
+        const auto c = static_cast<uint8_t>(ch);
+        n += c >= 0x80 ? 12 : c == '\\' || c == '{' || c == '}' ? 2 : c == '\t' ? 5 : 1;
+    }
+    return n;
+}
 
 // One block read, its texts counted against the budget as copies texts (a block without a
 // category keeps no paragraphs); c stands behind it afterwards.
@@ -306,8 +320,10 @@ TOldBlock ReadBlock(TCursor &c, size_t copies, TBudget &budget)
     // a paragraph's text is counted before it is taken
     auto add = [&](size_t bytes, const auto &text) {
         budget.Add(0, copies * (bytes + kParagraphBytes), copies == 0 ? 0 : 1);
-        if (copies > 0)
-            block.Paragraphs.push_back(text());
+        if (copies == 0)
+            return;
+        block.Paragraphs.push_back(text());
+        budget.Add(0, 0, 0, copies * ConvertedBytes(block.Paragraphs.back()));
     };
     if (kind == "String_data") {
         const uint32_t length = c.Number(2);
