@@ -205,7 +205,7 @@ std::string OverlappingTries(size_t bytes, bool secondFails)
     std::string data;
     data.reserve(row + 4 + step * count);
     for (size_t i = 0; i < count; ++i)
-        data += std::string("\x00\x00", 2) + Le(0xFFF0, 2) + kMark + Le(size(count - 1 - i), 4);
+        data += std::string("\x00\x00", 2) + Le(0x7FF0, 2) + kMark + Le(size(count - 1 - i), 4);
     data += Le(size(0), 4);
     for (size_t r = 0; r < count; ++r)
         data += (secondFails ? Le(20, 4) + std::string(12, 'n') : std::string()) + Le(size(r + 1), 4);

@@ -458,7 +458,7 @@ TEST(OldTextStoreTest, MisleadingParagraphDataIsReadByTheRules)
         const uint32_t row = count * 12;
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t size = row + 4 * (count - i) - (12 * i + 8);
-            tries += std::string("\x00\x00", 2) + Num(0xFFF0, 2) + kMark + Num(size, 4);
+            tries += std::string("\x00\x00", 2) + Num(0x7FF0, 2) + kMark + Num(size, 4);
             checks = Num(size, 4) + checks;
         }
         return tries + checks + after;
