@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 
@@ -136,10 +137,13 @@ void BM_RichTextPictureShape(benchmark::State &state)
         QTextDocument q;
         WPToQTextDocument(doc, q);
         held = 0;
-        for (const auto &[ref, object] : doc.Objects)
-            held += double(q.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("wpobj:%1").arg(ref)))
-                               .value<QImage>()
-                               .sizeInBytes());
+        std::set<qint64> counted; // placeholders are one image shared
+        for (const auto &[ref, object] : doc.Objects) {
+            const QImage image =
+                q.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("wpobj:%1").arg(ref))).value<QImage>();
+            if (counted.insert(image.cacheKey()).second)
+                held += double(image.sizeInBytes());
+        }
     }
     state.counters["rtf_KB"] = double(rtf.size()) / 1024;
     state.counters["held_MB"] = held / (1 << 20);
