@@ -866,6 +866,18 @@ std::string PictureRtf(const char *type, const std::string &bytes, int goal, int
     return std::string("{\\pict\\") + type + size + " " + Hex(bytes) + "}\\par ";
 }
 
+// A red picture, encoded.
+std::string RedPicture(int width, int height, const char *format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
 // The placeholder is grey where pictures here are green or red.
 bool IsPlaceholder(const QImage &image)
 {
@@ -879,18 +891,9 @@ bool IsPlaceholder(const QImage &image)
 // are decoded at the pixels their shown size needs, and keep their size on the page.
 TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSize)
 {
-    QImage photo(300, 200, QImage::Format_RGB32);
-    photo.fill(qRgb(200, 40, 40));
-    QByteArray photoJpeg;
-    QBuffer photoBuffer(&photoJpeg);
-    photoBuffer.open(QIODevice::WriteOnly);
-    photo.save(&photoBuffer, "JPEG");
+    const std::string photoJpeg = RedPicture(300, 200, "JPEG");
     // a PNG of 16 × 16 pixels whose header claims 65 535 × 65 535
-    QByteArray png;
-    QBuffer pngBuffer(&png);
-    pngBuffer.open(QIODevice::WriteOnly);
-    photo.scaled(16, 16).save(&pngBuffer, "PNG");
-    std::string pngBomb = png.toStdString();
+    std::string pngBomb = RedPicture(16, 16, "PNG");
     pngBomb.replace(16, 8, std::string("\0\0\xff\xff\0\0\xff\xff", 8));
     const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(pngBomb.data() + 12), 17);
     pngBomb.replace(29, 4, std::string{char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)});
@@ -903,7 +906,7 @@ TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSiz
         bool Refused;
         int Pixels;     // width decoded
     } cases[] = {
-        {"a photo shown at its own size", "jpegblip", photoJpeg.toStdString(), 0, false, 300},
+        {"a photo shown at its own size", "jpegblip", photoJpeg, 0, false, 300},
         {"a 5 600 × 5 600 claim shown 10 cm wide", "jpegblip", JpegClaiming(5600, 5600), 5669, false,
          int(5669 * WPPictureDpi / 1440 + 0.5)},
         {"a 5 600 × 5 600 claim at its own size: a page's width at most", "jpegblip", JpegClaiming(5600, 5600), 0, false,
@@ -955,12 +958,6 @@ TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSiz
 // page were decoded whole.
 TEST(WPPageRendererTest, PicturesAreDecodedAtTheirShownSizeWhateverTheirLabel)
 {
-    QImage strip(3000, 100, QImage::Format_RGB32);
-    strip.fill(qRgb(200, 40, 40));
-    QByteArray bmp;
-    QBuffer bmpBuffer(&bmp);
-    bmpBuffer.open(QIODevice::WriteOnly);
-    strip.save(&bmpBuffer, "BMP");
     const int page = int(WPPictureDpi * WPMaxPictureWidth / 1440 + 0.5);
     const int pageHeight = int(WPPictureDpi * WPMaxPictureHeight / 1440 + 0.5);
     const struct {
@@ -969,7 +966,7 @@ TEST(WPPageRendererTest, PicturesAreDecodedAtTheirShownSizeWhateverTheirLabel)
         QSize Pixels;  // decoded
     } cases[] = {
         {"a 5 600 × 5 600 JPEG claim labelled PNG", PictureRtf("pngblip", JpegClaiming(5600, 5600), 0), QSize(page, page)},
-        {"a BMP of 3 000 × 100 labelled JPEG, a page wide at 96 dpi", PictureRtf("jpegblip", bmp.toStdString(), 0),
+        {"a BMP of 3 000 × 100 labelled JPEG, a page wide at 96 dpi", PictureRtf("jpegblip", RedPicture(3000, 100, "BMP"), 0),
          QSize(page, qRound(100 * 15 * (WPMaxPictureWidth / (3000 * 15)) * WPPictureDpi / 1440))},
         {"a 20 000 × 1 650 claim shown on a page", PictureRtf("jpegblip", JpegClaiming(20000, 1650), 11906, 16838),
          QSize(page, 1650)},
