@@ -1,12 +1,29 @@
 // The photo editor's heavy picture work on camera-sized pictures, one thread: Lanczos-3 from
 // 4000 × 3000 to the 1003 × 752 of a photo page, the fill of a uniform 24-megapixel picture
 // (with the memory it takes beside the picture) and a quarter turn of 24 megapixels.
+// The pictures of rich texts made to hold memory: the editor's copy of each shape, what its
+// pictures hold decoded (held_MB, at most 256 MB) and the time.
+// bench_pictures --shape N file.rtf writes shape N, for bench_richtext --open under /usr/bin/time.
+#include "BenchMain.h"
+#include "JpegClaim.h"
 #include "PictureOps.h"
+#include "WPQtDocument.h"
+#include "WPRtfReader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <QUrl>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <random>
+#include <set>
+#include <string>
 #include <sys/resource.h>
 
 namespace
@@ -74,4 +91,73 @@ void BM_Turn24MegapixelsBy90(benchmark::State &state)
 }
 BENCHMARK(BM_Turn24MegapixelsBy90)->Unit(benchmark::kMillisecond);
 
+// Shapes of pictures in a rich text that got past the bounds, each a few kilobytes of RTF:
+// 0 ten progressive JPEGs claiming 5 600 × 5 600 shown 10 cm wide; 1 ten JPEGs claiming
+// 5 600 × 5 600 labelled PNG, without a shown size; 2 ten claims of 20 000 × 1 650 shown on an
+// A4 page; 3 a hundred pictures of some 600 bytes claiming 4 000 × 3 000, each shown a page wide.
+std::string PictureShape(int shape)
+{
+    const auto picture = [](const char *type, const std::string &bytes, int w, int h) {
+        static const char *kHex = "0123456789abcdef";
+        std::string hex;
+        for (const char ch : bytes)
+            hex += std::string{kHex[uint8_t(ch) >> 4], kHex[uint8_t(ch) & 15]};
+        const std::string goal = w ? "\\picwgoal" + std::to_string(w) + "\\pichgoal" + std::to_string(h) : "";
+        return std::string("{\\pict\\") + type + goal + " " + hex + "}\\par ";
+    };
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < (shape == 3 ? 100 : 10); ++i)
+        rtf += shape == 0   ? picture("jpegblip", testsupport::JpegClaiming(5600, 5600), 5669, 5669)
+               : shape == 1 ? picture("pngblip", testsupport::JpegClaiming(5600, 5600, false), 0, 0)
+               : shape == 2 ? picture("jpegblip", testsupport::JpegClaiming(20000, 1650, false), 11906, 16838)
+                            : picture("jpegblip", testsupport::JpegClaiming(4000, 3000, false), 11906, 8930);
+    return rtf + "}";
+}
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "bench_pictures";
+    static char *argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication app(argc, argv);
+    }
+}
+
+void BM_RichTextPictureShape(benchmark::State &state)
+{
+    EnsureApp();
+    const std::string rtf = PictureShape(static_cast<int>(state.range(0)));
+    double held = 0;
+    for (auto _ : state) {
+        TWPDocument doc;
+        ReadRtf(rtf, doc);
+        QTextDocument q;
+        WPToQTextDocument(doc, q);
+        held = 0;
+        std::set<qint64> counted; // placeholders are one image shared
+        for (const auto &[ref, object] : doc.Objects) {
+            const QImage image =
+                q.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("wpobj:%1").arg(ref))).value<QImage>();
+            if (counted.insert(image.cacheKey()).second)
+                held += double(image.sizeInBytes());
+        }
+    }
+    state.counters["rtf_KB"] = double(rtf.size()) / 1024;
+    state.counters["held_MB"] = held / (1 << 20);
+}
+BENCHMARK(BM_RichTextPictureShape)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--shape") == 0) {
+        EnsureApp();
+        std::ofstream(argv[3], std::ios::binary) << PictureShape(std::atoi(argv[2]));
+        return 0;
+    }
+    return RunBenchmarks(argc, argv);
+}

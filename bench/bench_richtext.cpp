@@ -1,6 +1,7 @@
 // Loading a 200-page document into the rich-text control and storing it back: each must
 // stay under 300 ms. A text document at the bounds of what a file may hold opens in the
-// control (read, shown and laid out, as the text window does) in under 5 s of processor time.
+// control (read, shown and laid out, as the text window does) in under 5 s of processor time;
+// so does one of as many one-character format runs as a file may have.
 // bench_richtext --open file: that opening of a file, for /usr/bin/time.
 #include "BenchMain.h"
 #include "QXRichText.h"
@@ -204,6 +205,31 @@ void BM_OpenTextAtTheBound(benchmark::State &state)
             state.SkipWithError(refusal.c_str());
 }
 BENCHMARK(BM_OpenTextAtTheBound)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Text of one-character runs (bold and italic in turn): 0 as many as a file may hold, in lines
+// of 100 characters; 1 the text bound's worth (8 MB), which took the text window 52 s and 644 MB
+// before runs were bounded, now refused.
+void BM_OpenOneCharacterRuns(benchmark::State &state)
+{
+    const bool past = state.range(0) != 0;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bench_richtext_runs" + std::to_string(state.range(0)) + ".rtf")).string();
+    {
+        const size_t runs = past ? WPMaxTextBytes - 16 : WPMaxFormatRuns;
+        std::string rtf = "{\\rtf1\\ansi ";
+        rtf.reserve(runs * 7 + runs / 100 * 6 + 8);
+        for (size_t i = 0; i < runs; ++i)
+            rtf += i % 100 == 99 ? (i % 2 ? "{\\i b}\\par " : "{\\b a}\\par ") : (i % 2 ? "{\\i b}" : "{\\b a}");
+        std::ofstream(path, std::ios::binary) << rtf << "}";
+    }
+    std::string refusal;
+    bool opened = false;
+    for (auto _ : state)
+        opened = OpenInControl(path, refusal);
+    state.counters["opened"] = opened;
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenOneCharacterRuns)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

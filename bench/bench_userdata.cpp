@@ -2,7 +2,11 @@
 // changed text, the equipment drop-down over 10 000 entries, a diary of 10 000 entries read
 // and filtered; the older program's text store of 8 MB of paragraph marks whose pieces claim
 // the rest of the block (goal: about a second; taking each piece's text before its check, it
-// took hours).
+// took hours); of tries whose first pieces check and overlap, their next pieces running past
+// the block (kept text grew with the square of the tries: 320 KB took 4.9 GB and 108 s) or
+// failing their check (copies grew so: 64 MB took some ten minutes); and of text with
+// diacritics that the conversion makes five times as large (11 MB of file wrote a 302 MB
+// store). Counters: the file, the texts' RTF and the growth of the peak resident memory.
 #include "Diary.h"
 #include "EquipmentCatalogue.h"
 #include "OldTextStore.h"
@@ -17,6 +21,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 #include <unistd.h>
 
@@ -175,5 +180,87 @@ void BM_OldTextStoreOfMisleadingParagraphs(benchmark::State &state)
     state.counters["MB"] = static_cast<double>(file.size()) / (1 << 20);
 }
 BENCHMARK(BM_OldTextStoreOfMisleadingParagraphs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+long MaxRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Tries of 12 bytes whose first pieces end in a row of regions after them, the first try's
+// last, each covering the marks of the tries after it: the check of the piece ending at a
+// region stands in the four bytes before it. secondFails: each region is a piece of 20 bytes
+// whose check is another; otherwise a region is that check alone, and the next piece runs past
+// the block.
+std::string OverlappingTries(size_t bytes, bool secondFails)
+{
+    const size_t step = secondFails ? 20 : 4;
+    const size_t count = bytes / (12 + step);
+    const size_t row = count * 12;
+    // the size of the first piece of the try that ends at region r (none past the last)
+    const auto size = [&](size_t r) {
+        return r < count ? static_cast<uint32_t>(row + 4 + step * r - (12 * (count - 1 - r) + 8)) : 0u;
+    };
+    std::string data;
+    data.reserve(row + 4 + step * count);
+    for (size_t i = 0; i < count; ++i)
+        data += std::string("\x00\x00", 2) + Le(0x7FF0, 2) + kMark + Le(size(count - 1 - i), 4);
+    data += Le(size(0), 4);
+    for (size_t r = 0; r < count; ++r)
+        data += (secondFails ? Le(20, 4) + std::string(12, 'n') : std::string()) + Le(size(r + 1), 4);
+    return data;
+}
+
+void OldStoreBench(benchmark::State &state, const std::string &file)
+{
+    const long before = MaxRssKb();
+    double rtf = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        std::vector<TOldText> texts;
+        refused = ParseOldTextStore(file, texts) != TOldTextStoreRead::Texts;
+        rtf = 0;
+        for (const TOldText &t : texts)
+            rtf += double(t.Rtf.size());
+    }
+    state.counters["file_MB"] = static_cast<double>(file.size()) / (1 << 20);
+    state.counters["rtf_MB"] = rtf / (1 << 20);
+    state.counters["refused"] = refused;
+    state.counters["peak_growth_MB"] = double(MaxRssKb() - before) / 1024;
+}
+
+void BM_OldTextStoreOfOverlappingTries(benchmark::State &state)
+{
+    OldStoreBench(state, OldStoreOf(OverlappingTries(size_t(state.range(0)) << 10, false)));
+}
+BENCHMARK(BM_OldTextStoreOfOverlappingTries)->Arg(80)->Arg(160)->Arg(320)->Arg(60 << 10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OldTextStoreOfOverlappingTriesWhoseSecondPiecesFail(benchmark::State &state)
+{
+    OldStoreBench(state, OldStoreOf(OverlappingTries(size_t(state.range(0)) << 10, true)));
+}
+BENCHMARK(BM_OldTextStoreOfOverlappingTriesWhoseSecondPiecesFail)
+    ->Arg(2560)
+    ->Arg(60 << 10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// 11 MB of "č" in "String_data" blocks of a section whose texts go to six categories: 64 MB of
+// text, some 600 MB of RTF; refused.
+void BM_OldTextStoreOfTextTheConversionMultiplies(benchmark::State &state)
+{
+    const std::string head = std::string("Generalized Clipboard File\x1A") + Le(1, 2) + Le(0, 4) + Le(1, 4);
+    const std::string name = "HLAVNI_STAVBY178";
+    const std::string entry = Le(static_cast<uint32_t>(name.size() + 1), 1) + Le(static_cast<uint32_t>(name.size()), 1) + name;
+    const auto bodyAt = static_cast<uint32_t>(head.size() + entry.size() + 4);
+    constexpr uint32_t kBlocks = 170;
+    std::string file = head + entry + Le(bodyAt, 4) + Le(0, 4) + Le(1, 4) + Le(1, 1) + "t" + Le(kBlocks, 2);
+    const std::string kind = "String_data";
+    for (uint32_t b = 0; b < kBlocks; ++b)
+        file += Le(static_cast<uint32_t>(kind.size()), 1) + kind + Le(0, 4) + Le(65535, 2) + std::string(65535, '\xE8');
+    OldStoreBench(state, file);
+}
+BENCHMARK(BM_OldTextStoreOfTextTheConversionMultiplies)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

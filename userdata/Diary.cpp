@@ -139,6 +139,13 @@ long long NumberOr(const std::string &text, long long fallback)
     return value;
 }
 
+// Why no copy of a damaged file is kept: every name for one is taken (Windows-1250).
+std::string NoFreeAsideName()
+{
+    static_assert(kMaxAsideCopies == 99, "the text names the count");
+    return "všech 99 jmen pro kopie je obsazeno"_cz;
+}
+
 }  // namespace
 
 void RegisterDiaryDataClasses()
@@ -323,9 +330,9 @@ void TZnaleckyDenik::Load(const std::string &path, const char *header, uint32_t 
     } catch (const std::exception &) {
         // what was read stays, and the next save writes only that: the whole file is kept
         // aside first, and the user learns where
-        const std::string aside = AsideName(path);
-        std::string reason;
-        const bool kept = os::WriteFileAtomic(aside, bytes.data(), bytes.size(), &reason, 0600);
+        const std::string aside = FreeAsideName(path);
+        std::string reason = NoFreeAsideName();
+        const bool kept = !aside.empty() && os::WriteFileAtomic(aside, bytes.data(), bytes.size(), &reason, 0600);
         TQXString text((clients ? "Soubor s databází objednatelů "_cz : "Soubor se znaleckým deníkem "_cz));
         text += Utf8ToQX(path);
         text += clients ? " je poškozen. Načteni jsou jen objednatelé uložení před poškozeným místem."_cz
@@ -346,8 +353,15 @@ void TZnaleckyDenik::Load(const std::string &path, const char *header, uint32_t 
 // where that fails too, never written over.
 void TZnaleckyDenik::SetAsideUnreadable(const std::string &path, bool clients, const std::string &reason)
 {
-    const std::string aside = AsideName(path);
-    const bool moved = os::System().Rename(path, aside, false) == 0;
+    // an earlier copy is not replaced: each names another damage
+    std::string aside;
+    bool moved = false;
+    for (int n = 1; n <= kMaxAsideCopies && !moved; ++n) {
+        aside = NumberedAsideName(path, n);
+        moved = os::System().Rename(path, aside, true) == 0;
+        if (!moved && errno != EEXIST)
+            break;
+    }
     if (!moved)
         FNotRead.push_back(path);
     TQXString text((clients ? "Soubor s databází objednatelů "_cz : "Soubor se znaleckým deníkem "_cz));

@@ -41,6 +41,11 @@ constexpr size_t kParagraphBytes = 32;
 // blocks' paragraphs until the store is known to fit; a real store has a few thousand texts of
 // a page or two.
 constexpr size_t kMaxParagraphs = 250000;
+// The texts converted, as the store keeps and writes them (each copy counted), counted as
+// they are read and again as they are converted. RTF writes a letter with a diacritic as its
+// code and its byte, some ten bytes: Czech text of the text bound is about twice as much RTF,
+// while text of nothing else would be ten times as much.
+constexpr size_t kMaxConvertedBytes = size_t(128) << 20;
 
 struct TDamaged {};
 struct TTooLarge {};
@@ -139,25 +144,77 @@ std::vector<uint16_t> CategoriesOf(const TSection &section)
     return out;
 }
 
-// The plain text of the next well-formed paragraph in [c.Pos, c.End); none when the block
-// holds no further one. Afterwards c.Pos is behind the paragraph (or at the block's end).
-// A piece's check is read before its text is taken, so a try whose first piece claims the
-// rest of the block costs nothing (taking the text first made 8 MB of such marks take
-// minutes). Pieces of two tries never join: the check before a piece's end names where that
-// piece starts, and a try's first piece follows four 0xFF bytes, which no piece's check is.
-// So every piece is read at most once and the block in one pass.
-std::optional<std::string> ReadOldParagraphText(TCursor &c)
+// Where the next well-formed paragraph in [c.Pos, c.End) lies: its first piece, and how much
+// text it has. Afterwards c.Pos is behind the paragraph (or at the block's end).
+// A failed try leaves nothing behind: its text is never taken, since each try is checked
+// whole before any of its text is copied, and the search goes on behind its first piece when
+// that checked (a mark inside a checked piece is its text, not a paragraph). So a block of
+// tries whose pieces claim the rest of it costs one pass, however they overlap. Pieces of two
+// tries never join: the check before a piece's end names where that piece starts, and a try's
+// first piece follows four 0xFF bytes, which no piece's check is. So every piece is read at
+// most twice: when it is checked, and when a checked paragraph's text is taken.
+struct TOldParagraph {
+    size_t Start = 0; // of its length: two bytes before the mark
+    size_t Bytes = 0; // of its text
+};
+
+// Walks the paragraph whose length begins at start: true when it checks, text(from, n) told of
+// each part of its text; end: the position behind it; firstEnd: behind its first piece when
+// that checked.
+template <class F>
+bool WalkOldParagraph(const std::string &b, size_t blockEnd, size_t start, size_t &end, size_t &firstEnd, F text)
+{
+    TCursor r{b, start, blockEnd};
+    try {
+        const uint32_t length = r.Number(2);
+        const size_t s = r.Pos; // P - 4
+        r.Number(4);
+        uint32_t size = r.Number(4);
+        bool first = true;
+        while (size != kParagraphMark) {
+            const uint32_t flag = r.Number(1);
+            r.Number(4);
+            if (size < kPieceOverhead)
+                return false;
+            r.Need(size - kPieceOverhead + 4);
+            const size_t at = r.Pos;
+            r.Pos += size - kPieceOverhead;
+            if (r.Number(4) != size)
+                return false;
+            if (first)
+                firstEnd = r.Pos;
+            first = false;
+            if (flag == 0)
+                text(at, size - kPieceOverhead);
+            size = r.Number(4);
+        }
+        const uint32_t flag = r.Number(1);
+        r.Number(4);
+        const size_t used = r.Pos - s;
+        if (used > length)
+            return false;
+        r.Need(length - used);
+        if (flag == 0)
+            text(r.Pos, length - used);
+        end = r.Pos + (length - used);
+        return true;
+    } catch (const TDamaged &) {
+        // a paragraph running over its block is not one
+        return false;
+    }
+}
+
+std::optional<TOldParagraph> FindOldParagraph(TCursor &c)
 {
     const std::string_view mark("\xFF\xFF\xFF\xFF", 4);
     const std::string_view block = std::string_view(c.B).substr(0, c.End);
-    std::string text;
     size_t from = c.Pos;
     const size_t blockStart = c.Pos;
     while (true) {
         const size_t found = block.find(mark, from);
         if (found == std::string_view::npos) {
             c.Pos = c.End;
-            return text.empty() ? std::nullopt : std::optional<std::string>(text);
+            return std::nullopt;
         }
         const size_t p = found + 4;
         from = p;
@@ -167,50 +224,24 @@ std::optional<std::string> ReadOldParagraphText(TCursor &c)
         const uint8_t second = static_cast<uint8_t>(c.B[p - 7]);
         if (second != 0 && second != 1)
             continue;
-        TCursor r{c.B, p - 6, c.End};
-        try {
-            const uint32_t length = r.Number(2);
-            const size_t s = r.Pos;  // p - 4
-            r.Number(4);
-            uint32_t size = r.Number(4);
-            bool restart = false;
-            while (size != kParagraphMark) {
-                const uint32_t flag = r.Number(1);
-                r.Number(4);
-                if (size < kPieceOverhead) {
-                    restart = true;
-                    break;
-                }
-                r.Need(size - kPieceOverhead + 4);
-                const size_t at = r.Pos;
-                r.Pos += size - kPieceOverhead;
-                if (r.Number(4) != size) {
-                    text.clear();
-                    restart = true;
-                    break;
-                }
-                if (flag == 0)
-                    text.append(c.B, at, size - kPieceOverhead);
-                size = r.Number(4);
-            }
-            if (restart)
-                continue;
-            const uint32_t flag = r.Number(1);
-            r.Number(4);
-            const size_t used = r.Pos - s;
-            if (used > length)
-                continue;
-            r.Need(length - used);
-            if (flag == 0)
-                text.append(c.B, r.Pos, length - used);
-            r.Pos += length - used;
-            c.Pos = r.Pos;
-            return text;
-        } catch (const TDamaged &) {
-            // a paragraph running over its block is not one
-            continue;
+        TOldParagraph par;
+        par.Start = p - 6;
+        size_t end = 0;
+        if (WalkOldParagraph(c.B, c.End, par.Start, end, from, [&par](size_t, size_t n) { par.Bytes += n; })) {
+            c.Pos = end;
+            return par;
         }
     }
+}
+
+// The text of a paragraph FindOldParagraph found in the block ending at blockEnd.
+std::string OldParagraphText(const std::string &b, size_t blockEnd, const TOldParagraph &par)
+{
+    std::string text;
+    text.reserve(par.Bytes);
+    size_t end = 0, firstEnd = 0;
+    WalkOldParagraph(b, blockEnd, par.Start, end, firstEnd, [&](size_t at, size_t n) { text.append(b, at, n); });
+    return text;
 }
 
 // Control characters would become objects or fields in a document: blanks instead.
@@ -255,16 +286,29 @@ struct TOldBlock {
 // paragraphs too (an empty one is still a paragraph of the store's RTF and of the document
 // that makes it).
 struct TBudget {
-    size_t Texts = 0, Bytes = 0, Paragraphs = 0;
-    void Add(size_t texts, size_t bytes, size_t paragraphs)
+    size_t Texts = 0, Bytes = 0, Paragraphs = 0, Converted = 0;
+    void Add(size_t texts, size_t bytes, size_t paragraphs, size_t converted = 0)
     {
         Texts += texts;
         Bytes += bytes;
         Paragraphs += paragraphs;
-        if (Texts > kMaxTexts || Bytes > kMaxTextBytes || Paragraphs > kMaxParagraphs)
+        Converted += converted;
+        if (Texts > kMaxTexts || Bytes > kMaxTextBytes || Paragraphs > kMaxParagraphs || Converted > kMaxConvertedBytes)
             throw TTooLarge();
     }
 };
+
+// At most what a paragraph's text becomes in the store's RTF: a byte above ASCII its code and
+// itself ("\u269\'e8"), an RTF delimiter escaped, a tab a control word.
+size_t ConvertedBytes(const std::string &text)
+{
+    size_t n = kParagraphBytes;
+    for (const char ch : text) {
+        const auto c = static_cast<uint8_t>(ch);
+        n += c >= 0x80 ? 12 : c == '\\' || c == '{' || c == '}' ? 2 : c == '\t' ? 5 : 1;
+    }
+    return n;
+}
 
 // One block read, its texts counted against the budget as copies texts (a block without a
 // category keeps no paragraphs); c stands behind it afterwards.
@@ -273,27 +317,36 @@ TOldBlock ReadBlock(TCursor &c, size_t copies, TBudget &budget)
     const std::string kind = c.Short();
     const uint32_t size = c.Number(4);
     TOldBlock block;
-    auto add = [&](std::string paragraph) {
-        budget.Add(0, copies * (paragraph.size() + kParagraphBytes), copies == 0 ? 0 : 1);
-        if (copies > 0)
-            block.Paragraphs.push_back(std::move(paragraph));
+    // a paragraph's text is counted before it is taken
+    auto add = [&](size_t bytes, const auto &text) {
+        budget.Add(0, copies * (bytes + kParagraphBytes), copies == 0 ? 0 : 1);
+        if (copies == 0)
+            return;
+        block.Paragraphs.push_back(text());
+        budget.Add(0, 0, 0, copies * ConvertedBytes(block.Paragraphs.back()));
     };
     if (kind == "String_data") {
         const uint32_t length = c.Number(2);
-        add(c.Bytes(length));
+        c.Need(length);
+        const size_t at = c.Pos;
+        c.Pos += length;
+        add(length, [&] { return c.B.substr(at, length); });
         return block;
     }
     c.Need(size);
     TCursor data{c.B, c.Pos, c.Pos + size};
     c.Pos += size;
+    auto paragraph = [&](const std::optional<TOldParagraph> &par) {
+        add(par ? par->Bytes : 0, [&] { return par ? OldParagraphText(c.B, data.End, *par) : std::string(); });
+    };
     if (kind == "Rich_string_data") {
-        add(ReadOldParagraphText(data).value_or(std::string()));
+        paragraph(FindOldParagraph(data));
     } else if (kind == "Rich_text_data") {
         while (data.Pos < data.End)
-            if (std::optional<std::string> par = ReadOldParagraphText(data))
-                add(std::move(*par));
+            if (std::optional<TOldParagraph> par = FindOldParagraph(data))
+                paragraph(par);
         // every paragraph was followed by a break
-        add(std::string());
+        paragraph(std::nullopt);
     } else {
         block.UnknownKind = true;
     }
@@ -358,12 +411,19 @@ TOldTextStoreRead ParseOldTextStore(const std::string &bytes, std::vector<TOldTe
     } catch (const TTooLarge &) {
         return TOldTextStoreRead::TooLarge;
     }
-    for (const TOldBlock &block : blocks) {
+    size_t converted = 0;
+    for (TOldBlock &block : blocks) {
         TOldText text;
         text.Name = block.Name;
         text.UnknownKind = block.UnknownKind;
         if (!block.UnknownKind)
             text.Rtf = ParagraphsToRtf(block.Paragraphs);
+        block.Paragraphs = {};
+        converted += text.Rtf.size() * std::max<size_t>(block.Categories.size(), 1);
+        if (converted > kMaxConvertedBytes) {
+            texts.clear();
+            return TOldTextStoreRead::TooLarge;
+        }
         if (block.Categories.empty()) {
             texts.push_back(std::move(text));
             continue;
@@ -400,9 +460,10 @@ void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir)
         QXMessageBox(TQXString("Soubor se zásobníkem textů je příliš velký (nejvýše "_cz) +
                          FormatInt(static_cast<int64_t>(kMaxFileBytes >> 20)) + " MB, "_cz +
                          FormatInt(static_cast<int64_t>(kMaxTexts)) + " textů, "_cz +
-                         FormatInt(static_cast<int64_t>(kMaxParagraphs)) + " odstavců a "_cz +
-                         FormatInt(static_cast<int64_t>(kMaxTextBytes >> 20)) +
-                         " MB textu). Žádný text z něj nebyl převeden."_cz,
+                         FormatInt(static_cast<int64_t>(kMaxParagraphs)) + " odstavců, "_cz +
+                         FormatInt(static_cast<int64_t>(kMaxTextBytes >> 20)) + " MB textu a "_cz +
+                         FormatInt(static_cast<int64_t>(kMaxConvertedBytes >> 20)) +
+                         " MB převedených textů). Žádný text z něj nebyl převeden."_cz,
                      "Chyba", MB_OK | MB_ICONERROR);
         return;
     }
@@ -413,13 +474,13 @@ void ImportOldTextStore(TZasobnikTextu &store, const std::string &userDir)
     // one message for all blocks of unknown kinds: a box each would keep the user clicking
     if (std::any_of(texts.begin(), texts.end(), [](const TOldText &t) { return t.UnknownKind; }))
         QXMessageBox("Nalezen neznámý formát"_cz, "Chyba", MB_OK | MB_ICONERROR);
-    for (const TOldText &t : texts) {
+    for (TOldText &t : texts) {
         if (t.Category == kNoCategory)
             continue;
         TZasobnikTextuItem item;
         item.Name = t.Name;
         item.Category = t.Category;
-        item.Body = t.Rtf;
+        item.Body = std::move(t.Rtf);
         item.Offset = 0;
         item.TimeStamp = static_cast<int32_t>(GetTimeStamp());
         store.AddText(std::move(item));

@@ -15,15 +15,15 @@
 // Paragraph data: each paragraph starts after four 0xFF bytes that follow a u16 length two
 // bytes after a 0 or 1; then pieces (u32 size, flag, u32, size-13 bytes of text, u32 check
 // equal to the size) until a size 0xFFFFFFFF, then a flag, a u32 and the rest of the
-// paragraph's length. Text of pieces flagged non-zero is left out; a paragraph whose pieces
-// do not check is searched for again behind its start; no search leaves its block, and the
-// block is read in one pass.
+// paragraph's length. Text of pieces flagged non-zero is left out; a paragraph that does not
+// check gives no text and is searched for again behind its start, or behind its first piece
+// when that checked; no search leaves its block, and the block is read in one pass.
 // The whole file is read before anything is added: a wrong header, a short string of 255
 // bytes, an atom name not shorter than its byte, a read past the end or a section body that
 // overlaps the directory or another section's body (one offset used twice) refuses the file
 // as damaged; a file over 64 MB, over 100 000 texts (every block counted), 250 000 paragraphs
 // or 64 MB of text (each copy in a category counted, a paragraph's mark too) is refused as
-// too large.
+// too large, so is one whose texts converted to RTF are over 128 MB (each copy counted).
 #pragma once
 
 #include <cstdint>

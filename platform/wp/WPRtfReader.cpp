@@ -78,11 +78,7 @@ void TRtfReader::Run()
                 const char *q = P + 1;
                 while (q < End && kPlainText[static_cast<unsigned char>(*q)])
                     ++q;
-                TSink &s = Sink();
-                const auto n = static_cast<size_t>(q - P);
-                s.Attrs.Append(n, St().Attr);
-                s.Text.append(P, n);
-                s.CurUsed = true;
+                PutText(P, static_cast<size_t>(q - P), St().Attr);
                 P = q;
             } else {
                 ++P;
@@ -576,6 +572,12 @@ void RefuseText()
     throw EQXException("Dokument je větší než 8 MB."_cz);
 }
 
+void RefuseRuns()
+{
+    static_assert(WPMaxFormatRuns == 500000, "the message names the bound");
+    throw EQXException("Dokument má více než 500 000 úseků s různým formátem písma."_cz);
+}
+
 }  // namespace wprtf
 
 using wprtf::TRtfReader;
@@ -616,6 +618,7 @@ void LoadDocument(const char *data, size_t size, TWPDocument &doc)
         TRtfReader reader(data, size, doc);
         reader.MaxParagraphs = WPMaxParagraphs;
         reader.MaxText = WPMaxTextBytes;
+        reader.MaxRuns = WPMaxFormatRuns;
         reader.Run();
         return;
     }

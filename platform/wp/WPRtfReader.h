@@ -35,6 +35,11 @@ inline constexpr size_t WPMaxTextBytes = 8u << 20;
 // file of empty lines or bare \par's must not make millions of them; a 1 000-page report has
 // about 45 000.
 inline constexpr size_t WPMaxParagraphs = 100000;
+// Each run of one character format costs the text window a piece of its own (some 6
+// microseconds and 55 bytes), ten times what its characters cost when they are one run: a
+// file of one-character runs up to the text bound took it a minute and 650 MB. A 1 000-page
+// report has some 200 000 runs.
+inline constexpr size_t WPMaxFormatRuns = 500000;
 
 // True when the bytes begin (after blanks) with "{\rtf".
 bool IsRtf(const char *data, size_t size);
@@ -44,9 +49,9 @@ void ReadRtf(const char *data, size_t size, TWPDocument &doc);
 void ReadRtf(const std::string &rtf, TWPDocument &doc);
 
 // RTF, or else plain Windows-1250 text (CR LF, LF or CR end a paragraph). A file above
-// WPMaxDocumentBytes, of more text than WPMaxTextBytes or of more than WPMaxParagraphs
-// paragraphs raises EQXException: plain text before the document is touched, RTF when the
-// paragraph past the bound is read.
+// WPMaxDocumentBytes, of more text than WPMaxTextBytes, of more than WPMaxParagraphs
+// paragraphs or of more than WPMaxFormatRuns runs raises EQXException: plain text before the
+// document is touched, RTF when the paragraph or the run past the bound is read.
 void LoadDocument(const char *data, size_t size, TWPDocument &doc);
 // The rest of the stream, as LoadDocument.
 void LoadDocument(TStream &stream, TWPDocument &doc);

@@ -257,6 +257,13 @@ struct TShapeRect {
     int32_t Wrap = 1, Behind = 0; // \shpwr, \shpfblwtxt
 };
 
+// The refusal of a file of more paragraphs than WPMaxParagraphs.
+[[noreturn]] void RefuseParagraphs();
+// The refusal of a file of more text than WPMaxTextBytes.
+[[noreturn]] void RefuseText();
+// The refusal of a file of more format runs than WPMaxFormatRuns.
+[[noreturn]] void RefuseRuns();
+
 class TRtfReader {
 public:
     TRtfReader(const char *data, size_t size, TWPDocument &doc)
@@ -268,6 +275,7 @@ public:
     // Refused past them (a file's bounds); a report composed in memory has none.
     size_t MaxParagraphs = SIZE_MAX;
     size_t MaxText = SIZE_MAX;
+    size_t MaxRuns = SIZE_MAX;
 
 private:
     void OpenGroup();
@@ -431,11 +439,15 @@ private:
         const auto i = static_cast<size_t>(St().Sink);
         return Sinks[i < Sinks.size() ? i : 0];
     }
-    void PutChar(char c, const TWPCharAttr &attr)
+    void PutChar(char c, const TWPCharAttr &attr) { PutText(&c, 1, attr); }
+    void PutText(const char *text, size_t n, const TWPCharAttr &attr)
     {
         TSink &s = Sink();
-        s.Attrs.Append(1, attr);
-        s.Text.push_back(c);
+        const TWPCharAttrs &attrs = s.Attrs; // const: a changeable record would spread the runs out
+        if ((attrs.empty() || !(attrs.back() == attr)) && ++RunsRead > MaxRuns)
+            RefuseRuns();
+        s.Attrs.Append(n, attr);
+        s.Text.append(text, n);
         s.CurUsed = true;
     }
     TWPCharAttr DefaultAttr() const
@@ -563,12 +575,9 @@ private:
     bool PnAfter = false; // its text group is \pntxta
     size_t ParagraphsRead = 0; // of every block, against MaxParagraphs
     size_t TextRead = 0;       // characters of every block, against MaxText
+    size_t RunsRead = 0;       // runs of one attribute in every paragraph, against MaxRuns
 };
 
-// The refusal of a file of more paragraphs than WPMaxParagraphs.
-[[noreturn]] void RefuseParagraphs();
-// The refusal of a file of more text than WPMaxTextBytes.
-[[noreturn]] void RefuseText();
 
 // A list level's number format (\levelnfc, \pndec...) as the model's kind.
 inline TWPListKind KindOfNfc(int32_t nfc)

@@ -10,6 +10,7 @@
 #include "QXMessageSink.h"
 #include "System.h"
 #include "TestSupport.h"
+#include "UserFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,54 @@ TEST(DiaryTest, AFileThatCannotBeReadIsMovedAsideOrNeverWrittenOver)
                 EXPECT_EQ(f.Count(again), 1) << f.Name;
             }
         }
+}
+
+// Each damage keeps its own copy: a second damaged diary (or one that cannot be read) does not
+// replace the copy of the first, it takes the next number; with every name taken the file is
+// not written over.
+TEST(DiaryTest, EveryDamagedCopyIsKeptUnderItsOwnNumber)
+{
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "unreadable" : "damaged");
+        TempDir user;
+        const std::string path = user / "denik.dat";
+        std::vector<std::string> shown;
+        TQXMessageSinkGuard sink([&shown](const TQXString &text, const TQXString &, unsigned) {
+            shown.push_back(text.ToAnsiString());
+            return IDOK;
+        });
+        // a different damaged file each time: another header
+        const auto damage = [&](int n) {
+            const std::string bytes = std::string("\x06\0\0\0Jinak") + char('0' + n) + std::string(4, '\0');
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+            testsupport::FaultySystem system;
+            if (unreadable)
+                system.UnreadableFile = path;
+            TZnaleckyDenik d(user.Path().string());
+            return bytes;
+        };
+        const std::string first = damage(1), second = damage(2);
+        EXPECT_EQ(ReadFileBytes(user / "denik.err"), first);
+        EXPECT_EQ(ReadFileBytes(user / "denik-2.err"), second);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_NE(shown[1].find((user / "denik-2.err") + "."), std::string::npos) << shown[1];
+
+        for (int n = 3; n <= kMaxAsideCopies; ++n)
+            std::ofstream(NumberedAsideName(path, n)) << "kopie";
+        shown.clear();
+        const std::string last = damage(3);
+        ASSERT_EQ(shown.size(), 1u);
+        if (unreadable) {
+            EXPECT_NE(shown[0].find("ani přejmenovat"_cz), std::string::npos) << shown[0];
+            EXPECT_EQ(ReadFileBytes(path), last) << "not written over";
+        } else {
+            EXPECT_NE(shown[0].find("Kopii původního souboru nelze uložit: všech 99 jmen pro kopie je obsazeno"_cz),
+                      std::string::npos)
+                << shown[0];
+        }
+        EXPECT_EQ(ReadFileBytes(user / "denik.err"), first);
+        EXPECT_EQ(ReadFileBytes(NumberedAsideName(path, kMaxAsideCopies)), "kopie");
+    }
 }
 
 TEST(DiaryTest, TheFilterKeepsTheYearTheRangeAndTheMethodologies)

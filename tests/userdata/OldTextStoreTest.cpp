@@ -379,6 +379,11 @@ TEST(OldTextStoreTest, AFileBeyondWhatAStoreHoldsIsRefusedWhole)
          TOldTextStoreRead::TooLarge, 0},
         {"2.6 MB of text in six categories", many("HLAVNI_STAVBY178", 0, 40, StringBlock(std::string(65535, 'x'))),
          TOldTextStoreRead::Texts, 240},
+        // each letter with a diacritic becomes its code and its byte
+        {"3.3 MB of text with diacritics in six categories",
+         many("HLAVNI_STAVBY178", 0, 50, StringBlock(std::string(65535, '\xE8'))), TOldTextStoreRead::TooLarge, 0},
+        {"a third of it", many("HLAVNI_STAVBY178", 0, 16, StringBlock(std::string(65535, '\xE8'))),
+         TOldTextStoreRead::Texts, 96},
     };
     for (const auto &c : cases) {
         std::vector<TOldText> texts;
@@ -391,7 +396,7 @@ TEST(OldTextStoreTest, AFileBeyondWhatAStoreHoldsIsRefusedWhole)
     }
 
     const std::string tooLarge = "Chyba: Soubor se zásobníkem textů je příliš velký (nejvýše 64 MB, 100 000 textů, "
-                                 "250 000 odstavců a 64 MB textu). Žádný text z něj nebyl převeden."_cz;
+                                 "250 000 odstavců, 64 MB textu a 128 MB převedených textů). Žádný text z něj nebyl převeden."_cz;
     const struct {
         const char *Name;
         std::string Bytes;
@@ -420,10 +425,12 @@ TEST(OldTextStoreTest, AFileBeyondWhatAStoreHoldsIsRefusedWhole)
     }
 }
 
-// Paragraph data made to mislead, read by the old editor's rules: a paragraph that breaks off
-// or overruns its length leaves its text to the next one, a piece that does not check drops
-// what was collected. Among them marks whose first piece claims the rest of the block: each
-// is read once up to its check (the benchmark holds 8 MB of them).
+// Paragraph data made to mislead, read by the old editor's rules, except that a paragraph that
+// does not check gives no text (one that broke off or overran its length gave its text to the
+// next one). Among them marks whose first piece claims the rest of the block: each is read
+// once up to its check, and tries whose first pieces check and overlap, which a search from
+// each try's mark made cost the square of their number: the search goes on behind a checked
+// first piece (the benchmark holds megabytes of each).
 TEST(OldTextStoreTest, MisleadingParagraphDataIsReadByTheRules)
 {
     // a paragraph whose length is shorter than its pieces
@@ -444,16 +451,31 @@ TEST(OldTextStoreTest, MisleadingParagraphDataIsReadByTheRules)
         const uint32_t length = end - (12 * i + 4);
         claims += std::string("\x00\x00", 2) + Num(length, 2) + kMark + Num(length - 4, 4);
     }
+    // tries whose first pieces all end in a row of checks, each covering the marks of those
+    // after it; what follows the row makes the first try fail
+    const auto overlapping = [](uint32_t count, const std::string &after) {
+        std::string tries, checks;
+        const uint32_t row = count * 12;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t size = row + 4 * (count - i) - (12 * i + 8);
+            tries += std::string("\x00\x00", 2) + Num(0x7FF0, 2) + kMark + Num(size, 4);
+            checks = Num(size, 4) + checks;
+        }
+        return tries + checks + after;
+    };
     const struct {
         const char *Name;
         std::string Data;
         const char *Text;
     } cases[] = {
-        {"a length shorter than the pieces", shortLength + Paragraph({{0, "Dobry"}}, ""), "DlouhyDobry|"},
-        {"a piece below the smallest size", brokenOff + Paragraph({{0, "Dobry"}}, ""), "ZbytDobry|"},
-        {"a length past the block", Paragraph({{0, "Prvni"}}, "") + pastTheEnd, "Prvni|Konec|"},
+        {"a length shorter than the pieces", shortLength + Paragraph({{0, "Dobry"}}, ""), "Dobry|"},
+        {"a piece below the smallest size", brokenOff + Paragraph({{0, "Dobry"}}, ""), "Dobry|"},
+        {"a length past the block", Paragraph({{0, "Prvni"}}, "") + pastTheEnd, "Prvni|"},
         {"marks claiming the rest of the block", claims + last, "Posledni|"},
-        {"nothing but broken ones", brokenOff + shortLength, "ZbytDlouhy|"},
+        {"nothing but broken ones", brokenOff + shortLength, ""},
+        {"overlapping tries whose next piece runs past the block", overlapping(2000, last), "Posledni|"},
+        {"overlapping tries whose next piece does not check",
+         overlapping(2000, Num(20, 4) + std::string(12, 'n') + Num(21, 4) + last), "Posledni|"},
     };
     for (const auto &c : cases) {
         std::vector<TOldText> texts;

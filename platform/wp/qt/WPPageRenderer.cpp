@@ -1007,7 +1007,7 @@ private:
     {
         auto it = Images.find(ref);
         if (it == Images.end())
-            it = Images.emplace(ref, WPObjectImage(Doc, ref, JpegQuality)).first;
+            it = Images.emplace(ref, WPObjectImage(Doc, ref, JpegQuality, Pictures)).first;
         return it->second.isNull() ? nullptr : &it->second;
     }
 
@@ -1272,6 +1272,7 @@ private:
     int JpegQuality;
     std::map<TWPCharAttr, QTextCharFormat, TAttrLess> Formats;
     std::map<uint32_t, QImage> Images;
+    TWPPictureBudget Pictures;
     std::deque<QTextLayout> Layouts; // stable addresses: items point at them
     std::deque<TGlyphLine> GlyphLines;
     std::deque<std::vector<TWPLeader>> LeaderLines;

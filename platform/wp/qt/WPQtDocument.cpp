@@ -143,7 +143,7 @@ public:
 
     void Picture(QTextCursor &c, const TWPCharAttr &a)
     {
-        const QImage image = WPObjectImage(Doc, a.Ref, JpegQuality);
+        const QImage image = WPObjectImage(Doc, a.Ref, JpegQuality, Pictures);
         if (image.isNull())
             return;
         const QUrl url(QStringLiteral("wpobj:%1").arg(a.Ref));
@@ -320,6 +320,7 @@ private:
     int JpegQuality;
     const TWPScreenLook &Look;
     QTextList *LastList = nullptr;
+    TWPPictureBudget Pictures; // of this document's view
     const TWPParagraph *LastListPar = nullptr;
 };
 

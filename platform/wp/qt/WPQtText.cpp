@@ -13,6 +13,8 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace {
 
 QColor ColorOf(const TWPDocument &doc, uint8_t nr)
@@ -221,12 +223,10 @@ void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageField
 
 namespace {
 
-// A refused picture keeps its place: a grey frame with the reason, in the picture's
-// proportions when the document gives them.
-QImage RefusedPicture(const TWPObject &o)
+// A refused picture keeps its place: a grey frame with the reason, 480 pixels wide at 96 dpi.
+QImage PlaceholderImage(int height, const QString &text)
 {
-    const double aspect = o.Width > 0 && o.Height > 0 ? double(o.Height) / o.Width : 0.75;
-    QImage image(480, std::clamp(int(480 * aspect), 60, 960), QImage::Format_RGB32);
+    QImage image(480, height, QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(96 / 0.0254));
     image.setDotsPerMeterY(qRound(96 / 0.0254));
     image.fill(QColor(235, 235, 235));
@@ -237,18 +237,58 @@ QImage RefusedPicture(const TWPObject &o)
     font.setPixelSize(18);
     painter.setFont(font);
     painter.setPen(QColor(64, 64, 64));
-    painter.drawText(image.rect().adjusted(12, 6, -12, -6), Qt::AlignCenter | Qt::TextWordWrap, WPRefusedPictureText());
+    painter.drawText(image.rect().adjusted(12, 6, -12, -6), Qt::AlignCenter | Qt::TextWordWrap, text);
     return image;
 }
 
+// The natural size in twips of a picture of this many pixels: from its header where that is
+// a PNG's or a JPEG's, whatever type the document gives it, else at 96 dpi.
+void NaturalTwips(const std::string &data, const QByteArray &format, QSize pixels, int32_t &tw, int32_t &th)
+{
+    const char *type = format == "png" ? "PNG" : format == "jpeg" ? "JPEG" : "";
+    if (*type && WPPictureSize(type, data, tw, th) && tw > 0 && th > 0)
+        return;
+    tw = static_cast<int32_t>(std::min<int64_t>(int64_t(pixels.width()) * 15, INT32_MAX));
+    th = static_cast<int32_t>(std::min<int64_t>(int64_t(pixels.height()) * 15, INT32_MAX));
+}
+
 }  // namespace
+
+bool TWPPictureBudget::Take(int64_t bytes)
+{
+    if (bytes < 0 || bytes > WPMaxDocumentPictureBytes - FDecoded)
+        return false;
+    FDecoded += bytes;
+    return true;
+}
+
+// The proportions come in a few steps, so that a document of many refused pictures of every
+// shape holds a few placeholders (some 7 MB for each text) and not one each.
+QImage TWPPictureBudget::Placeholder(double aspect, const QString &text)
+{
+    static constexpr int kHeights[] = {60, 120, 240, 360, 480, 640, 720, 960};
+    const double wanted = 480 * (aspect > 0 ? aspect : 0.75);
+    int height = kHeights[0];
+    for (const int h : kHeights)
+        if (std::abs(std::log(h / wanted)) < std::abs(std::log(height / wanted)))
+            height = h;
+    QImage &image = FPlaceholders[{height, text}];
+    if (image.isNull())
+        image = PlaceholderImage(height, text);
+    return image;
+}
 
 QString WPRefusedPictureText()
 {
     return QStringLiteral("Obrázek je příliš velký a nelze jej zobrazit.");
 }
 
-QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality)
+QString WPTooManyPicturesText()
+{
+    return QStringLiteral("Obrázky dokumentu zabírají příliš mnoho paměti, tento obrázek již nelze zobrazit.");
+}
+
+QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality, TWPPictureBudget &budget)
 {
     auto it = doc.Objects.find(ref);
     if (it == doc.Objects.end() || it->second.Data.empty())
@@ -261,25 +301,27 @@ QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality)
     const QSize natural = reader.size();
     if (!natural.isValid())
         return {}; // damaged: no picture, as before
+    const double aspect = o.Width > 0 && o.Height > 0 ? double(o.Height) / o.Width : double(natural.height()) / natural.width();
     if (!PictureWithinLimits(natural.width(), natural.height()))
-        return RefusedPicture(o);
-    // A picture's natural size in twips comes from its header.
+        return budget.Placeholder(aspect, WPRefusedPictureText());
     int32_t tw = o.Width > 0 && o.Height > 0 ? o.Width : o.ContentsWidth;
     int32_t th = o.Width > 0 && o.Height > 0 ? o.Height : o.ContentsHeight;
-    if ((tw <= 0 || th <= 0) && !WPPictureSize(o.Type, o.Data, tw, th))
-        tw = th = 0;
-    QSize decoded = natural;
-    if (tw > 0 && th > 0) {
-        const double fit = std::min({1.0, WPMaxPictureWidth / tw, WPMaxPictureHeight / th});
-        const QSize shown(std::max(1, qRound(tw * fit * WPPictureDpi / 1440)), std::max(1, qRound(th * fit * WPPictureDpi / 1440)));
-        if (shown.width() < natural.width() && shown.height() < natural.height())
-            decoded = natural.scaled(shown, Qt::KeepAspectRatio);
-    }
+    if (tw <= 0 || th <= 0)
+        NaturalTwips(o.Data, reader.format(), natural, tw, th);
+    // each side at the pixels it is shown at: the picture is stretched to its shown size anyway
+    const double fit = std::min({1.0, WPMaxPictureWidth / tw, WPMaxPictureHeight / th});
+    const QSize decoded(std::clamp(qRound(tw * fit * WPPictureDpi / 1440), 1, natural.width()),
+                        std::clamp(qRound(th * fit * WPPictureDpi / 1440), 1, natural.height()));
+    // four bytes a pixel as shown, whatever the picture's format: the count checks what it holds
+    if (!budget.Take(int64_t(decoded.width()) * decoded.height() * 4))
+        return budget.Placeholder(aspect, WPTooManyPicturesText());
     if (decoded != natural)
         reader.setScaledSize(decoded);
     QImage image = reader.read();
     if (image.isNull())
         return {};
+    if (image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.size() != natural) {
         // the resolution follows, so that the picture keeps its natural size on the page
         const double dpmX = image.dotsPerMeterX() > 100 ? image.dotsPerMeterX() : 96 / 0.0254;

@@ -16,6 +16,8 @@
 #include <QTextOption>
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -77,12 +79,36 @@ TWPCharAttr WPLabelAttr(const TWPParagraph &p);
 // a page (A4) at most: the layout shows none larger than its column.
 inline constexpr double WPPictureDpi = 200;
 inline constexpr double WPMaxPictureWidth = 11906, WPMaxPictureHeight = 16838;
+// What the pictures of one document hold decoded together, in one view or one layout of it:
+// some fifty photographs a page wide, or one picture at the largest size a picture may have.
+// A hundred pictures of a few hundred bytes each could otherwise hold gigabytes.
+inline constexpr int64_t WPMaxDocumentPictureBytes = 256ll << 20;
+
+// The pictures one view or layout of a document has decoded, against WPMaxDocumentPictureBytes;
+// the placeholders of refused pictures are made once per shape and shared.
+class TWPPictureBudget {
+public:
+    // Bytes of the pictures decoded so far.
+    int64_t Decoded() const { return FDecoded; }
+    // Whether a picture of this many bytes still fits; counted when it does.
+    bool Take(int64_t bytes);
+    // A grey frame with text, in about the proportions height / width.
+    QImage Placeholder(double aspect, const QString &text);
+
+private:
+    int64_t FDecoded = 0;
+    std::map<std::pair<int, QString>, QImage> FPlaceholders;
+};
+
 // The picture of an object character (null when it has none or cannot be decoded), at the
-// pixels its shown size needs; a picture whose header claims more pixels than pictures may
-// have gives a placeholder that tells so (WPRefusedPictureText). jpegQuality 1..100
-// re-encodes opaque pictures as JPEG.
-QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality);
+// pixels its shown size needs on either side; a picture whose header claims more pixels than
+// pictures may have gives a placeholder that tells so (WPRefusedPictureText), so does one past
+// what the document's pictures may hold (WPTooManyPicturesText). The natural size comes from
+// the picture's bytes, whatever type the document gives it. jpegQuality 1..100 re-encodes
+// opaque pictures as JPEG.
+QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality, TWPPictureBudget &budget);
 QString WPRefusedPictureText();
+QString WPTooManyPicturesText();
 // The shown size of an object in twips: its stored size, else its natural size, else the
 // picture's own size at its resolution (96 dpi when it has none).
 QSizeF WPObjectSize(const TWPDocument &doc, uint32_t ref, const QImage &image);

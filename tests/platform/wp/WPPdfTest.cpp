@@ -857,11 +857,31 @@ std::string Hex(const std::string &bytes)
     return out;
 }
 
-// A picture paragraph of RTF; goal: the shown size in twips, 0 for none.
-std::string PictureRtf(const char *type, const std::string &bytes, int goal)
+// A picture paragraph of RTF; goal: the shown size in twips, 0 for none; heightGoal, when
+// given, another height.
+std::string PictureRtf(const char *type, const std::string &bytes, int goal, int heightGoal = 0)
 {
-    std::string size = goal ? "\\picwgoal" + std::to_string(goal) + "\\pichgoal" + std::to_string(goal) : "";
+    std::string size = goal ? "\\picwgoal" + std::to_string(goal) + "\\pichgoal" + std::to_string(heightGoal ? heightGoal : goal)
+                            : "";
     return std::string("{\\pict\\") + type + size + " " + Hex(bytes) + "}\\par ";
+}
+
+// A red picture, encoded.
+std::string RedPicture(int width, int height, const char *format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+// The placeholder is grey where pictures here are green or red.
+bool IsPlaceholder(const QImage &image)
+{
+    return qGray(image.pixel(image.width() / 4, image.height() / 4)) == 235;
 }
 
 }  // namespace
@@ -871,18 +891,9 @@ std::string PictureRtf(const char *type, const std::string &bytes, int goal)
 // are decoded at the pixels their shown size needs, and keep their size on the page.
 TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSize)
 {
-    QImage photo(300, 200, QImage::Format_RGB32);
-    photo.fill(qRgb(200, 40, 40));
-    QByteArray photoJpeg;
-    QBuffer photoBuffer(&photoJpeg);
-    photoBuffer.open(QIODevice::WriteOnly);
-    photo.save(&photoBuffer, "JPEG");
+    const std::string photoJpeg = RedPicture(300, 200, "JPEG");
     // a PNG of 16 × 16 pixels whose header claims 65 535 × 65 535
-    QByteArray png;
-    QBuffer pngBuffer(&png);
-    pngBuffer.open(QIODevice::WriteOnly);
-    photo.scaled(16, 16).save(&pngBuffer, "PNG");
-    std::string pngBomb = png.toStdString();
+    std::string pngBomb = RedPicture(16, 16, "PNG");
     pngBomb.replace(16, 8, std::string("\0\0\xff\xff\0\0\xff\xff", 8));
     const uLong crc = crc32(0, reinterpret_cast<const Bytef *>(pngBomb.data() + 12), 17);
     pngBomb.replace(29, 4, std::string{char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)});
@@ -895,7 +906,7 @@ TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSiz
         bool Refused;
         int Pixels;     // width decoded
     } cases[] = {
-        {"a photo shown at its own size", "jpegblip", photoJpeg.toStdString(), 0, false, 300},
+        {"a photo shown at its own size", "jpegblip", photoJpeg, 0, false, 300},
         {"a 5 600 × 5 600 claim shown 10 cm wide", "jpegblip", JpegClaiming(5600, 5600), 5669, false,
          int(5669 * WPPictureDpi / 1440 + 0.5)},
         {"a 5 600 × 5 600 claim at its own size: a page's width at most", "jpegblip", JpegClaiming(5600, 5600), 0, false,
@@ -910,11 +921,11 @@ TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSiz
         ReadRtf("{\\rtf1 " + PictureRtf(c.Type, c.Bytes, c.Goal) + "}", doc);
         ASSERT_EQ(doc.Objects.size(), 1u);
         const uint32_t ref = doc.Objects.begin()->first;
-        const QImage image = WPObjectImage(doc, ref, 0);
+        TWPPictureBudget budget;
+        const QImage image = WPObjectImage(doc, ref, 0, budget);
         ASSERT_FALSE(image.isNull());
         EXPECT_NEAR(image.width(), c.Pixels, 1);
-        // the placeholder is grey where the picture was green or red
-        EXPECT_EQ(qGray(image.pixel(image.width() / 4, image.height() / 4)) == 235, c.Refused);
+        EXPECT_EQ(IsPlaceholder(image), c.Refused);
         if (!c.Refused && c.Goal == 0) {
             int32_t w = 0, h = 0;
             ASSERT_TRUE(WPPictureSize(doc.Objects.begin()->second.Type, doc.Objects.begin()->second.Data, w, h));
@@ -940,6 +951,88 @@ TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSiz
     testsupport::THeapPeak heap;
     EXPECT_GT(WPWritePdf(doc, dir / "bombs.pdf"), 0);
     EXPECT_LT(heap.Bytes(), 150u << 20);
+}
+
+// The pixels decoded follow the picture's own bytes and its shown size on each side, whatever
+// type the document gives it: JPEG bytes labelled PNG, a BMP, a wide picture stretched to a
+// page were decoded whole.
+TEST(WPPageRendererTest, PicturesAreDecodedAtTheirShownSizeWhateverTheirLabel)
+{
+    const int page = int(WPPictureDpi * WPMaxPictureWidth / 1440 + 0.5);
+    const int pageHeight = int(WPPictureDpi * WPMaxPictureHeight / 1440 + 0.5);
+    const struct {
+        const char *What;
+        std::string Rtf;
+        QSize Pixels;  // decoded
+    } cases[] = {
+        {"a 5 600 × 5 600 JPEG claim labelled PNG", PictureRtf("pngblip", JpegClaiming(5600, 5600), 0), QSize(page, page)},
+        {"a BMP of 3 000 × 100 labelled JPEG, a page wide at 96 dpi", PictureRtf("jpegblip", RedPicture(3000, 100, "BMP"), 0),
+         QSize(page, qRound(100 * 15 * (WPMaxPictureWidth / (3000 * 15)) * WPPictureDpi / 1440))},
+        {"a 20 000 × 1 650 claim shown on a page", PictureRtf("jpegblip", JpegClaiming(20000, 1650), 11906, 16838),
+         QSize(page, 1650)},
+        {"a 1 650 × 20 000 claim shown a centimetre wide", PictureRtf("jpegblip", JpegClaiming(1650, 20000), 567, 16838),
+         QSize(int(567 * WPPictureDpi / 1440 + 0.5), pageHeight)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        TWPDocument doc;
+        ReadRtf("{\\rtf1 " + c.Rtf + "}", doc);
+        ASSERT_EQ(doc.Objects.size(), 1u);
+        const uint32_t ref = doc.Objects.begin()->first;
+        TWPPictureBudget budget;
+        const QImage image = WPObjectImage(doc, ref, 0, budget);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_FALSE(IsPlaceholder(image));
+        EXPECT_NEAR(image.width(), c.Pixels.width(), 1);
+        EXPECT_NEAR(image.height(), c.Pixels.height(), 1);
+        EXPECT_EQ(budget.Decoded(), int64_t(image.width()) * image.height() * 4);
+    }
+}
+
+// The pictures of one document hold no more than WPMaxDocumentPictureBytes together, in the
+// editor and on the page: the pictures past it give a placeholder that says so, one image
+// shared by all of them. A hundred pictures of a few hundred bytes each held a gigabyte.
+TEST(WPPageRendererTest, TheDocumentsPicturesAreBoundedTogether)
+{
+    // pictures shown a page large: 1 654 × 2 339 pixels, some 15 MB each
+    constexpr int kPictures = 20;
+    const int64_t each = int64_t(int(WPPictureDpi * WPMaxPictureWidth / 1440 + 0.5)) *
+                         int(WPPictureDpi * WPMaxPictureHeight / 1440 + 0.5) * 4;
+    const int fit = int(WPMaxDocumentPictureBytes / each);
+    ASSERT_LT(fit, kPictures);
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < kPictures; ++i)
+        rtf += PictureRtf("jpegblip", JpegClaiming(5600, 5600, false), 11906, 16838);
+    TWPDocument doc;
+    ReadRtf(rtf + "}", doc);
+    ASSERT_EQ(doc.Objects.size(), size_t(kPictures));
+
+    TWPPictureBudget budget;
+    std::vector<QImage> images;
+    for (const auto &[ref, object] : doc.Objects)
+        images.push_back(WPObjectImage(doc, ref, 0, budget));
+    EXPECT_EQ(budget.Decoded(), fit * each);
+    EXPECT_LE(budget.Decoded(), WPMaxDocumentPictureBytes);
+    for (int i = 0; i < kPictures; ++i)
+        EXPECT_EQ(IsPlaceholder(images[size_t(i)]), i >= fit) << i;
+    EXPECT_EQ(images[size_t(fit)].cacheKey(), images.back().cacheKey()) << "one placeholder for all";
+    EXPECT_NE(images.back(), budget.Placeholder(16838.0 / 11906, WPRefusedPictureText())) << "it says why";
+
+    // the editor's copy holds the same
+    QTextDocument q;
+    WPToQTextDocument(doc, q);
+    int64_t held = 0;
+    int placeholders = 0;
+    for (const auto &[ref, object] : doc.Objects) {
+        const QImage shown = q.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("wpobj:%1").arg(ref))).value<QImage>();
+        ASSERT_FALSE(shown.isNull());
+        if (IsPlaceholder(shown))
+            ++placeholders;
+        else
+            held += shown.sizeInBytes();
+    }
+    EXPECT_LE(held, WPMaxDocumentPictureBytes);
+    EXPECT_EQ(placeholders, kPictures - fit);
 }
 
 // A heading stays on the page of what it heads: the first row of a table below it, or the first

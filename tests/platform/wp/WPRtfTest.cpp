@@ -253,12 +253,13 @@ std::string Texts(const TWPDocument &doc)
     return out;
 }
 
-// A file past the bounds of size, text and paragraphs is refused with the reason, plain text
+// A file past the bounds of size, text, paragraphs and format runs is refused with the reason, plain text
 // before the document is touched; a file at the bound is read. Reports composed in memory have no bound.
 TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
 {
     const std::string tooMany = "Dokument má více než 100 000 odstavců.";
     const std::string tooLarge = "Dokument je větší než 8 MB.";
+    const std::string tooManyRuns = "Dokument má více než 500 000 úseků s různým formátem písma.";
     auto repeat = [](const char *part, size_t n) {
         std::string s;
         for (size_t i = 0; i < n; ++i)
@@ -286,6 +287,10 @@ TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
          "{\\rtf1{\\header " + std::string(WPMaxTextBytes / 2, 'h') + "}{\\b " + std::string(WPMaxTextBytes / 2, 'a') +
              "}}",
          "", 1},
+        // each character in a format of its own: cheap to read, costly to show
+        {"one-character runs past the run bound", "{\\rtf1 " + repeat("{\\b a}{\\i b}", WPMaxFormatRuns / 2) + "c}",
+         tooManyRuns, 0},
+        {"one-character runs at the bound", "{\\rtf1 " + repeat("{\\b a}{\\i b}", WPMaxFormatRuns / 2) + "}", "", 1},
     };
     for (const auto &c : cases) {
         TWPDocument doc = Read("{\\rtf1\\ansi\\ansicpg1250 P\\'f8edt\\'edm\\par}");
@@ -303,6 +308,8 @@ TEST(WPRtfReaderTest, FilesPastTheBoundsAreRefused)
     TWPDocument report;
     ReadRtf("{\\rtf1 " + repeat("\\par", WPMaxParagraphs + 1) + "}", report);
     EXPECT_EQ(report.CountParagraphs(), WPMaxParagraphs + 1);
+    ReadRtf("{\\rtf1 " + repeat("{\\b a}{\\i b}", WPMaxFormatRuns / 2) + "c}", report);
+    EXPECT_EQ(report.Par(0)->Text.size(), WPMaxFormatRuns + 1);
 
     // a larger file is refused before its bytes are taken into memory (a sparse file here)
     testsupport::TempDir dir;
