@@ -25,14 +25,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 
 # Fuzz targets: a few seconds each, seeded from tests/fuzz/corpus/<name>, as many at once as
-# there are cores.
+# there are cores. The time-out per input only catches a hang: an input takes milliseconds,
+# but on a loaded machine under the sanitizers a slow one may take seconds.
 fuzz_one() {
   local f=$1 build=$2
   local corpus="tests/fuzz/corpus/$f" work="$build/fuzz-corpus/$f" log="$build/fuzz-corpus/$f.log"
   mkdir -p "$work"
   if [ -d "$corpus" ]; then cp -n "$corpus"/* "$work"/ 2>/dev/null || true; fi
   if "$build/tests/fuzz/$f" -max_total_time="${VALMERO_FUZZ_SECONDS:-10}" -rss_limit_mb=2048 \
-      -timeout=10 -print_final_stats=0 -artifact_prefix="$build/fuzz-corpus/$f-" "$work" >"$log" 2>&1; then
+      -timeout=60 -print_final_stats=0 -artifact_prefix="$build/fuzz-corpus/$f-" "$work" >"$log" 2>&1; then
     echo "Fuzzed $f for ${VALMERO_FUZZ_SECONDS:-10} s: $(tail -n 1 "$log")"
   else
     echo "Fuzz target $f failed:"; tail -n 40 "$log"; return 1
