@@ -25,8 +25,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 
 # Fuzz targets: a few seconds each, seeded from tests/fuzz/corpus/<name>, as many at once as
-# there are cores. A single input may take a minute before it counts as a hang: a loaded
-# machine slows the sanitized targets many times over.
+# there are cores. The time-out per input only catches a hang: an input takes milliseconds,
+# but on a loaded machine under the sanitizers a slow one may take seconds.
 fuzz_one() {
   local f=$1 build=$2
   local corpus="tests/fuzz/corpus/$f" work="$build/fuzz-corpus/$f" log="$build/fuzz-corpus/$f.log"

@@ -73,11 +73,17 @@ THouse &House(benchmark::State &state)
         state.SkipWithError("no appraisal window");
         return house;
     }
-    // a set of family houses: the cost page lists its buildings (made again for the type)
+    // a set of family houses: the cost page lists its buildings (made again for the type, so
+    // another page is shown first); found by its caption wherever the bar lists it
     posudek->Review()->Data.SetWord("Typ nemovitosti", 81);
     QListWidget *bar = posudek->SideBar();
-    Q_EMIT bar->itemClicked(bar->item(1));
-    Q_EMIT bar->itemClicked(bar->item(0));
+    const QString costPage = QString::fromUtf8("Věcná hodnota");
+    for (const bool cost : {false, true})
+        for (int i = 0; i < bar->count(); ++i)
+            if ((bar->item(i)->text() == costPage) == cost) {
+                Q_EMIT bar->itemClicked(bar->item(i));
+                break;
+            }
     auto *summary = dynamic_cast<TFOceneniFrame *>(posudek->CurrentPage());
     if (!summary) {
         state.SkipWithError("no cost summary");

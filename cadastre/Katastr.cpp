@@ -278,6 +278,11 @@ bool ReadPersonRecords(const net::TSoapAnswer &answer, std::vector<ISKNSubjektDe
 
 TFKatastr::TFKatastr(net::IHttpClient &http, TKatastrSettings settings) : FHttp(http), FSettings(std::move(settings)) {}
 
+void TFKatastr::Abort()
+{
+    net::CancelTransfers(FCancel);
+}
+
 TFKatastr::~TFKatastr() = default;
 
 void TFKatastr::SetSettings(TKatastrSettings settings)

@@ -134,7 +134,7 @@ public:
     // Called on the waiting thread about every 50 ms while a search runs.
     void SetWaitHandler(std::function<void()> handler) { FWaitHandler = std::move(handler); }
     // Stops the running search (from any thread); it fails with the transport text.
-    void Abort() { FCancel = true; }
+    void Abort();
     bool Busy() const { return FBusy; }
 
     bool SearchParcels(const TQXString &kuCode, const TQXString &stemNumber, const TQXString &subdivision,

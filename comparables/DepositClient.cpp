@@ -128,6 +128,11 @@ TDepositClient::TDepositClient(net::IHttpClient &http, IDepositHost &host, TDepo
 {
 }
 
+void TDepositClient::Abort()
+{
+    net::CancelTransfers(FStop);
+}
+
 TDepositClient::~TDepositClient() = default;
 
 TDepositClient::TWait::TWait(TDepositClient &client, const TQXString &message) : FClient(client)

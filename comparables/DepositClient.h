@@ -162,8 +162,8 @@ public:
     // service that was never reached (no address, no connection, a failed transfer).
     bool Answered() const { return FAnswered; }
     // Ends the running operation (from any thread; the wait window's "Přerušit"): its call
-    // stops within a second and no further call of it is made.
-    void Abort() { FStop = true; }
+    // ends at once and no further call of it is made.
+    void Abort();
     void ClearErrors();
     void SetErrorText(const TQXString &text);
 

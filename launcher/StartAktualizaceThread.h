@@ -83,7 +83,7 @@ class TAktualizaceThread
     void Execute();
 
     // The stop request: every step tests it.
-    void Terminate() { FTerminated = true; }
+    void Terminate() { net::CancelTransfers(FTerminated); }
     bool Terminated() const { return FTerminated; }
     // The running-worker reference: set while the run goes on, cleared at its end or by a skip.
     bool Referenced() const { return FReferenced; }

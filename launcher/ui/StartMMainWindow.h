@@ -76,6 +76,8 @@ class TStartFMainWindow : public TQXForm
     // The sequence has ended and the window has been closed.
     bool Closed() const { return FClosing; }
     bool UpdateWorkerRunning() const;
+    // Waits for the workers a skip let go: whatever they report is queued once this returns.
+    void JoinRetiredWorkers() { FRetired.clear(); }
 
     TValmeroVersion InstalledVersion;
     TValmeroVersion FoundVersion;

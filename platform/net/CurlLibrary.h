@@ -15,7 +15,9 @@
     X(curl_global_init) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_perform) \
     X(curl_easy_getinfo) X(curl_easy_strerror) X(curl_slist_append) X(curl_slist_free_all)       \
     X(curl_mime_init) X(curl_mime_free) X(curl_mime_addpart) X(curl_mime_data) X(curl_mime_filedata) \
-    X(curl_mime_filename) X(curl_mime_type) X(curl_mime_encoder) X(curl_mime_headers)
+    X(curl_mime_filename) X(curl_mime_type) X(curl_mime_encoder) X(curl_mime_headers)            \
+    X(curl_multi_init) X(curl_multi_cleanup) X(curl_multi_add_handle) X(curl_multi_remove_handle)  \
+    X(curl_multi_perform) X(curl_multi_poll) X(curl_multi_wakeup) X(curl_multi_info_read)
 
 namespace net {
 

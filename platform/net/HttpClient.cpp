@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -99,6 +100,71 @@ int OnProgress(void *user, curl_off_t downTotal, curl_off_t downNow, curl_off_t 
         }
     }
     return 0;
+}
+
+// The transfers running now by their cancel flag, for CancelTransfers to wake them out of
+// their wait for the socket.
+struct TRunning {
+    std::mutex Mutex;
+    std::multimap<const std::atomic<bool> *, CURLM *> Multis;
+    const TCurlLibrary *Curl = nullptr;
+};
+
+TRunning &Running()
+{
+    static TRunning running;
+    return running;
+}
+
+// A flag set without CancelTransfers is still seen this often.
+constexpr int kCancelLookMs = 100;
+
+// Runs the transfer on a multi handle, so that a wait for the socket can be woken by a
+// cancel from another thread (an easy handle's wait only ends at its next progress call,
+// about once a second on a silent server).
+CURLcode PerformWakeable(const TCurlLibrary &api, CURL *h, TTransfer &transfer)
+{
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(api.curl_multi_init(), api.curl_multi_cleanup);
+    if (!multi || api.curl_multi_add_handle(multi.get(), h) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    const std::atomic<bool> *cancel = transfer.Cancel;
+    std::multimap<const std::atomic<bool> *, CURLM *>::iterator entry;
+    if (cancel) {
+        std::lock_guard lock(Running().Mutex);
+        Running().Curl = &api;
+        entry = Running().Multis.emplace(cancel, multi.get());
+    }
+    CURLcode code = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (api.curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            code = CURLE_RECV_ERROR;
+            while (CURLMsg *message = api.curl_multi_info_read(multi.get(), &left))
+                if (message->msg == CURLMSG_DONE && message->easy_handle == h)
+                    code = message->data.result;
+            break;
+        }
+        if (cancel && cancel->load()) {
+            transfer.Refused = THttpError::Cancelled;
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (api.curl_multi_poll(multi.get(), nullptr, 0, kCancelLookMs, nullptr) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    if (cancel) {
+        std::lock_guard lock(Running().Mutex);
+        Running().Multis.erase(entry);
+    }
+    api.curl_multi_remove_handle(multi.get(), h);
+    return code;
 }
 
 THttpError FromCurl(CURLcode code)
@@ -196,7 +262,7 @@ class TCurlHttpClient : public IHttpClient
         api->curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
         api->curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
 
-        const CURLcode code = api->curl_easy_perform(h);
+        const CURLcode code = PerformWakeable(*api, h, transfer);
         api->curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.Status);
         curl_off_t length = -1;
         api->curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -223,6 +289,16 @@ class TCurlHttpClient : public IHttpClient
 std::unique_ptr<IHttpClient> MakeCurlHttpClient()
 {
     return std::make_unique<TCurlHttpClient>();
+}
+
+void CancelTransfers(std::atomic<bool> &cancel)
+{
+    cancel = true;
+    TRunning &running = Running();
+    std::lock_guard lock(running.Mutex);
+    const auto [first, last] = running.Multis.equal_range(&cancel);
+    for (auto it = first; it != last; ++it)
+        running.Curl->curl_multi_wakeup(it->second);
 }
 
 THttpResponse HttpGetText(IHttpClient &client, const THttpRequest &request, std::string &text,

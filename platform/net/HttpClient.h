@@ -73,7 +73,8 @@ class IHttpClient
 {
   public:
     virtual ~IHttpClient() = default;
-    // cancel may be null; when set (from any thread) the transfer stops within about a second.
+    // cancel may be null. Set through CancelTransfers, the transfer ends at once; set
+    // directly, within a tenth of a second.
     virtual THttpResponse Perform(const THttpRequest &request, const THttpSink &sink,
                                   const std::atomic<bool> *cancel) = 0;
 };
@@ -88,6 +89,9 @@ THttpResponse HttpGetText(IHttpClient &client, const THttpRequest &request, std:
 // about every 50 ms (so a window can keep painting); wait may be empty.
 THttpResponse HttpGetTextWaiting(IHttpClient &client, const THttpRequest &request, std::string &text,
                                  const std::atomic<bool> *cancel, const std::function<void()> &wait);
+
+// Sets cancel and wakes every transfer performing with it, from any thread.
+void CancelTransfers(std::atomic<bool> &cancel);
 
 bool IsHttpsUrl(const std::string &url);
 // "https://user@host:port/path" -> "host" (no user part, port or path; an IPv6 host keeps

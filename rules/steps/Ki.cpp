@@ -8,6 +8,10 @@
 #include "Vyhlaska.h"
 
 #include <charconv>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
 
 namespace
 {
@@ -212,31 +216,88 @@ double GetKiOfMethod(const TQXMethod *method, uint32_t code)
 namespace
 {
 
+// The classes a classification offers for Ki, in the order of its choices, group and end rows
+// left out; Whole: D's whole table.
+struct TOffered {
+    bool Whole = false;
+    std::vector<uint32_t> Codes;
+};
+
+TOffered MakeOffered(uint8_t D, uint8_t kind, uint32_t sub, uint32_t sub2)
+{
+    TOffered offered;
+    std::vector<uint32_t> codes;
+    FindSkpCodes(D, kind, sub, sub2, &codes);
+    if (IsVyhlaskaBefore(D, 13)) {
+        offered.Codes = std::move(codes);
+        return offered;
+    }
+    const std::vector<TSkpRow> &table = GetSkpTable(D);
+    if (codes.size() == 1 && codes[0] == 0xFFFFFFFFu) {
+        offered.Whole = true;
+        for (const TSkpRow &row : table) {
+            if (row.Skp == SKP_TABLE_END)
+                break;
+            if (row.Skp != SKP_GROUP_BEGIN && row.Skp != SKP_GROUP_END)
+                offered.Codes.push_back(row.Skp);
+        }
+        return offered;
+    }
+    std::vector<const TSkpRow *> added;
+    for (uint32_t code : codes)
+        // A class no row carries is looked up by its shorter codes: 1264, 126, 12.
+        while (!AddRowsOfCode(table, code, added) && code != 0xFFFFFFFFu && code > 100)
+            code /= 10;
+    for (const TSkpRow *row : added)
+        offered.Codes.push_back(row->Skp);
+    return offered;
+}
+
+// What the object of a method (with its variant) offers; null when it has no classification.
+// Every computation asks, so each classification's answer is made once per set of tables.
+std::shared_ptr<const TOffered> OfferedOf(TQXMethod *method, uint8_t D)
+{
+    uint8_t kind = 0;
+    uint32_t sub = 0, sub2 = 0;
+    if (!ClassificationOf(method, D, kind, sub, sub2))
+        return nullptr;
+    using TKey = std::tuple<uint8_t, uint8_t, uint32_t, uint32_t>;
+    static std::mutex mutex;
+    static std::map<TKey, std::shared_ptr<const TOffered>> made;
+    static uint64_t generation = 0;
+    const TKey key{D, kind, sub, sub2};
+    {
+        std::lock_guard lock(mutex);
+        if (generation != DecreeTablesGeneration()) {
+            made.clear();
+            generation = DecreeTablesGeneration();
+        }
+        if (const auto found = made.find(key); found != made.end())
+            return found->second;
+    }
+    auto offered = std::make_shared<const TOffered>(MakeOffered(D, kind, sub, sub2));
+    std::lock_guard lock(mutex);
+    made.emplace(key, offered);
+    return offered;
+}
+
 // The method's "KP.Sel Ki" when its object's choices offer it (or it has none); else, the
 // unset -1 included, the first choice, stored. A classification changed anywhere (its page,
 // a take-over, another edition) thus gives the same Ki whether or not its page was shown.
-uint32_t OfferedKiCode(TQXMethod *method)
+uint32_t OfferedKiCode(TQXMethod *method, uint8_t D)
 {
     const uint32_t code = kSelectedKi.Dword(method->Data);
-    const std::optional<TSelItems> choices = GetObjectSkpSelItems(method);
-    if (!choices)
+    if (method->Variant == nullptr)
         return code;
-    int32_t first = SEL_TABLE_END;
-    for (size_t i = 0; i < choices->Size(); ++i) {
-        const int32_t id = (*choices)[i].id;
-        if (id == SEL_GROUP_BEGIN || id == SEL_GROUP_END)
-            continue;
-        if (id == SEL_TABLE_END)
-            break;
-        if (static_cast<uint32_t>(id) == code)
+    const std::shared_ptr<const TOffered> offered = OfferedOf(method, D);
+    if (!offered || offered->Codes.empty())
+        return code;
+    for (uint32_t offeredCode : offered->Codes)
+        if (offeredCode == code)
             return code;
-        if (first == SEL_TABLE_END)
-            first = id;
-    }
-    if (first == SEL_TABLE_END)
-        return code;
-    kSelectedKi.SetDword(method->Data, static_cast<uint32_t>(first));
-    return static_cast<uint32_t>(first);
+    const uint32_t first = offered->Codes.front();
+    kSelectedKi.SetDword(method->Data, first);
+    return first;
 }
 
 } // namespace
@@ -245,7 +306,7 @@ uint32_t GetObjectSkpCode(TQXMethod *method, uint8_t kind, uint32_t subtype, uin
 {
     const uint8_t D = GetVyhlaskaOfMethod(method);
     if (IsVyhlaskaAtLeast(D, 13))
-        return OfferedKiCode(method);
+        return OfferedKiCode(method, D);
     return FindSkpCodes(D, kind, subtype, subtype2);
 }
 
@@ -318,33 +379,14 @@ std::optional<TSelItems> GetObjectSkpSelItems(TQXMethod *method)
     if (method == nullptr || method->Variant == nullptr)
         return std::nullopt;
     const uint8_t D = GetVyhlaskaOfMethod(method);
-    uint8_t kind = 0;
-    uint32_t sub = 0, sub2 = 0;
-    std::vector<uint32_t> codes;
-    if (ClassificationOf(method, D, kind, sub, sub2))
-        FindSkpCodes(D, kind, sub, sub2, &codes);
-    if (IsVyhlaskaBefore(D, 13)) {
-        if (codes.empty())
-            return std::nullopt;
-        TSelItems items;
-        for (uint32_t code : codes)
-            items.Add(static_cast<int32_t>(code), GetSkpText(D, code));
-        items.AddEnd();
-        return items;
-    }
-    if (codes.size() == 1 && codes[0] == 0xFFFFFFFFu)
-        return GetSkpSelItems(D);
-    const std::vector<TSkpRow> &table = GetSkpTable(D);
-    std::vector<const TSkpRow *> added;
-    for (uint32_t code : codes)
-        // A class no row carries is looked up by its shorter codes: 1264, 126, 12.
-        while (!AddRowsOfCode(table, code, added) && code != 0xFFFFFFFFu && code > 100)
-            code /= 10;
-    if (added.empty())
+    const std::shared_ptr<const TOffered> offered = OfferedOf(method, D);
+    if (!offered || (offered->Codes.empty() && !offered->Whole))
         return std::nullopt;
+    if (offered->Whole)
+        return GetSkpSelItems(D);
     TSelItems items;
-    for (const TSkpRow *row : added)
-        items.Add(static_cast<int32_t>(row->Skp), GetSkpText(D, row->Skp));
+    for (uint32_t code : offered->Codes)
+        items.Add(static_cast<int32_t>(code), GetSkpText(D, code));
     items.AddEnd();
     return items;
 }
@@ -356,7 +398,7 @@ void OfferedKiChoice(TQXMethod *method)
     const TQXDataClass *cls = method->Data.GetDataClass();
     if (cls == nullptr || cls->FindItem("KP") < 0)
         return;
-    OfferedKiCode(method);
+    OfferedKiCode(method, GetVyhlaskaOfMethod(method));
 }
 
 void SetOutdoorWorksGroupSource(TOutdoorWorksGroupProc proc)

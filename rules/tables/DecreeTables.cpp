@@ -17,6 +17,7 @@
 #include "System.h"
 #include "QXException.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -827,7 +828,19 @@ const TDecreeTables &DecreeTables()
     return *tables;
 }
 
+static std::atomic<uint64_t> &Generation()
+{
+    static std::atomic<uint64_t> generation{0};
+    return generation;
+}
+
 void SetDecreeTables(std::unique_ptr<TDecreeTables> tables)
 {
     Current() = std::move(tables);
+    ++Generation();
+}
+
+uint64_t DecreeTablesGeneration()
+{
+    return Generation();
 }

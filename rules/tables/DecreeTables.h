@@ -258,3 +258,5 @@ std::unique_ptr<TDecreeTables> LoadDecreeTables(const std::string &folder);
 const TDecreeTables &DecreeTables();
 // Replaces the process's tables (tests; null goes back to reading the data folder).
 void SetDecreeTables(std::unique_ptr<TDecreeTables> tables);
+// Changes whenever SetDecreeTables replaces the tables: what is kept of them is made again.
+uint64_t DecreeTablesGeneration();

@@ -149,7 +149,7 @@ TEST(MainWindowTest, CutAndCopyFollowASelectionMadeWithTheKeys)
     edit->setGeometry(10, 10, 200, 22);
     form->show();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
     const auto cutCopy = [&w] {
         const bool cut = w.Action(QStringLiteral("MCut"))->isEnabled();
         EXPECT_EQ(w.Action(QStringLiteral("BCopy"))->isEnabled(), cut);

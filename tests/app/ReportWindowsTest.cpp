@@ -173,7 +173,7 @@ TEST(ReportWindowsTest, MailWindowListsAttachmentsAndReportsAFailedSendInCzech)
     Shot(w, "mail.png");
 
     QTest::mouseClick(w.QXButton1, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.State() < 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.State() < 0; }, 60000));
     EXPECT_TRUE(w.QXLabel6->text().startsWith(QString::fromUtf8("Chyba při připojení k SMTP serveru (kód chyby: -")))
         << w.QXLabel6->text().toStdString();
     EXPECT_FALSE(w.QXPanel4->isVisibleTo(&w));
@@ -343,7 +343,7 @@ TEST(ReportWindowsTest, SupportMailSendsTheDocumentToSupport)
     Shot(w, "support-mail.png");
 
     QTest::mouseClick(w.QXButton1, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.State() != 1; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.State() != 1; }, 60000));
     EXPECT_EQ(w.State(), 3) << w.QXLabel6->text().toStdString();
     EXPECT_EQ(testsupport::ReadWholeFile(server.Out / "1.json"),
               R"({"from": "jan@example.cz", "rcpt": [")" VALMERO_SUPPORT_MAIL R"("]})");

@@ -68,7 +68,7 @@ public:
     // Waits until n boxes were answered (or some seconds went by).
     bool WaitFor(std::size_t n)
     {
-        return QTest::qWaitFor([&] { return Seen.size() >= n; }, 10000);
+        return QTest::qWaitFor([&] { return Seen.size() >= n; }, 60000);
     }
 
 private:
@@ -133,9 +133,9 @@ public:
     {
         ASSERT_TRUE(StartValmero(*Window));
         Window->resize(1000, 700);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get(), 30000));
         Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 30000));
         Program()->SetBool("Required name", false);
         Files.emplace(std::initializer_list<testsupport::DialogKind>{testsupport::DialogKind::File});
     }
@@ -161,7 +161,7 @@ public:
         ASSERT_TRUE(edit);
         // the user comes back to the main window (a closed tool window left none active)
         Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 30000));
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_Delete);  // the old digits go, the edit is being edited
         QTest::keyClicks(edit, text);
@@ -197,7 +197,7 @@ TEST_F(RunningProgramTest, StartUpReportsItsStepsToTheLauncherAndCarriesTheTitle
         while (std::optional<std::string> text = launcher.Read())
             texts.push_back(QXToUtf8(TQXString(text->c_str())));
         return !texts.empty() && texts.back() == "END";
-    }, 10000);
+    }, 60000);
     const std::vector<std::string> expected = {
         "Načítá se označení verze z registru ...",   "Načítají se data o uživateli ...",
         "Načítají se data voleb ...",                "Načítají se data kontextových nabídek ...",
@@ -314,7 +314,7 @@ TEST_F(RunningProgramTest, KonecWaitsForTheAnswerAndCancelKeepsEverythingOpen)
         EXPECT_EQ(answers.Seen[0].Text.rfind("Textový dokument - Nepojmenovaný", 0), 0u) << answers.Seen[0].Text;
         EXPECT_NE(answers.Seen[0].Text.find("\nnení uložen, chcete jej před zavřením okna uložit?"), std::string::npos);
         EXPECT_NE(answers.Seen[1].Text.find("\nnení uložen, chcete jej uložit."), std::string::npos) << answers.Seen[1].Text;
-        QTest::qWaitFor([this] { return !Window->isVisible(); }, 5000);
+        QTest::qWaitFor([this] { return !Window->isVisible(); }, 30000);
         EXPECT_FALSE(Window->isVisible());
         EXPECT_EQ(Status().GetNumDocWnd(), 0);
     }

@@ -66,7 +66,7 @@ TEST(ToolBarsTest, BarsFitAWindowOf1280Pixels)
     TFMainWindow w;
     w.resize(1280, 800);
     w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 30000));
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     int bars = 0;

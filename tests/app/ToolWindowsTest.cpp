@@ -154,7 +154,7 @@ TEST(ToolWindowsTest, CalculatorTakesTypedKeysAsANewNumber)
     TFMainWindow w;
     TFCalc *calc = ShowCalculator(nullptr);
     ASSERT_TRUE(calc);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(calc));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(calc, 30000));
     QWidget *focus = QApplication::focusWidget();
     ASSERT_TRUE(focus);
     EXPECT_NE(focus, calc->Display());

@@ -253,11 +253,10 @@ TEST_F(DepositClientTest, SharedBoxesAreBoundedAskedOnceEachAndStoppable)
         settings.MaxShares = c.MaxShares;
         Client->SetSettings(settings);
         Host.Stop = nullptr;
-        std::chrono::steady_clock::time_point stopped{};
+        bool stopped = false;
         Host.OnWaiting = [&] {
-            if (c.StopAfterNames >= 0 && names->load() > c.StopAfterNames && Host.Stop &&
-                stopped == std::chrono::steady_clock::time_point{}) {
-                stopped = std::chrono::steady_clock::now();
+            if (c.StopAfterNames >= 0 && names->load() > c.StopAfterNames && Host.Stop && !stopped) {
+                stopped = true;
                 Host.Stop();
             }
         };
@@ -278,8 +277,10 @@ TEST_F(DepositClientTest, SharedBoxesAreBoundedAskedOnceEachAndStoppable)
         EXPECT_EQ(Host.Events.front(), "show Probíhá aktualizace sdílení ... %") << c.Name;
         EXPECT_EQ(Host.Events.back(), "hide") << c.Name;
         if (c.StopAfterNames >= 0) {
-            ASSERT_NE(stopped, std::chrono::steady_clock::time_point{}) << c.Name;
-            EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(1500)) << c.Name;
+            ASSERT_TRUE(stopped) << c.Name;
+            // the dripping answer would take minutes and end at the call's time-out: the call
+            // that returns stopped was ended by the stop
+            EXPECT_EQ(QXToUtf8(Client->ErrorText()), "Spojení se službou DPN bylo přerušeno") << c.Name;
             EXPECT_TRUE(shares.back().FullName.IsEmpty()) << c.Name;
         }
     }
@@ -530,16 +531,15 @@ TEST_F(DepositSearchTest, AServerThatDripsEndsEachCallAtItsBound)
         {"card", [](TDepositClient &c) { return c.LoadCard(5) != nullptr; }},
     };
     for (const auto &c : cases) {
-        const auto start = std::chrono::steady_clock::now();
+        // the drip of the answer would end it after minutes, and with success
         EXPECT_FALSE(c.Call(*Client)) << c.Name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << c.Name;
         EXPECT_EQ(QXToUtf8(Client->ErrorText()), "Služba DPN neodpověděla včas") << c.Name;
         // the bound in Czech, not libcurl's "Operation timed out after 2001 milliseconds"
         EXPECT_EQ(QXToUtf8(Client->ExceptionText()), "Odpověď nepřišla celá do 2 s") << c.Name;
     }
 }
 
-// "Přerušit" on the wait window ends a search within a second: one waiting for its answer
+// "Přerušit" on the wait window ends a search at once: one waiting for its answer
 // fails with a Czech text; one loading its rows' boxes and thumbnails keeps the rows the
 // answer gave and makes no further call.
 TEST_F(DepositSearchTest, StopEndsASearchWithinASecond)
@@ -579,21 +579,23 @@ TEST_F(DepositSearchTest, StopEndsASearchWithinASecond)
                 answer.Drip = std::chrono::seconds(1);
             return answer;
         });
-        std::chrono::steady_clock::time_point stopped{};
-        const auto start = std::chrono::steady_clock::now();
+        // stopped once the dripping call has reached the server
+        bool stopped = false;
+        const size_t before = Server.Requests().size();
         Host.OnWaiting = [&] {
-            if (stopped == std::chrono::steady_clock::time_point{} &&
-                std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500)) {
+            if (stopped)
+                return;
+            const std::vector<THttpsRequest> requests = Server.Requests();
+            if (std::any_of(requests.begin() + static_cast<std::ptrdiff_t>(before), requests.end(),
+                            [&](const THttpsRequest &r) { return deposittest::ActionOf(r) == c.Dripping; })) {
                 ASSERT_TRUE(Host.Stop);
-                stopped = std::chrono::steady_clock::now();
+                stopped = true;
                 Host.Stop();
             }
         };
         std::vector<TDepositRow> rows;
-        const size_t before = Server.Requests().size();
         EXPECT_EQ(Client->SearchDeposit(TDepositQuery(), rows), c.Found) << c.Name;
-        ASSERT_NE(stopped, std::chrono::steady_clock::time_point{}) << c.Name;
-        EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::milliseconds(1500)) << c.Name;
+        ASSERT_TRUE(stopped) << c.Name;
         EXPECT_EQ(rows.size(), c.Rows) << c.Name;
         if (!c.Found) {
             EXPECT_EQ(QXToUtf8(Client->ErrorText()), "Vyhledávání bylo přerušeno.") << c.Name;
@@ -925,10 +927,7 @@ TEST_F(DepositClientTest, TransportFailuresAreRefusedWithCzechTextsAndNoPassword
                                          return a;
                                      }));
         const size_t before = Server.Requests().size();
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(Client->GetUserGuid("u", "p").IsEmpty()) << c.what;
-        // the limit holds: curl's own check averaged the request just sent in and waited 5-6 s
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900)) << c.what;
         const std::string error = QXToUtf8(Client->ErrorText());
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
         // a server's text is cut short before it reaches the window

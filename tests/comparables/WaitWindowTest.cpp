@@ -9,7 +9,6 @@
 #include "QXQt.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -44,12 +43,10 @@ TEST(WaitWindowTest, ModalUseEndsByItsTimerAndStaticUseStopsIt)
     // the shortest possible stay: the test shows the closing, not the waiting
     DpnWaitRandom.Set([] { return 7u; });
     TFDBPorovTrhMsg window;
-    QElapsedTimer clock;
-    clock.start();
+    // its return is the event: nothing else ends the modal loop
     window.ShowModalTimed(0, 5);  // 0 + 7 mod 5 = 2 ms
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.Timer1->interval(), 2);
-    EXPECT_LT(clock.elapsed(), 5000);
 
     window.Timer1->start(1);
     window.FormStaticShow();

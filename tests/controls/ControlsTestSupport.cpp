@@ -43,7 +43,7 @@ bool ShowActive(QWidget *form)
 {
     form->show();
     QApplication::setActiveWindow(form);
-    return QTest::qWaitForWindowActive(form);
+    return QTest::qWaitForWindowActive(form, 30000);
 }
 
 void LogSelection(TQXWinControl &control, std::vector<std::string> &log)

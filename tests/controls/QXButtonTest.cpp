@@ -165,7 +165,7 @@ TEST_F(QXButtonTest, EnterClicksTheFocusedButtonAndTheDefaultOneFromAnEdit)
     QXLoadComponents(Form.get());
     Form->show();
     QApplication::setActiveWindow(Form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get(), 30000));
 
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);

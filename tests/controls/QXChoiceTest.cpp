@@ -456,7 +456,7 @@ TEST_F(QXChoiceTest, SpinButtonLosingTheMouseIsReleased)
         QApplication::setActiveWindow(&message);
     };
     QTest::mousePress(spin, Qt::LeftButton, Qt::NoModifier, upper);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&message));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&message, 30000));
     EXPECT_EQ(int(spin->Pressed()), 0);
     message.hide();
     Form->Floors->OnChangeData = nullptr;

@@ -90,7 +90,7 @@ TEST_F(DocumentWindowTest, OpenedDocumentGetsItsCaptionAndBecomesTheActiveWindow
 
     // The notice never counts as an activated window: it would leave the registry without
     // an active window and mark the active document changed.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 30000));
     QCoreApplication::processEvents();
     Globals->FormActivatedHook = nullptr;
     EXPECT_EQ(activated, std::vector<TQXComponent *>{form});

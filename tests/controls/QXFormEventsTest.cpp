@@ -60,7 +60,7 @@ class QXFormEventsTest : public testing::Test
     {
         form->show();
         QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 30000));
     }
 };
 

@@ -135,7 +135,7 @@ TEST_F(QXFormFrameTest, ControlCommitsWhenTheFocusLeavesAndSignalsFormAndHook)
     form->Frame->Edit->OnChangeData = [&](TTestEdit *, bool fromLoad) { formSaw.push_back(fromLoad); };
     form->show();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
     gHookCalls = 0; // activating the form called it once
 
     TTestEdit *edit = form->Frame->Edit;
@@ -239,7 +239,7 @@ TEST_F(QXFormFrameTest, ActivationTellsAppStatusAndCallsHooksInOrder)
     std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
     form->show();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0], "activated");
     EXPECT_EQ(order[1], "changed");

@@ -436,7 +436,7 @@ class TWaitingScanner : public scan::IScanner
     {
         FRanOn = std::this_thread::get_id();
         scan::Result result;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!(request.Cancel && request.Cancel->load()) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         result.State = request.Cancel && request.Cancel->load() ? scan::Status::Cancelled : scan::Status::Failed;

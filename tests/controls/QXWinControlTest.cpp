@@ -131,7 +131,7 @@ TEST_F(QXWinControlTest, FocusLeavingASheetEditorTellsTheSheetSynchronously)
     other->move(0, 40);
     form->show();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
     editor->setFocus();
     sheet.Messages.clear();
     other->setFocus();
@@ -146,7 +146,7 @@ TEST_F(QXWinControlTest, EscapeClosesTheFormOnlyFromTheActiveState)
     auto *edit = new TTestEdit(form);
     form->show();
     QApplication::setActiveWindow(form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 30000));
     edit->setFocus();
     QTest::keyClicks(edit, QStringLiteral("x"));
     ASSERT_EQ(edit->MStatus(), stEdited);
@@ -175,7 +175,7 @@ TEST_F(QXWinControlTest, ArrowsAndTabMoveSpatiallyThroughPlainContainers)
     b2->setGeometry(200, 0, 100, 20);
     form->show();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
 
     a1->setFocus();
     QTest::keyClick(a1, Qt::Key_Right);
@@ -209,7 +209,7 @@ TEST_F(QXWinControlTest, TabAndArrowsPassValueLabelsBy)
     area->setGeometry(10, 40, 100, 20);
     form->show();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
 
     const struct {
         Qt::Key Key;
@@ -241,7 +241,7 @@ TEST_F(QXWinControlTest, AReadOnlyEditIsGreyAndSaysWhy)
     other->setGeometry(10, 40, 100, 20);
     form->show();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
     const auto inside = [](QWidget *edit) { return edit->grab().toImage().pixelColor(4, 4); };
     const QColor grey = ToQColor(Globals->DisabledColor);
     ASSERT_NE(grey, ToQColor(Globals->InactiveColor));

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace launchertest;
 
 namespace
@@ -39,6 +42,44 @@ TEST(HttpClientTest, AnswerStatusLengthAndBodyLimit)
     response = net::HttpGetText(*http, request, body, nullptr);
     EXPECT_EQ(response.ContentLength, 5000);
     EXPECT_EQ(body, "");
+}
+
+// A request whose answer the server holds ends only by its cancel: woken through
+// CancelTransfers, or the flag set alone (seen at the client's next look), from another thread
+// while the transfer waits: the call returns while the answer is still held.
+TEST(HttpClientTest, CancelEndsATransferWaitingForItsAnswer)
+{
+    const struct {
+        const char *what;
+        bool wake;
+    } cases[] = {{"woken", true}, {"flag alone", false}};
+    for (const auto &c : cases) {
+        TUpdateServer server;
+        server.SetFile("/a", "answer");
+        server.HoldAnswers();
+        auto http = net::MakeCurlHttpClient();
+        net::THttpRequest request;
+        request.Url = server.Url() + "/a";
+        request.CaFile = TrustedCertificate().Cert;
+        std::atomic<bool> cancel{false};
+        std::thread stopper([&] {
+            EXPECT_TRUE(WaitUntil([&] { return server.Requests() >= 1; })) << c.what;
+            if (c.wake)
+                net::CancelTransfers(cancel);
+            else
+                cancel = true;
+        });
+        std::string body;
+        const net::THttpResponse response = net::HttpGetText(*http, request, body, &cancel);
+        stopper.join();
+        EXPECT_EQ(response.Error, net::THttpError::Cancelled) << c.what;
+        EXPECT_EQ(body, "") << c.what;
+        // the next transfer with the flag cleared goes through
+        server.ReleaseAnswers();
+        cancel = false;
+        EXPECT_EQ(net::HttpGetText(*http, request, body, &cancel).Error, net::THttpError::None) << c.what;
+        EXPECT_EQ(body, "answer") << c.what;
+    }
 }
 
 TEST(HttpClientTest, OnlyHttpsIsAccepted)

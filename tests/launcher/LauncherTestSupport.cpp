@@ -89,7 +89,7 @@ TUpdateServer::TUpdateServer(const TCertificate &certificate)
 {
     FServer->Get(R"(/.*)", [this](const httplib::Request &request, httplib::Response &response) {
         ++FRequests;
-        std::this_thread::sleep_for(FAnswerDelay.load());
+        WaitWhileHeld(FAnswersHeld);
         TFile file;
         {
             std::lock_guard lock(FMutex);
@@ -114,14 +114,19 @@ TUpdateServer::TUpdateServer(const TCertificate &certificate)
                     const size_t n = std::min<size_t>(body->size() - offset, 1024);
                     return sink.write(body->data() + offset, n);
                 });
-        } else if (file.BlockDelay.count() > 0) {
+        } else if (file.BlockDelay.count() > 0 || file.HoldAfter != std::string::npos) {
             auto body = std::make_shared<std::string>(file.Body);
             const auto delay = file.BlockDelay;
+            const size_t holdAfter = file.HoldAfter;
             response.set_content_provider(
                 body->size(), "application/octet-stream",
-                [body, delay](size_t offset, size_t length, httplib::DataSink &sink) {
+                [this, body, delay, holdAfter](size_t offset, size_t length, httplib::DataSink &sink) {
                     std::this_thread::sleep_for(delay);
-                    return sink.write(body->data() + offset, std::min<size_t>(length, 1024));
+                    if (offset >= holdAfter && !WaitWhileHeld(FBodiesHeld))
+                        return false;
+                    const size_t n = std::min<size_t>({length, 1024, offset < holdAfter ? holdAfter - offset : length});
+                    FBodyBytesSent += n;
+                    return sink.write(body->data() + offset, n);
                 });
         } else {
             response.set_content(file.Body, "application/octet-stream");
@@ -135,6 +140,11 @@ TUpdateServer::TUpdateServer(const TCertificate &certificate)
 
 TUpdateServer::~TUpdateServer()
 {
+    {
+        std::lock_guard lock(FMutex);
+        FStopping = true;
+    }
+    FReleased.notify_all();
     FServer->stop();
     FThread.join();
 }
@@ -160,6 +170,35 @@ void TUpdateServer::SetBlockDelay(const std::string &path, std::chrono::millisec
 {
     std::lock_guard lock(FMutex);
     FFiles[path].BlockDelay = delay;
+}
+
+void TUpdateServer::HoldBodyAfter(const std::string &path, size_t bytes)
+{
+    std::lock_guard lock(FMutex);
+    FFiles[path].HoldAfter = bytes;
+    FBodiesHeld = true;
+}
+
+void TUpdateServer::HoldAnswers()
+{
+    std::lock_guard lock(FMutex);
+    FAnswersHeld = true;
+}
+
+void TUpdateServer::ReleaseAnswers()
+{
+    {
+        std::lock_guard lock(FMutex);
+        FAnswersHeld = FBodiesHeld = false;
+    }
+    FReleased.notify_all();
+}
+
+bool TUpdateServer::WaitWhileHeld(const bool &held)
+{
+    std::unique_lock lock(FMutex);
+    FReleased.wait(lock, [&] { return !held || FStopping; });
+    return !FStopping;
 }
 
 void TUpdateServer::SetChunked(const std::string &path)
@@ -230,6 +269,17 @@ std::vector<int> TRecordingWindow::Progress() const
 {
     std::lock_guard lock(FMutex);
     return FProgress;
+}
+
+bool WaitUntil(const std::function<bool()> &done)
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangGuardMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 std::string Description(const std::string &version, const std::vector<std::string> &changes)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,12 @@ class SSLServer;
 
 namespace launchertest
 {
+
+// What a wait for an event allows before the test fails instead of hanging: many times what
+// the slowest step needs, on a loaded machine too.
+constexpr int kHangGuardMs = 60000;
+// Polls done until it holds; false when kHangGuardMs ran out first.
+bool WaitUntil(const std::function<bool()> &done);
 
 // A self-signed certificate for 127.0.0.1 and its key, made once per run with openssl.
 struct TCertificate {
@@ -58,9 +65,14 @@ class TUpdateServer
     void SetBlockDelay(const std::string &path, std::chrono::milliseconds delay);
     // Sends the body in chunks without announcing its length.
     void SetChunked(const std::string &path);
-    // Holds every answer back this long.
-    void SetAnswerDelay(std::chrono::milliseconds delay) { FAnswerDelay = delay; }
+    // Holds every answer back until ReleaseAnswers (or the server stops).
+    void HoldAnswers();
+    void ReleaseAnswers();
+    // After this many bytes of its body, the body of path waits for ReleaseAnswers.
+    void HoldBodyAfter(const std::string &path, size_t bytes);
     int Requests() const { return FRequests; }
+    // Bytes of bodies handed to the connection.
+    size_t BodyBytesSent() const { return FBodyBytesSent; }
 
   private:
     struct TFile {
@@ -68,14 +80,19 @@ class TUpdateServer
         size_t HeadLength = std::string::npos;
         std::chrono::milliseconds BlockDelay{0};
         bool Chunked = false;
+        size_t HoldAfter = std::string::npos;
     };
+    // Waits while held; false when the server stops.
+    bool WaitWhileHeld(const bool &held);
     std::unique_ptr<httplib::SSLServer> FServer;
     std::thread FThread;
     int FPort = 0;
     mutable std::mutex FMutex;
     std::map<std::string, TFile> FFiles;
     std::atomic<int> FRequests{0};
-    std::atomic<std::chrono::milliseconds> FAnswerDelay{std::chrono::milliseconds(0)};
+    std::atomic<size_t> FBodyBytesSent{0};
+    std::condition_variable FReleased;
+    bool FAnswersHeld = false, FBodiesHeld = false, FStopping = false;
 };
 
 // A port on 127.0.0.1 where nothing listens.

@@ -131,7 +131,7 @@ TEST_F(LauncherWindowTest, NoConnectionStartsValmeroShowsItsProgressAndCloses)
     auto window = MakeWindow("https://127.0.0.1:" + std::to_string(ClosedPort()));
     window->StartUp();
     EXPECT_EQ(Text(*window, "Label4"), Q("verze 1.11.40"));
-    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
     EXPECT_TRUE(window->MainProgramStarted());
     EXPECT_THAT(
         FActions,
@@ -152,7 +152,7 @@ TEST_F(LauncherWindowTest, NoServerConfiguredStartsValmeroWithoutACheck)
 {
     auto window = MakeWindow();
     window->StartUp();
-    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
     EXPECT_TRUE(window->MainProgramStarted());
     EXPECT_THAT(FActions, Contains(Q("Stav:  Spouští se program Valmero .....")));
     for (const QString &action : FActions) {
@@ -170,7 +170,7 @@ TEST_F(LauncherWindowTest, UpdateFoundOpensTheInformationPanel)
     auto window = MakeWindow(server.Url());
     window->StartUp();
     EXPECT_FALSE(Find<QPushButton>(*window, "QXButton1")->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(Shown(*window, "QXPanel1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(*window, "QXPanel1"), kHangGuardMs);
     EXPECT_EQ(Text(*window, "Label3"), Q("Stav:  Byla nalezena aktualizace programu Valmero"));
     EXPECT_EQ(Text(*window, "QXLabel6"), Q("Stávající verze:  1.11.40"));
     EXPECT_EQ(Text(*window, "QXLabel7"), Q("Nalezená verze:  1.12.0"));
@@ -193,7 +193,7 @@ TEST_F(LauncherWindowTest, EditionNameFromTheServerIsShownAsPlainText)
     server.SetFile(kExePath, "x");
     auto window = MakeWindow(server.Url());
     window->StartUp();
-    QTRY_VERIFY_WITH_TIMEOUT(Shown(*window, "QXPanel1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(*window, "QXPanel1"), kHangGuardMs);
     auto *label = Find<QLabel>(*window, "QXLabel7");
     const QString shown = Q("Nalezená verze:  1.12.0 <b>beta</b><img src=x>.1");
     EXPECT_EQ(label->text(), shown);
@@ -225,9 +225,9 @@ TEST_F(LauncherWindowTest, DownloadAndInstallRunsTheDownloadedInstaller)
     OfferInstaller(server);
     auto window = MakeWindow(server.Url());
     window->StartUp();
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), kHangGuardMs);
     QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
     EXPECT_TRUE(HasProgressLine(FActions));
     EXPECT_THAT(FActions, Contains(Q("Akce:  Spouští se aktualizace programu .....")));
     EXPECT_THAT(FActions, Contains(Q("Akce: Načítají se data voleb ...")));
@@ -282,7 +282,7 @@ TEST_F(LauncherWindowTest, DownloadedInstallerRunsOnlyWithAValidSignature)
             const std::string m = testsupport::ReadFileBytes(FDir / "mark");
             return m.empty() || m.find("closed\n") != std::string::npos || m.find("open\n") != std::string::npos;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(lastDone(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(lastDone(), kHangGuardMs);
         FActions.clear();
         std::filesystem::remove(ranMark);
         std::filesystem::remove(FDir / "mark");
@@ -292,9 +292,9 @@ TEST_F(LauncherWindowTest, DownloadedInstallerRunsOnlyWithAValidSignature)
         c.prepare(server);
         auto window = MakeWindow(server.Url());
         window->StartUp();
-        QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), kHangGuardMs);
         QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
         // whatever became of the update, the current version starts
         EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").substr(0, 8), "started\n");
         EXPECT_THAT(FolderNames(FDir / "update"), ElementsAre("Update.info"));
@@ -333,7 +333,7 @@ TEST_F(LauncherWindowTest, UpdateOnDiskWithoutAValidSignatureIsDeletedNotRun)
         window->StartUp();
         ASSERT_EQ(Find<QPushButton>(*window, "QXButton1")->text(), Q("Spustit aktualizaci"));
         QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
         EXPECT_FALSE(std::filesystem::exists(ranMark)) << "a refused installer ran";
         EXPECT_THAT(FActions, Contains(Q("Chyba:  Aktualizace nemá platný podpis, byla smazána a nebude nainstalována")));
         EXPECT_THAT(FActions, Contains(Q("Akce: Načítají se data voleb ...")));
@@ -348,9 +348,9 @@ TEST_F(LauncherWindowTest, DownloadOnlyStartsValmeroAtOnceAndOffersTheUpdateNext
     {
         auto window = MakeWindow(server.Url());
         window->StartUp();
-        QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton2")->isEnabled(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton2")->isEnabled(), kHangGuardMs);
         QTest::mouseClick(Find<QPushButton>(*window, "QXButton2"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
         EXPECT_TRUE(window->MainProgramStarted());
         EXPECT_TRUE(HasProgressLine(FActions));
         // Valmero's texts are not read while the download runs
@@ -369,11 +369,11 @@ TEST_F(LauncherWindowTest, SkipDuringTheDownloadRunsNoInstaller)
     OfferInstaller(server, std::chrono::milliseconds(100));
     auto window = MakeWindow(server.Url());
     window->StartUp();
-    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QPushButton>(*window, "QXButton1")->isEnabled(), kHangGuardMs);
     QTimer::singleShot(700, window.get(),
                        [&] { QTest::mouseClick(Find<QPushButton>(*window, "QXButton3"), Qt::LeftButton); });
     QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
     EXPECT_THAT(FActions, Contains(Q("Stav:  Spouští se program Valmero .....")));
     EXPECT_THAT(FActions, Not(Contains(Q("Akce:  Spouští se aktualizace programu ....."))));
     EXPECT_FALSE(std::filesystem::exists(FDir / "update/Update.exe"));
@@ -402,7 +402,7 @@ TEST_F(LauncherWindowTest, ReadyUpdateOnDiskIsOfferedAndItsInstallerRun)
         EXPECT_EQ(Find<QPlainTextEdit>(*window, "Memo1")->toPlainText(), Q("Nová sestava"));
 
         QTest::mouseClick(Find<QPushButton>(*window, "QXButton1"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
         EXPECT_THAT(FActions, Contains(Q("Akce:  Spouští se aktualizace programu .....")));
         EXPECT_THAT(FActions, Contains(Q("Akce: Načítají se data voleb ...")));
         EXPECT_EQ(std::filesystem::exists(FDir / "update/Update.exe"), c.installerLeft);
@@ -440,7 +440,7 @@ TEST_F(LauncherWindowTest, UpdateOnDiskThatIsNotNewerOrIncompleteLeadsToTheOnlin
         c.prepare();
         auto window = MakeWindow("https://127.0.0.1:" + std::to_string(ClosedPort()));
         window->StartUp();
-        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
         EXPECT_THAT(FActions, Contains(Q("Akce:  Zjišťují se nové aktualizace .....")));
         const QString refused =
             Q("Chyba:  Popis aktualizace připravené na disku je neúplný, aktualizace se nespustí");
@@ -455,17 +455,20 @@ TEST_F(LauncherWindowTest, SkipDuringTheCheckStartsValmeroOnce)
     TUpdateServer server;
     server.SetFile(kInfoPath, Description("1.12.0"));
     server.SetFile(kExePath, "x");
-    server.SetAnswerDelay(std::chrono::milliseconds(1500));
+    server.HoldAnswers();
     auto window = MakeWindow(server.Url());
     window->StartUp();
     EXPECT_TRUE(window->UpdateWorkerRunning());
     QTest::mouseClick(Find<QPushButton>(*window, "SpeedButton1"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
     EXPECT_FALSE(window->UpdateWorkerRunning());
     EXPECT_THAT(FActions, Contains(Q("Stav:  Spouští se program Valmero .....")));
     EXPECT_THAT(FActions, Contains(Q("Akce: Načítají se data voleb ...")));
     // the stopped worker's late report neither starts Valmero again nor changes the window
-    QTest::qWait(2000);
+    server.ReleaseAnswers();
+    window->JoinRetiredWorkers();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_THAT(FActions, Not(Contains(Q("Stav:  Byla nalezena aktualizace programu Valmero"))));
     EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").find("started", 1), std::string::npos);
 }
@@ -509,7 +512,7 @@ TEST_F(LauncherWindowTest, MissingVersionFileIsSaidAboveTheSplashAndValmeroStart
     EXPECT_FALSE(boxes[0].SplashOnTop);
     EXPECT_TRUE(boxes[0].SplashShown);
     EXPECT_TRUE(window->MainProgramStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").rfind("started\n", 0), 0u);
 }

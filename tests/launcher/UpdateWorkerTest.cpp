@@ -251,10 +251,11 @@ TEST_F(UpdateWorkerTest, StopDuringDescriptionLeavesNoPartialDescription)
 {
     OfferUpdate(10);
     FServer.SetFile(kWorkerInfoPath, Description("1.12.0", std::vector<std::string>(400, std::string(60, 'z'))));
-    FServer.SetBlockDelay(kWorkerInfoPath, std::chrono::milliseconds(30));
+    // the first kilobyte goes out, the rest waits: the skip comes in the middle
+    FServer.HoldBodyAfter(kWorkerInfoPath, 1024);
     TAktualizaceThread worker(1, Settings(FServer.Url()), FWindow, *FHttp);
-    std::thread skip([&worker] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::thread skip([this, &worker] {
+        EXPECT_TRUE(WaitUntil([this] { return FServer.BodyBytesSent() >= 1024; }));
         worker.Terminate();
     });
     worker.Execute();
@@ -362,15 +363,13 @@ TEST(UpdateInfoTest, OwnershipIsJudgedThroughTheSystemSeam)
 TEST_F(UpdateWorkerTest, WorkerOnItsOwnThreadStopsWhenDestroyed)
 {
     OfferUpdate(10);
-    FServer.SetAnswerDelay(std::chrono::milliseconds(3000));
-    const auto start = std::chrono::steady_clock::now();
+    FServer.HoldAnswers();
     {
         TAktualizaceThread worker(0, Settings(FServer.Url()), FWindow, *FHttp);
         worker.Start();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(WaitUntil([this] { return FServer.Requests() >= 1; }));
     }
-    // the stop request ends the waiting request within about a second, not the server's three
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    // the destructor returned while the answer was still held: the stop ended the request
     EXPECT_THAT(FWindow.Events(), ElementsAre("ConnectionFailed"));
 }
 

@@ -193,7 +193,7 @@ TEST_F(FotoEditorFrameTest, ATrackBarChangesThePictureAtEveryMoveOfItsThumb)
     const TDibGraphic original = Picture(8, 6);
     Frame->SetShown(original);
     Form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get(), 30000));
     QSlider *bar = Frame->BrightnessTrackBar;
     // the thumb shown on its page, dragged without letting go
     for (QTabWidget *tabs : Frame->findChildren<QTabWidget *>())

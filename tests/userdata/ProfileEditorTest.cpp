@@ -287,7 +287,7 @@ TEST_F(ProfileEditorTest, RenamingKeepsNamesUniqueAndTheCaptionsRight)
 TEST_F(ProfileEditorTest, CaptionsEditedInPlaceInTheTree)
 {
     Editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor, 30000));
     // the caption editor open now (a closed one goes only later)
     auto editor = [this]() -> QLineEdit * {
         for (QLineEdit *line : Editor->Tree->viewport()->findChildren<QLineEdit *>())

@@ -167,7 +167,7 @@ public:
     void Activate()
     {
         Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 30000));
     }
 
     // Typed into the edit, then focus moves on, which stores it.

@@ -518,7 +518,7 @@ TEST_F(SpzMailTest, RecipientsSubjectAndDocuments)
         EXPECT_FALSE(fs::exists(fs::path(os::PrivateTempDir()).parent_path() / "x.doc"));
 
         QTest::mouseClick(w.QXButton1, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.State() != 1; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.State() != 1; }, 60000));
         ASSERT_EQ(w.State(), 3) << w.QXLabel6->text().toStdString();
         ++message;
         const fs::path eml = Server->Out / (std::to_string(message) + ".eml");

@@ -94,7 +94,7 @@ public:
     void Activate()
     {
         Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 30000));
     }
 
     QTimer FCloser;

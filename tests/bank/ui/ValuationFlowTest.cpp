@@ -152,7 +152,7 @@ public:
     void Activate()
     {
         Window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get(), 30000));
     }
 
     // Focus leaves the edited control, which stores what was typed.

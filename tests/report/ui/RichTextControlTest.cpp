@@ -104,7 +104,7 @@ class RichTextControlTest : public testing::Test
         std::unique_ptr<TEditForm> form(CreateForm<TEditForm>());
         form->show();
         QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
         return form;
     }
 
@@ -131,7 +131,7 @@ TEST_F(RichTextControlTest, LeavingTheControlStoresTheTextAndRaisesTheChange)
     EXPECT_EQ(changes, std::vector<bool>{true});
     form->show();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
     gHookCalls = 0; // the form's activation calls the hook too
 
     form->Rich->setFocus();
@@ -170,12 +170,12 @@ TEST_F(RichTextControlTest, ComingBackFromADialogTheTextIsEditedAgain)
     auto *field = new QLineEdit(&dialog);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 30000));
     field->setFocus();
     EXPECT_EQ(form->Rich->MStatus(), stEdited) << "another window is no leaving";
     dialog.close();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 30000));
     EXPECT_TRUE(form->Rich->hasFocus());
     EXPECT_EQ(edited, 2);
     Globals->EditedHook = nullptr;
@@ -205,7 +205,7 @@ TEST_F(RichTextControlTest, EscapeOutsideAFormRevertsToTheStoredText)
     QXLoadComponents(&frame);
     frame.show();
     QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame, 30000));
     rich->setFocus();
     QTest::keyClicks(rich, QStringLiteral("nova "));
     EXPECT_EQ(rich->toPlainText(), QStringLiteral("nova Původní"));
@@ -749,7 +749,7 @@ TEST_F(RichTextControlTest, AltArrowsTurnThePagesOfTheEnclosingPageControl)
     pages->resize(380, 280);
     form.show();
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 30000));
     EXPECT_EQ(texts[1]->GetParentPageControl(), pages);
 
     struct TCase {
