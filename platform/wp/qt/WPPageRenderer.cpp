@@ -369,11 +369,18 @@ public:
                     FreshSection = false;
                     continue;
                 }
-                // a heading kept with a table stays with what the table's first rows keep together
-                const bool headsTable = Paginated() && (p.Props.Flags & paprKeepN) && i + 1 < to && block[i + 1]->HasCell;
+                // a heading kept with a table stays with what the table's first rows keep together,
+                // one kept with another heading with all that heading keeps
+                double ahead = 0;
+                if (Paginated() && !inCell && (p.Props.Flags & paprKeepN) && i + 1 < to) {
+                    const TWPParagraph &n = *block[i + 1];
+                    if (n.HasCell)
+                        ahead = KeptRowsNeed(block, i + 1, to, width, fields);
+                    else if (n.Props.Flags & paprKeepN)
+                        ahead = KeptParagraphsNeed(block, i + 1, to, width, fields);
+                }
                 Paragraph(p, i > from ? block[i - 1].get() : nullptr, i + 1 < to ? block[i + 1].get() : nullptr,
-                          width, fields, i + 2 < to ? block[i + 2].get() : nullptr,
-                          headsTable ? KeptRowsNeed(block, i + 1, to, width, fields) : 0);
+                          width, fields, i + 2 < to ? block[i + 2].get() : nullptr, ahead);
                 ++i;
             }
         }
@@ -590,7 +597,7 @@ public:
         }
 
         void Paragraph(const TWPParagraph &p, const TWPParagraph *prev, const TWPParagraph *next, double width,
-                       TWPPageFields fields, const TWPParagraph *afterNext = nullptr, double tableNeed = 0)
+                       TWPPageFields fields, const TWPParagraph *afterNext = nullptr, double aheadNeed = 0)
         {
             const TWPParProps pp = Sane(p.Props, width);
             bool hardBreak = std::exchange(FreshSection, false); // a section's page keeps the space
@@ -619,8 +626,8 @@ public:
                 if (pp.Flags & paprKeepN) {
                     need = pp.SpaceBefore + total + pp.SpaceAfter;
                     // a heading above a table stays with the first line of its first row
-                    if (tableNeed > 0) {
-                        need += tableNeed;
+                    if (aheadNeed > 0) {
+                        need += aheadNeed;
                     } else if (next && (next->HasCell == p.HasCell || next->HasCell)) {
                         need += Length(next->Props.SpaceBefore, 0) + L.FirstLineHeight(*next, width);
                         // a merged text stands after the empty paragraph its field left: the
@@ -819,6 +826,28 @@ public:
                 need += r.Height;
                 // the chain goes on into the next table only where one table follows another
                 i = end;
+            }
+            return need;
+        }
+
+        // What paragraphs from `from` on need together on one page: each one kept with the next
+        // whole, then the first line of the paragraph after them (or what a table there keeps).
+        double KeptParagraphsNeed(const TWPParagraphs &block, size_t from, size_t to, double width,
+                                  TWPPageFields fields)
+        {
+            double need = 0;
+            for (size_t j = from, n = 0; j < to && n < 16; ++j, ++n) {
+                const TWPParagraph &q = *block[j];
+                if (q.HasCell) {
+                    const double rows = KeptRowsNeed(block, j, to, width, fields);
+                    return need + (rows > 0 ? rows : Length(q.Props.SpaceBefore, 0) + L.FirstLineHeight(q, width));
+                }
+                const TWPParProps qp = Sane(q.Props, width);
+                if (!(qp.Flags & paprKeepN))
+                    return need + qp.SpaceBefore + L.FirstLineHeight(q, width);
+                for (const TBox &b : L.ParagraphBoxes(q, width, fields))
+                    need += b.Height;
+                need += qp.SpaceBefore + qp.SpaceAfter;
             }
             return need;
         }

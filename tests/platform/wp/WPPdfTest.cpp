@@ -942,6 +942,22 @@ TEST(WPPageRendererTest, PictureBombsAreRefusedAndPicturesDecodedAtTheirShownSiz
     EXPECT_LT(heap.Bytes(), 150u << 20);
 }
 
+namespace {
+
+// The first of the first three pages of the PDF that prints the word; 0 when none does.
+int PageOfWord(const std::string &pdf, const char *word)
+{
+    for (int page = 1; page <= 3; ++page)
+        if (Output("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf +
+                   "' -")
+                .find(word) != std::string::npos)
+            return page;
+    ADD_FAILURE() << word << " is printed nowhere";
+    return 0;
+}
+
+}  // namespace
+
 // A table's heading row of two lines, marked as such (\trhdr) or kept with the next row (\keepn
 // in its cells), stays whole on the page of the table's first row, and the heading above the
 // table goes with them, wherever the foot of the page falls.
@@ -951,15 +967,7 @@ TEST(WPPageRendererTest, HeadingRowStaysWholeWithTheFirstRow)
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     testsupport::TempDir dir;
     const std::string pdf = dir / "header.pdf";
-    const auto pageOf = [&](const char *word) {
-        for (int page = 1; page <= 3; ++page)
-            if (Output("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                       pdf + "' -")
-                    .find(word) != std::string::npos)
-                return page;
-        ADD_FAILURE() << word << " is printed nowhere";
-        return 0;
-    };
+    const auto pageOf = [&](const char *word) { return PageOfWord(pdf, word); };
     const struct {
         const char *name, *row, *cell;
     } cases[] = {{"trhdr", "\\trhdr", ""}, {"keepn", "", "\\keepn"}};
@@ -988,8 +996,9 @@ TEST(WPPageRendererTest, HeadingRowStaysWholeWithTheFirstRow)
     }
 }
 
-// A heading stays on the page of what it heads: the first row of a table below it, or the first
-// line of a merged text that follows the empty paragraph its field left.
+// A heading stays on the page of what it heads: the first row of a table below it, the first
+// line of a merged text that follows the empty paragraph its field left, or a heading below it
+// and that heading's first line.
 TEST(WPPageRendererTest, HeadingKeptWithWhatItHeads)
 {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
@@ -997,19 +1006,16 @@ TEST(WPPageRendererTest, HeadingKeptWithWhatItHeads)
     testsupport::TempDir dir;
     const std::string pdf = dir / "heading.pdf";
     const auto pageOf = [&](const std::string &text, const char *word) {
-        for (int page = 1; page <= 3; ++page)
-            if (Output("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                       pdf + "' -")
-                    .find(word) != std::string::npos)
-                return page;
-        ADD_FAILURE() << word << " is printed nowhere in " << text;
-        return 0;
+        SCOPED_TRACE(text);
+        return PageOfWord(pdf, word);
     };
     const struct {
         const char *name, *below, *first;
     } cases[] = {
         {"table", "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Bunka\\cell\\pard\\intbl Druha\\cell\\row", "Bunka"},
         {"text after an empty paragraph", "\\pard\\sa120 \\par\\pard Zapsany text\\par", "Zapsany"},
+        // a section's heading over an object's heading: both go with the object's first line
+        {"heading over a heading", "\\pard\\sb240\\sa120\\keepn\\fs32 Podnadpis\\par\\pard\\fs24 Prvni text\\par", "Prvni"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
