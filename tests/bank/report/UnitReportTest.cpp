@@ -2,7 +2,8 @@
 // composes it: the comparison by units with its comparable flats, coefficients and every unit's
 // price; the income by units with each type's rates and every valued unit's rent, costs, profit
 // and value; the overview of the units with both values; the recapitulation with the income.
-// The units hold what the pages' computations stored.
+// The units hold what the pages' computations stored. And a farmland report leaves out the rows
+// and headings it has nothing for.
 #include "ReportBank.h"
 #include "ReportDoubles.h"
 #include "SpzAppraisals.h"
@@ -206,6 +207,38 @@ TEST_F(UnitReportTest, ApartmentBuildingByUnitsPrintsEveryUnitAndTheTotals)
     // the recapitulation states both methods' figures
     for (const char *shown : {"Porovnávací hodnota 7 057 125 Kč", "Výnosová hodnota 4 654 380 Kč"})
         EXPECT_NE(recapText.find(shown), std::string::npos) << shown << "\n" << recapText;
+}
+
+// A farmland appraisal without a purpose, without owners on its sheet and without a chosen risk
+// rating prints none of those rows or headings, and an object without a name is headed by its
+// section; filled in, each is printed.
+TEST_F(UnitReportTest, FarmlandLeavesOutRowsAndHeadingsWithoutContent)
+{
+    testsupport::TempDir dir;
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled);
+        auto review = spzappraisals::Appraisal(dir.Path().string(), 99, 0);
+        TQXDataObject &d = review->Data;
+        auto *sheet = dynamic_cast<TQXDataObject *>(d.GetList("Listy vlastnictvi")->GetItem(0));
+        ASSERT_TRUE(sheet);
+        if (!filled)
+            sheet->GetList("Vlastnici")->Clear();
+        d.SetString("Ucel oceneni", filled ? "Zajištění úvěru"_cz : "");
+        d.SetByte("Rating rizika", filled ? 1 : 255);
+        TQXObject *vineyard = bankhouses::AddObject(*review, "SG_VINICE", false, filled ? "Vinice pod hradem" : "");
+        vineyard->GetMethod(0)->Used = true;
+
+        const std::string text = Report(*review);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find("Účel ocenění: Zajištění úvěru") != std::string::npos, filled) << text;
+        EXPECT_EQ(text.find("Účel ocenění:") != std::string::npos, filled) << text;
+        EXPECT_EQ(text.find("Vlastníci ") != std::string::npos, filled) << text;
+        EXPECT_EQ(text.find("Rating rizika B - dopad na snížení OC do 15-30 %") != std::string::npos, filled) << text;
+        EXPECT_EQ(text.find("Rating rizika") != std::string::npos, filled) << text;
+        EXPECT_EQ(text.find("Neuvedeno"), std::string::npos) << text;
+        const std::string heading = filled ? "2.1.1 Vinice pod hradem" : "2.1.1 Ocenění vinic";
+        EXPECT_NE(text.find(heading), std::string::npos) << heading << "\n" << text;
+    }
 }
 
 }  // namespace
