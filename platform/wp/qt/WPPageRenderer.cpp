@@ -376,7 +376,8 @@ public:
                     const TWPParagraph &n = *block[i + 1];
                     if (n.HasCell)
                         ahead = KeptRowsNeed(block, i + 1, to, width, fields);
-                    else if (n.Props.Flags & paprKeepN)
+                    else if ((n.Props.Flags & paprKeepN) && !p.Text.empty())
+                        // an empty paragraph a template's branch left keeps to its neighbour only
                         ahead = KeptParagraphsNeed(block, i + 1, to, width, fields);
                 }
                 Paragraph(p, i > from ? block[i - 1].get() : nullptr, i + 1 < to ? block[i + 1].get() : nullptr,
