@@ -958,47 +958,9 @@ int PageOfWord(const std::string &pdf, const char *word)
 
 }  // namespace
 
-// A table's heading row of two lines, marked as such (\trhdr) or kept with the next row (\keepn
-// in its cells), stays whole on the page of the table's first row, and the heading above the
-// table goes with them, wherever the foot of the page falls.
-TEST(WPPageRendererTest, HeadingRowStaysWholeWithTheFirstRow)
-{
-    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    testsupport::TempDir dir;
-    const std::string pdf = dir / "header.pdf";
-    const auto pageOf = [&](const char *word) { return PageOfWord(pdf, word); };
-    const struct {
-        const char *name, *row, *cell;
-    } cases[] = {{"trhdr", "\\trhdr", ""}, {"keepn", "", "\\keepn"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        std::set<int> headingPages;
-        for (int before = 42; before <= 50; ++before) {
-            std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\\f0\\fs24 ";
-            for (int i = 0; i < before; ++i)
-                rtf += "\\pard Odstavec\\par";
-            rtf += "\\pard\\sb240\\sa120\\keepn Nadpis\\par";
-            rtf += std::string("\\trowd") + c.row + "\\cellx3000\\cellx6000\\pard\\intbl" + c.cell +
-                   " Hlava\\par" + c.cell + " Zahlavi\\cell\\pard\\intbl" + c.cell + " Cena\\cell\\row";
-            for (const char *first : {"Prvni", "Druha"})
-                rtf += std::string("\\trowd\\cellx3000\\cellx6000\\pard\\intbl ") + first + "\\cell\\pard\\intbl 1\\cell\\row";
-            rtf += "\\pard Konec\\par}";
-            TWPDocument doc;
-            ReadRtf(rtf, doc);
-            ASSERT_GE(WPWritePdf(doc, pdf), 1);
-            const int heading = pageOf("Nadpis");
-            headingPages.insert(heading);
-            for (const char *word : {"Hlava", "Zahlavi", "Prvni"})
-                EXPECT_EQ(pageOf(word), heading) << word << ", " << before << " paragraphs before the heading";
-        }
-        EXPECT_EQ(headingPages, (std::set<int>{1, 2})) << "the range does not move the heading over the foot";
-    }
-}
-
-// A heading stays on the page of what it heads: the first row of a table below it, the first
-// line of a merged text that follows the empty paragraph its field left, or a heading below it
-// and that heading's first line.
+// A heading stays on the page of what it heads: the first row of a table below it (with the
+// whole heading row of the table before it), the first line of a merged text that follows the
+// empty paragraph its field left, or a heading below it and that heading's first line.
 TEST(WPPageRendererTest, HeadingKeptWithWhatItHeads)
 {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
@@ -1016,6 +978,12 @@ TEST(WPPageRendererTest, HeadingKeptWithWhatItHeads)
         {"text after an empty paragraph", "\\pard\\sa120 \\par\\pard Zapsany text\\par", "Zapsany"},
         // a section's heading over an object's heading: both go with the object's first line
         {"heading over a heading", "\\pard\\sb240\\sa120\\keepn\\fs32 Podnadpis\\par\\pard\\fs24 Prvni text\\par", "Prvni"},
+        // a table's heading row of two lines, marked as such or kept with the next row: whole, with
+        // the first row
+        {"heading row", "\\trowd\\trhdr\\cellx3000\\cellx6000\\pard\\intbl Hlava\\par Zahlavi\\cell\\pard\\intbl Cena\\cell\\row"
+                        "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Prvni\\cell\\pard\\intbl 1\\cell\\row", "Prvni"},
+        {"row kept with the next", "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\keepn Hlava\\par Zahlavi\\cell\\pard\\intbl\\keepn Cena\\cell\\row"
+                                   "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Prvni\\cell\\pard\\intbl 1\\cell\\row", "Prvni"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
