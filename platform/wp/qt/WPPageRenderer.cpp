@@ -844,6 +844,9 @@ public:
                     return need + (rows > 0 ? rows : Length(q.Props.SpaceBefore, 0) + L.FirstLineHeight(q, width));
                 }
                 const TWPParProps qp = Sane(q.Props, width);
+                // what a forced break puts on the next page need not find room on this one
+                if (qp.Flags & (paprPageBreakBefore | paprColumnBreakBefore))
+                    return need;
                 if (!(qp.Flags & paprKeepN))
                     return need + qp.SpaceBefore + L.FirstLineHeight(q, width);
                 for (const TBox &b : L.ParagraphBoxes(q, width, fields))
