@@ -7,6 +7,7 @@
 #include "QXMessageSink.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <cerrno>
 #include <set>
@@ -263,7 +264,9 @@ bool TQXAppStatus::DeleteDocWnd(TQXAppWindow *window)
         if (r.Document == document)
             r.Document = nullptr;
     RemoveWnd(FDocWindows, window);
+    const bool outer = std::exchange(FDeletingDocument, true);
     delete document;
+    FDeletingDocument = outer;
     return true;
 }
 

@@ -70,6 +70,9 @@ public:
     TQXAppWindow *GetChildWindow4Parent(const TQXAppWindow *parent, int index) const;
     // Deletes the document of a document window (after any autosave of it has finished).
     bool DeleteDocWnd(TQXAppWindow *window);
+    // While a document is freed its object windows close, its document window half destroyed:
+    // nothing may then hand the work area to another window.
+    bool DeletingDocument() const { return FDeletingDocument; }
     bool DeleteChildWnd(TQXAppWindow *window);
     bool DeletePopupWnd(TQXAppWindow *window);
     bool DeleteWnd(TQXAppWindow *window);
@@ -156,6 +159,7 @@ private:
     std::vector<TWndRecord> FPopupWindows;
     TQXAppWindow *FActiveWindow = nullptr;
     TQXDocument *FActiveDocument = nullptr;
+    bool FDeletingDocument = false;
     TQXDocumentTypeCollection FDocumentTypes{this};
     TQXString FRecoveryDir;
     // Copies of one process live in "<recovery folder>/<pid>-<n>/", whose ".owner" file this

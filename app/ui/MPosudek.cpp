@@ -116,7 +116,7 @@ protected:
         if (auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget()); sub && !sub->isHidden()) {
             const bool maximised = sub->isMaximized();
             sub->hide();
-            if (maximised && sub->mdiArea())
+            if (maximised && sub->mdiArea() && !(QXCLBasedApplication && QXCLBasedApplication->DeletingDocument()))
                 HandOnMaximised(*sub->mdiArea(), sub);
         }
         return false;
