@@ -449,6 +449,8 @@ void TFVynosTrhFrame::QXSheet1DataChanged(int32_t row, int32_t col)
     QXSheet1->RepaintLine(row);
     Recalculate();
     ReloadTotals();
+    // the cell told the status bar before the row's derived rents were taken
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFVynosTrhFrame::QXSheet2DataChanged(int32_t row, int32_t col)
@@ -461,6 +463,7 @@ void TFVynosTrhFrame::QXSheet2DataChanged(int32_t row, int32_t col)
     }
     Recalculate();
     Reload({"Zisk", "Cena"});
+    CallHook(&TQXConfig::DataChangedHook, this);
 }
 
 void TFVynosTrhFrame::YearRowsChanged()

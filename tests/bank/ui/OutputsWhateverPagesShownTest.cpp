@@ -591,7 +591,8 @@ TEST_F(OutputsWhateverPagesShownTest, OpeningAnEngineeringStructureChangesNoOutp
 
 // What a page changes beyond the control the user typed in shows on the status bar at once, not
 // after the next edit: the rents "Přepočítat údaje podle analýzy tržního nájemného" recomputes, a
-// unit's yearly rent derived from its monthly rent typed in the income-by-units sheet.
+// rent row's yearly rent derived from its typed area, a unit's yearly rent derived from its
+// monthly rent typed in the income-by-units sheet.
 TEST_F(OutputsWhateverPagesShownTest, WhatAPageDerivesShowsOnTheStatusBar)
 {
     const struct {
@@ -606,6 +607,13 @@ TEST_F(OutputsWhateverPagesShownTest, WhatAPageDerivesShowsOnTheStatusBar)
              auto *frame = page.findChild<TFVynosTrhFrame *>();
              ASSERT_TRUE(frame);
              frame->QXButton2->click();
+         }},
+        // the yearly rent the row derives from its area typed in the rent sheet
+        {"a rent row's area", 0, &House,
+         [](TQXReview &, QWidget &page) {
+             auto *frame = page.findChild<TFVynosTrhFrame *>();
+             ASSERT_TRUE(frame);
+             TypeIntoFirstRow(*frame->QXSheet1, "Vymera", "150");
          }},
         // 15 000 Kč a month over 63,75 m²: 180 000 × 0,95 − 6 375 = 164 625 Kč a year
         {"a unit's monthly rent", 106, &ApartmentBuildingByUnits,
