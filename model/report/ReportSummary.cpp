@@ -235,6 +235,10 @@ TQXDataObject *SumOverview(TDataStack *stack, const char *name, bool future)
 {
     auto *p = static_cast<TQXDataObject **>(Find(stack, name, QX_DATAOBJECT));
     TQXDataObject *o = p ? *p : nullptr;
+    // a method's reference to the overview, never bound by its page, stands above the document's
+    if (o == nullptr)
+        if (TQXReview *review = ReportReview(stack))
+            o = DataObjectItem(&review->Data, name);
     if (o == nullptr)
         return nullptr;
     for (const TOverviewList &l : OverviewLists) {

@@ -76,6 +76,7 @@ struct TWPCellDef {
     uint8_t ShadingColor = 0;
     uint8_t VAlign = 0; // 0 top, 1 centre, 2 bottom
     bool KeepRow = false; // the row is not split across pages (RTF's \trkeep)
+    bool HeaderRow = false; // a table's heading row: kept whole and with the row after it (\trhdr)
     bool operator==(const TWPCellDef &) const = default;
 };
 

@@ -212,6 +212,7 @@ void TRtfReader::EndRow(TSink &s)
         edge = std::max(edge, p.Cell.CellX);
         p.Cell.RowHeight = RowDef.Height;
         p.Cell.KeepRow = RowDef.Keep != 0;
+        p.Cell.HeaderRow = RowDef.Header != 0;
     }
     ++s.Row;
     s.Column = 0;

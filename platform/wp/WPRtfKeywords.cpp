@@ -115,6 +115,7 @@ const TKeyword TRtfReader::KeywordRows[] = {
     {"trleft", &R::RowValue<&TRowDef::Left>},
     {"trrh", &R::RowValue<&TRowDef::Height>},
     {"trkeep", &R::RowFlag<&TRowDef::Keep>},
+    {"trhdr", &R::RowFlag<&TRowDef::Header>},
     {"trql", &R::RowAlign, 0},
     {"trqc", &R::RowAlign, 1},
     {"trqr", &R::RowAlign, 2},

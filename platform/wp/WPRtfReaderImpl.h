@@ -218,7 +218,7 @@ struct TListLevel {
 };
 
 struct TRowDef {
-    int32_t Gap = 108, Left = 0, Align = 0, Height = 0, Keep = 0;
+    int32_t Gap = 108, Left = 0, Align = 0, Height = 0, Keep = 0, Header = 0;
     std::vector<TWPCellDef> Cells;
     std::vector<bool> Merged; // per cell: \clmrg, part of the cell before it
     TWPCellDef Pending;

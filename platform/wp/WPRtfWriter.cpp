@@ -385,6 +385,8 @@ void TRtfWriter::RowDefinition(const TWPParagraphs &block, size_t first)
         Word("\\trrh", p0.Cell.RowHeight);
     if (p0.Cell.KeepRow)
         Out += "\\trkeep";
+    if (p0.Cell.HeaderRow)
+        Out += "\\trhdr";
     // The name group also tells a reader a new table begins right after another one.
     if (nr != LastTable && (!table.Name.empty() || LastTable != 0)) {
         Out += "{\\*\\vmtable ";

@@ -369,8 +369,19 @@ public:
                     FreshSection = false;
                     continue;
                 }
+                // a heading kept with a table stays with what the table's first rows keep together,
+                // one kept with another heading with all that heading keeps
+                double ahead = 0;
+                if (Paginated() && !inCell && (p.Props.Flags & paprKeepN) && i + 1 < to) {
+                    const TWPParagraph &n = *block[i + 1];
+                    if (n.HasCell)
+                        ahead = KeptRowsNeed(block, i + 1, to, width, fields);
+                    else if ((n.Props.Flags & paprKeepN) && !p.Text.empty())
+                        // an empty paragraph a template's branch left keeps to its neighbour only
+                        ahead = KeptParagraphsNeed(block, i + 1, to, width, fields);
+                }
                 Paragraph(p, i > from ? block[i - 1].get() : nullptr, i + 1 < to ? block[i + 1].get() : nullptr,
-                          width, fields, i + 2 < to ? block[i + 2].get() : nullptr);
+                          width, fields, i + 2 < to ? block[i + 2].get() : nullptr, ahead);
                 ++i;
             }
         }
@@ -587,7 +598,7 @@ public:
         }
 
         void Paragraph(const TWPParagraph &p, const TWPParagraph *prev, const TWPParagraph *next, double width,
-                       TWPPageFields fields, const TWPParagraph *afterNext = nullptr)
+                       TWPPageFields fields, const TWPParagraph *afterNext = nullptr, double aheadNeed = 0)
         {
             const TWPParProps pp = Sane(p.Props, width);
             bool hardBreak = std::exchange(FreshSection, false); // a section's page keeps the space
@@ -616,7 +627,9 @@ public:
                 if (pp.Flags & paprKeepN) {
                     need = pp.SpaceBefore + total + pp.SpaceAfter;
                     // a heading above a table stays with the first line of its first row
-                    if (next && (next->HasCell == p.HasCell || next->HasCell)) {
+                    if (aheadNeed > 0) {
+                        need += aheadNeed;
+                    } else if (next && (next->HasCell == p.HasCell || next->HasCell)) {
                         need += Length(next->Props.SpaceBefore, 0) + L.FirstLineHeight(*next, width);
                         // a merged text stands after the empty paragraph its field left: the
                         // heading stays with that text's first line, not with the empty line alone
@@ -767,28 +780,114 @@ public:
             const TWPCellDef *Def = nullptr;
         };
 
+        // The table a paragraph of cells belongs to.
+        TWPTable TableOf(const TWPParagraph &p) const
+        {
+            const int32_t nr = p.Cell.TableNr;
+            return nr > 0 && static_cast<size_t>(nr) <= L.Doc.Tables.size() ? L.Doc.Tables[static_cast<size_t>(nr) - 1]
+                                                                            : TWPTable();
+        }
+
+        // The end of the row that starts at i (its paragraphs share the table and row number).
+        static size_t RowEnd(const TWPParagraphs &block, size_t i, size_t to)
+        {
+            const int32_t nr = block[i]->Cell.TableNr, row = block[i]->Cell.Row;
+            size_t end = i;
+            while (end < to && block[end]->HasCell && block[end]->Cell.TableNr == nr && block[end]->Cell.Row == row)
+                ++end;
+            return end;
+        }
+
+        // A heading row (\trhdr), or a row with a paragraph kept with the next one (Word keeps
+        // such a row with the row below it).
+        static bool KeepsWithNext(const TWPParagraphs &block, size_t from, size_t to)
+        {
+            if (block[from]->Cell.HeaderRow)
+                return true;
+            for (size_t i = from; i < to; ++i)
+                if (block[i]->Props.Flags & paprKeepN)
+                    return true;
+            return false;
+        }
+
+        // What rows from `from` on need together on one page: every row that keeps with the next
+        // one whole, then the first line of the row after them (all of it when it is kept whole).
+        // 0 when the first row keeps with nothing.
+        double KeptRowsNeed(const TWPParagraphs &block, size_t from, size_t to, double width, TWPPageFields fields)
+        {
+            double need = 0;
+            for (size_t i = from, rows = 0; i < to && block[i]->HasCell && rows < 64; ++rows) {
+                const size_t end = RowEnd(block, i, to);
+                const bool keeps = KeepsWithNext(block, i, end);
+                if (rows == 0 && !keeps)
+                    return 0;
+                const TRowLayout r = LayRow(block, i, end, TableOf(*block[i]), width, fields);
+                if (!keeps)
+                    return need + (r.Whole ? r.Height : r.FirstLine);
+                need += r.Height;
+                // the chain goes on into the next table only where one table follows another
+                i = end;
+            }
+            return need;
+        }
+
+        // What paragraphs from `from` on need together on one page: each one kept with the next
+        // whole, then the first line of the paragraph after them (or what a table there keeps).
+        double KeptParagraphsNeed(const TWPParagraphs &block, size_t from, size_t to, double width,
+                                  TWPPageFields fields)
+        {
+            double need = 0;
+            for (size_t j = from, n = 0; j < to && n < 16; ++j, ++n) {
+                const TWPParagraph &q = *block[j];
+                if (q.HasCell) {
+                    const double rows = KeptRowsNeed(block, j, to, width, fields);
+                    return need + (rows > 0 ? rows : Length(q.Props.SpaceBefore, 0) + L.FirstLineHeight(q, width));
+                }
+                const TWPParProps qp = Sane(q.Props, width);
+                // what a forced break puts on the next page need not find room on this one
+                if (qp.Flags & (paprPageBreakBefore | paprColumnBreakBefore))
+                    return need;
+                if (!(qp.Flags & paprKeepN))
+                    return need + qp.SpaceBefore + L.FirstLineHeight(q, width);
+                for (const TBox &b : L.ParagraphBoxes(q, width, fields))
+                    need += b.Height;
+                need += qp.SpaceBefore + qp.SpaceAfter;
+            }
+            return need;
+        }
+
         size_t Table(const TWPParagraphs &block, size_t first, size_t to, double width, TWPPageFields fields)
         {
             const int32_t nr = block[first]->Cell.TableNr;
-            const TWPTable table = nr > 0 && static_cast<size_t>(nr) <= L.Doc.Tables.size()
-                                       ? L.Doc.Tables[static_cast<size_t>(nr) - 1]
-                                       : TWPTable();
+            const TWPTable table = TableOf(*block[first]);
             size_t i = first;
             while (i < to && block[i]->HasCell && block[i]->Cell.TableNr == nr) {
-                size_t rowEnd = i;
-                const int32_t row = block[i]->Cell.Row;
-                while (rowEnd < to && block[rowEnd]->HasCell && block[rowEnd]->Cell.TableNr == nr &&
-                       block[rowEnd]->Cell.Row == row)
-                    ++rowEnd;
-                Row(block, i, rowEnd, table, width, fields);
+                const size_t rowEnd = RowEnd(block, i, to);
+                TRowLayout row = LayRow(block, i, rowEnd, table, width, fields);
+                // a row kept with the next one moves with it to the next page when they fit there
+                if (Paginated() && !AtTop() && KeepsWithNext(block, i, rowEnd)) {
+                    const double need = KeptRowsNeed(block, i, to, width, fields);
+                    if (need > Room() && need <= Bottom - Top)
+                        Break();
+                }
+                PlaceRow(row);
                 i = rowEnd;
             }
             return i;
         }
 
-        void Row(const TWPParagraphs &block, size_t from, size_t to, const TWPTable &table, double width,
-                 TWPPageFields fields)
+        struct TRowLayout {
+            std::vector<TCell> Cells;
+            double Height = 0;
+            double FirstLine = 0; // down to the foot of the row's first line
+            double Gap = 0;
+            bool Whole = false; // not split across pages
+        };
+
+        TRowLayout LayRow(const TWPParagraphs &block, size_t from, size_t to, const TWPTable &table, double width,
+                          TWPPageFields fields)
         {
+            TRowLayout r;
             // cells in order of their paragraphs; a cell's paragraphs share its column
             std::vector<std::pair<size_t, size_t>> spans;
             for (size_t i = from; i < to;) {
@@ -799,9 +898,11 @@ public:
                 i = j;
             }
             const double gap = std::clamp<double>(table.Gap, 0, 1440);
+            r.Gap = gap;
             const double left = Length(table.Left, -width, width);
             // Cells without a usable right edge share what is left of the text width.
-            std::vector<TCell> cells(spans.size());
+            std::vector<TCell> &cells = r.Cells;
+            cells.resize(spans.size());
             size_t unknown = 0;
             for (const auto &[a, b] : spans)
                 unknown += block[a]->Cell.CellX <= left ? 1 : 0;
@@ -857,18 +958,29 @@ public:
                     for (TItem &it : cell.Content.Items)
                         it.R.translate(0, dy);
             }
+            r.Height = height;
+            r.Whole = !cells.empty() &&
+                      (cells.front().Def->KeepRow || cells.front().Def->HeaderRow || rh < 0 || KeepsWithNext(block, from, to));
+            for (const TCell &cell : cells)
+                for (const TItem &it : cell.Content.Items)
+                    if (it.Kind != TItem::Fill && it.Kind != TItem::Rule) {
+                        r.FirstLine = std::max(r.FirstLine, it.R.bottom());
+                        break;
+                    }
+            return r;
+        }
+
+        void PlaceRow(TRowLayout &row)
+        {
+            std::vector<TCell> &cells = row.Cells;
+            if (cells.empty())
+                return;
+            const double height = row.Height, gap = row.Gap;
             // A row is split at the page's foot between lines, as Word and LibreOffice split it;
             // one that is kept whole (or of an exact height) moves to the next page when it
             // fits there, and so does a row whose first lines do not fit.
             if (Paginated() && !AtTop()) {
-                const bool whole = cells.front().Def->KeepRow || rh < 0;
-                double need = whole ? height : 0;
-                for (const TCell &cell : cells)
-                    for (const TItem &it : cell.Content.Items)
-                        if (!whole && it.Kind != TItem::Fill && it.Kind != TItem::Rule) {
-                            need = std::max(need, it.R.bottom());
-                            break;
-                        }
+                const double need = row.Whole ? row.Height : row.FirstLine;
                 if (need > Room() && need <= Bottom - Top)
                     Break();
             }

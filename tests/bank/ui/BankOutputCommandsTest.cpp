@@ -908,7 +908,7 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
     const size_t list = text.find("6. Seznam příloh", at);
     ASSERT_NE(list, std::string::npos) << text;
     const std::string attachments = text.substr(list);
-    EXPECT_NE(attachments.find("Fotodokumentace, počet stran 1"), std::string::npos) << attachments;
+    EXPECT_NE(attachments.find("Fotodokumentace počet stran 1"), std::string::npos) << attachments;
     EXPECT_NE(attachments.find("Počet stran příloh: 1"), std::string::npos) << attachments;
     EXPECT_EQ(attachments.find("nemá přílohy"), std::string::npos) << attachments;
     EXPECT_EQ(text.find("garsoniéra"), std::string::npos) << text;

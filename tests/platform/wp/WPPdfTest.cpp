@@ -1035,8 +1035,25 @@ TEST(WPPageRendererTest, TheDocumentsPicturesAreBoundedTogether)
     EXPECT_EQ(placeholders, kPictures - fit);
 }
 
-// A heading stays on the page of what it heads: the first row of a table below it, or the first
-// line of a merged text that follows the empty paragraph its field left.
+namespace {
+
+// The first of the first three pages of the PDF that prints the word; 0 when none does.
+int PageOfWord(const std::string &pdf, const char *word)
+{
+    for (int page = 1; page <= 3; ++page)
+        if (Output("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf +
+                   "' -")
+                .find(word) != std::string::npos)
+            return page;
+    ADD_FAILURE() << word << " is printed nowhere";
+    return 0;
+}
+
+}  // namespace
+
+// A heading stays on the page of what it heads: the first row of a table below it (with the
+// whole heading row of the table before it), the first line of a merged text that follows the
+// empty paragraph its field left, or a heading below it and that heading's first line.
 TEST(WPPageRendererTest, HeadingKeptWithWhatItHeads)
 {
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
@@ -1044,19 +1061,22 @@ TEST(WPPageRendererTest, HeadingKeptWithWhatItHeads)
     testsupport::TempDir dir;
     const std::string pdf = dir / "heading.pdf";
     const auto pageOf = [&](const std::string &text, const char *word) {
-        for (int page = 1; page <= 3; ++page)
-            if (Output("pdftotext -enc UTF-8 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
-                       pdf + "' -")
-                    .find(word) != std::string::npos)
-                return page;
-        ADD_FAILURE() << word << " is printed nowhere in " << text;
-        return 0;
+        SCOPED_TRACE(text);
+        return PageOfWord(pdf, word);
     };
     const struct {
         const char *name, *below, *first;
     } cases[] = {
         {"table", "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Bunka\\cell\\pard\\intbl Druha\\cell\\row", "Bunka"},
         {"text after an empty paragraph", "\\pard\\sa120 \\par\\pard Zapsany text\\par", "Zapsany"},
+        // a section's heading over an object's heading: both go with the object's first line
+        {"heading over a heading", "\\pard\\sb240\\sa120\\keepn\\fs32 Podnadpis\\par\\pard\\fs24 Prvni text\\par", "Prvni"},
+        // a table's heading row of two lines, marked as such or kept with the next row: whole, with
+        // the first row
+        {"heading row", "\\trowd\\trhdr\\cellx3000\\cellx6000\\pard\\intbl Hlava\\par Zahlavi\\cell\\pard\\intbl Cena\\cell\\row"
+                        "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Prvni\\cell\\pard\\intbl 1\\cell\\row", "Prvni"},
+        {"row kept with the next", "\\trowd\\cellx3000\\cellx6000\\pard\\intbl\\keepn Hlava\\par Zahlavi\\cell\\pard\\intbl\\keepn Cena\\cell\\row"
+                                   "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Prvni\\cell\\pard\\intbl 1\\cell\\row", "Prvni"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -570,18 +570,20 @@ TEST(WPRtfWriterTest, SecondRoundConstructsRoundTrip)
     }
 }
 
-// Rows kept whole, the other tab leaders, symbol characters written as Unicode: read, written
+// Rows kept whole and heading rows, the other tab leaders, symbol characters written as Unicode: read, written
 // and read again they are the same document.
 TEST(WPRtfWriterTest, RowKeepLeadersAndSymbolsRoundTrip)
 {
     const TWPDocument doc = Read(
         "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}{\\f2\\fcharset2 Wingdings;}}"
-        "\\trowd\\trkeep\\cellx2000\\pard\\intbl A\\cell\\row\\trowd\\cellx2000\\pard\\intbl B\\cell\\row"
+        "\\trowd\\trkeep\\trhdr\\cellx2000\\pard\\intbl A\\cell\\row\\trowd\\cellx2000\\pard\\intbl B\\cell\\row"
         "\\pard\\tlth\\tx1000\\tleq\\tx2000\\tlmdot\\tqr\\tx3000\\tlul\\tx4000 a\\tab b\\tab c\\tab d\\tab e\\par"
         "\\pard {\\f1 \\'a3 \\'b3 a}{\\f2 l\\'a8}\\par}");
     ASSERT_EQ(doc.CountParagraphs(), 4);
     EXPECT_TRUE(doc.Par(0)->Cell.KeepRow);
     EXPECT_FALSE(doc.Par(1)->Cell.KeepRow);
+    EXPECT_TRUE(doc.Par(0)->Cell.HeaderRow);
+    EXPECT_FALSE(doc.Par(1)->Cell.HeaderRow);
     const std::vector<TWPTab> tabs = {{1000, TWPTabKind::Left, TWPTabFill::Thick},
                                       {2000, TWPTabKind::Left, TWPTabFill::Equals},
                                       {3000, TWPTabKind::Right, TWPTabFill::MiddleDots},
