@@ -441,6 +441,9 @@ public:
         std::vector<uint32_t> PageNotes;
         double NotesHeight = 0;
         double LastSpaceAfter = 0; // of the paragraph placed last
+        // The current page was reached by text running over (not by a break), and whether
+        // anything but empty lines stands on it yet.
+        bool Flowed = false, Inked = false, PuttingBlank = false;
         // Floating pictures on the current page: the text goes on below those wrapped top and
         // bottom (Bands) and beside those wrapped around (Exclusions).
         std::vector<std::pair<double, double>> Bands;
@@ -546,6 +549,7 @@ public:
         {
             if (Col + 1 >= Cols) {
                 NewPage();
+                Flowed = true;
                 return;
             }
             ColBottom = std::max(ColBottom, Y);
@@ -578,6 +582,7 @@ public:
             }
             Col = 0;
             X = 0;
+            Flowed = Inked = false;
             Bands.clear();
             Exclusions.clear();
             TPage page;
@@ -595,6 +600,7 @@ public:
             TakeNotes(item);
             item.R.translate(X, dy);
             Cur().Items.push_back(item);
+            Inked = Inked || !PuttingBlank;
         }
 
         void Paragraph(const TWPParagraph &p, const TWPParagraph *prev, const TWPParagraph *next, double width,
@@ -603,7 +609,13 @@ public:
             const TWPParProps pp = Sane(p.Props, width);
             bool hardBreak = std::exchange(FreshSection, false); // a section's page keeps the space
             if (Paginated() && (pp.Flags & paprPageBreakBefore) && !Cur().Items.empty()) {
-                NewPage();
+                // empty lines that ran over onto a page do not make it a page of its own
+                if (Flowed && !Inked && PageNotes.empty() && Bands.empty() && Col == 0) {
+                    Cur().Items.clear();
+                    Y = ColTop = ColBottom = Top;
+                } else {
+                    NewPage();
+                }
                 hardBreak = true;
             } else if (Paginated() && (pp.Flags & paprColumnBreakBefore) && !AtTop()) {
                 Break();
@@ -617,6 +629,7 @@ public:
             }
             std::vector<TBox> boxes = L.ParagraphBoxes(p, width, fields);
             L.Around = nullptr;
+            const bool blank = !floats && p.Text.find_first_not_of(" \t\xA0") == std::string::npos;
             double total = 0;
             for (const TBox &b : boxes)
                 total += b.Height;
@@ -709,7 +722,9 @@ public:
                     Break();
                     fragTop = Y;
                 }
+                PuttingBlank = blank;
                 Put(b.Item, Y);
+                PuttingBlank = false;
                 Y += b.Height;
             }
             decorate(fragTop, Y, firstFrag, true);

@@ -97,7 +97,7 @@ namespace {
 
 class BankAppraisalFlowTest : public banktest::MainWindowTest {
 public:
-    BankAppraisalFlowTest() : MainWindowTest({.ShippedLexicon = true, .MarketFrames = true})
+    BankAppraisalFlowTest() : MainWindowTest({.ShippedLexicon = true})
     {
         SetBQExpertOptionsProc(&spzappraisals::Expert);
         SPZVersionText.Set(+[] { return TQXString("1.11.40"); });

@@ -117,7 +117,6 @@ inline QWidget *ShowSideBarPage(TFPosudekBar *window, const char *caption)
 
 struct TBankProgram {
     bool ShippedLexicon = false;  // the register the program's build made of the shipped data
-    bool MarketFrames = false;    // the comparative method's frames
 };
 
 // What the program's start gives every bank suite. Message boxes are recorded as
@@ -140,9 +139,9 @@ protected:
         std::filesystem::copy(std::filesystem::path(VALMERO_TEST_DATA_DIR) / "decree",
                               FFolders.Root / "program" / "decree");
         RegisterValmero();
+        // as the program registers them: a comparison gets its default coefficients from here
         RegisterCostFrames();
-        if (program.MarketFrames)
-            RegisterMarketFrames();
+        RegisterMarketFrames();
         RegisterBankWindows();
         if (program.ShippedLexicon)
             TQXReview::LexiconFactory.Set([] {

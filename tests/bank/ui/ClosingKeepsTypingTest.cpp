@@ -72,7 +72,7 @@ const char *Name(TCloseWay way)
 
 class ClosingKeepsTypingTest : public banktest::MainWindowTest {
 protected:
-    ClosingKeepsTypingTest() : MainWindowTest({.MarketFrames = true})
+    ClosingKeepsTypingTest() : MainWindowTest()
     {
         GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", true);
         OpenMainWindow();

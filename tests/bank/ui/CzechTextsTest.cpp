@@ -30,7 +30,7 @@ namespace {
 
 class CzechTextsTest : public banktest::BankWindowTest {
 protected:
-    CzechTextsTest() : BankWindowTest({.MarketFrames = true}) {}
+    CzechTextsTest() = default;
 
     void Check(const std::string &utf8, const std::string &where)
     {

@@ -70,7 +70,7 @@ private:
 
 class EditShortcutsOnPagesTest : public banktest::MainWindowTest {
 public:
-    EditShortcutsOnPagesTest() : MainWindowTest({.MarketFrames = true})
+    EditShortcutsOnPagesTest() : MainWindowTest()
     {
         OpenMainWindow();
         GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);

@@ -345,7 +345,7 @@ void Development(TQXReview &review)
 
 class OutputsWhateverPagesShownTest : public banktest::MainWindowTest {
 public:
-    OutputsWhateverPagesShownTest() : MainWindowTest({.ShippedLexicon = true, .MarketFrames = true})
+    OutputsWhateverPagesShownTest() : MainWindowTest({.ShippedLexicon = true})
     {
         SetBQExpertOptionsProc(&spzappraisals::Expert);
         SPZVersionText.Set(+[] { return TQXString("1.11.40"); });

@@ -1096,3 +1096,43 @@ TEST(WPPageRendererTest, HeadingKeptWithWhatItHeads)
         EXPECT_EQ(headingPages, (std::set<int>{1, 2})) << "the range does not move the heading over the foot";
     }
 }
+
+// Empty paragraphs a template leaves behind a section may run over the page's foot; the break
+// before the next chapter then starts that chapter on the page they ran onto, not after a page
+// that holds nothing. A page the author asked for with two breaks stays.
+TEST(WPPageRendererTest, EmptyLinesRunOverMakeNoPageOfTheirOwn)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    testsupport::TempDir dir;
+    const std::string pdf = dir / "blank.pdf";
+    const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}}\\f0\\fs24 ";
+    std::set<int> chapterPages;
+    for (int before = 44; before <= 50; ++before) {
+        std::string rtf = head;
+        for (int i = 0; i < before; ++i)
+            rtf += "\\pard Odstavec\\par";
+        rtf += "\\pard\\sa120 \\par\\pard\\fs2 \\par\\pard \\par\\pard\\page\\fs24 Kapitola\\par}";
+        TWPDocument doc;
+        ReadRtf(rtf, doc);
+        const int pages = WPWritePdf(doc, pdf);
+        const int chapter = PageOfWord(pdf, "Kapitola");
+        chapterPages.insert(chapter);
+        EXPECT_EQ(chapter, 2) << before << " paragraphs before";
+        EXPECT_EQ(pages, 2) << before << " paragraphs before";
+    }
+    EXPECT_EQ(chapterPages, std::set<int>{2});
+    // the range ends where the paragraphs alone fill page 1, so the empty lines run over within it
+    {
+        std::string rtf = head;
+        for (int i = 0; i < 51; ++i)
+            rtf += "\\pard Odstavec\\par";
+        TWPDocument doc;
+        ReadRtf(rtf, doc);
+        ASSERT_EQ(WPWritePdf(doc, pdf), 2) << "the paragraphs no longer fill a page";
+    }
+    TWPDocument asked;
+    ReadRtf(head + "\\pard Uvod\\par\\pard\\page \\par\\pard\\page Kapitola\\par}", asked);
+    EXPECT_EQ(WPWritePdf(asked, pdf), 3);
+    EXPECT_EQ(PageOfWord(pdf, "Kapitola"), 3);
+}
