@@ -33,6 +33,12 @@ void SetThuCataloguesFound(bool rts, bool urs);
 // its lists whether or not the cost page was shown.
 using TThuInputsProc = void (*)(TQXMethod *method);
 void SetThuInputsProc(TThuInputsProc proc);
+// Brings the cost figures of an apartment building's units ("RC", "VHB", "VHS") in line with
+// their areas before the building is valued, whichever page changed an area (the formulas
+// belong to the cost editors, which install it). completionShown: the valuation mode counts
+// a unit's completion.
+using TThuUnitValuesProc = void (*)(TQXDataObject &overview, bool completionShown);
+void SetThuUnitValuesProc(TThuUnitValuesProc proc);
 
 void InitVecnaVybaveniItem(TQXDataObject *data);
 void InitVecnaOstatni(TQXDataObject *data);
