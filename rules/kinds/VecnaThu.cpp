@@ -602,30 +602,17 @@ TQXMMethod *GetVecnaMethod()
     return method;
 }
 
-namespace {
-
-// The units of an apartment building valued on the document's overview of the state the
-// method values, at every computation: their cost figures follow their areas whichever page
-// changed them, and the per-unit branch below sums figures of this edit, not of the last one.
-void ValueUnitCosts(TQXMethod *method)
+void ValueUnitCosts(TQXReview &review, bool future)
 {
-    TQXReview *review = method->Review;
-    if (!*UnitValuesProc() || review == nullptr)
+    const uint32_t t = review.Data.GetWord("Typ nemovitosti");
+    const TQXReviewInterfaceItem *entry = review.FindInterfaceItem(future ? 16 : 15);
+    if (!*UnitValuesProc() || entry == nullptr || !(t == 6 || t == 106 || t == 7 || t == 107))
         return;
-    TQXDataObject &in = method->Data;
-    const bool fullFuture = in.TestData("Is FullFuture") == QX_BOOL && in.GetBool("Is FullFuture");
-    const TQXReviewInterfaceItem *entry = review->FindInterfaceItem(fullFuture ? 16 : 15);
-    const uint32_t t = DocumentNumber(method, "Typ nemovitosti");
-    if (entry == nullptr || !(t == 6 || t == 106 || t == 7 || t == 107))
-        return;
-    const bool future = method->Object ? IsFutureStateMethod(method) : in.GetBool("IsFuture");
-    // read from the document, not through the link: the valuation pass then knows the method
-    // depends on it and values it again after an edit of the overview
-    if (TQXDataObject *overview = review->Data.GetDataObject(future ? "Přehled jednotek BS"_cz : "Přehled jednotek"_cz))
+    // read from the document, not through a method's link: the valuation pass then knows the
+    // method depends on it and values it again after an edit of the overview
+    if (TQXDataObject *overview = review.Data.GetDataObject(future ? "Přehled jednotek BS"_cz : "Přehled jednotek"_cz))
         UnitValuesProc()(*overview, entry->Param2 == 1 || entry->Param2 == 2);
 }
-
-}  // namespace
 
 void AttachUnitOverview(TQXMethod *method)
 {
@@ -651,7 +638,8 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     TakeDocumentInputs(method);
     if (gInputsProc)
         gInputsProc(method);
-    ValueUnitCosts(method);
+    if (method->Review)
+        ValueUnitCosts(*method->Review, method->Object ? IsFutureStateMethod(method) : method->Data.GetBool("IsFuture"));
     TQXDataObject &in = method->Data;
     const uint32_t t = DocumentNumber(method, "Typ nemovitosti");
     const uint32_t ts = DocumentNumber(method, "Typ stavby");

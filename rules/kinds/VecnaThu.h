@@ -13,6 +13,7 @@
 class TQXConsistList;
 class TQXDataObject;
 class TQXMethod;
+class TQXReview;
 class TQXMMethod;
 class TQXMVariant;
 struct TQuickValues;
@@ -39,6 +40,10 @@ void SetThuInputsProc(TThuInputsProc proc);
 // a unit's completion.
 using TThuUnitValuesProc = void (*)(TQXDataObject &overview, bool completionShown);
 void SetThuUnitValuesProc(TThuUnitValuesProc proc);
+// The units of the document's overview of the state (an apartment building's): their cost
+// figures as they are at this edit. The building's cost and the units' income call it before
+// they read them, in whichever order the document values its objects.
+void ValueUnitCosts(TQXReview &review, bool future);
 
 void InitVecnaVybaveniItem(TQXDataObject *data);
 void InitVecnaOstatni(TQXDataObject *data);

@@ -332,6 +332,19 @@ template <uint32_t Basis> void ApartmentBuildingByUnitCosts(TQXReview &review)
     RecomputeUnit(*flat, TUnitEdit::UnitPrice, false, false);
 }
 
+// The same with the flat priced on the cost page at 30 000 Kč/m² and its type costing 1 % of the
+// reproduction cost a year: its 67,5 m² give 2 025 000 Kč, costs of 20 250 Kč.
+void ApartmentBuildingByUnitsAtCost(TQXReview &review)
+{
+    ApartmentBuildingByUnits(review);
+    TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+    dynamic_cast<TQXDataObject *>(overview.GetList("Typy bytu")->GetItem(0))->SetDouble("Naklady P", 1);
+    auto *flat = dynamic_cast<TQXDataObject *>(overview.GetList("Byty")->GetItem(0));
+    flat->SetDouble("JRC", 30000);
+    flat->SetDouble("Opotrebeni", 20);
+    RecomputeUnit(*flat, TUnitEdit::UnitPrice, false, false);
+}
+
 // A value typed into the cell of the column's role on the sheet's first row, and the cell left.
 void TypeIntoFirstRow(TQXSheet &sheet, const char *role, const char *typed)
 {
@@ -688,6 +701,10 @@ TEST_F(OutputsWhateverPagesShownTest, AFigureFollowsAnInputChangedOnAnotherPage)
         // the flat's income value: 83,75 m² × 2 258,82 × 0,95 − 8 375 = 171 342 Kč at 5 %
         {"unit income after its area", 106, &ApartmentBuildingByUnits, &EnlargeTheFirstFlat, "Vynosova SS", "Vynos",
          "fd_ss_vynhod", 3426840},
+        // 87,5 m² at 30 000 Kč: 2 625 000 Kč, 1 % of it and 8 375: costs of 34 625 Kč;
+        // 189 176 × 0,95 − 34 625 = 145 092 Kč at 5 %
+        {"unit income after its area, its costs by its reproduction cost", 106, &ApartmentBuildingByUnitsAtCost,
+         &EnlargeTheFirstFlat, "Vynosova SS", "Vynos", "fd_ss_vynhod", 2901840},
         // the flat's 87,5 m² at 30 000 Kč, worn 20 %: 2 100 000 Kč; with the other units' 18 630 000
         {"building of its units after a unit's area", 106, &ApartmentBuildingByUnitCosts<1>, &EnlargeTheFirstFlat,
          "Vecna celkem SS", "VH celk.", "fd_ss_vechod", 20730000},
