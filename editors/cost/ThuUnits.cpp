@@ -137,9 +137,9 @@ void UnitCostsFollowAreas(TQXDataObject &overview, bool completionShown)
             // an area taken away keeps the figures until one is typed again
             if (!HasValue(area))
                 return;
-            // the first valuation after the document is read takes the figures as they were kept
-            // a unit the cost page never priced reads its unit price as 0: its figures, typed or
-            // taken from elsewhere, are not the price of its area
+            // no basis yet: the first valuation after the document is read keeps the figures as
+            // stored. A unit the cost page never priced (unit price 0) keeps its figures, typed
+            // or taken from elsewhere.
             if (!HasValue(basis) || R2(basis) == R2(area) || !(unit.GetDouble("JRC") > 0)) {
                 unit.SetDouble(kAreaBasis, area);
                 return;

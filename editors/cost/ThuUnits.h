@@ -15,10 +15,11 @@ enum class TUnitEdit : uint8_t { UnitPrice, Wear, Completion };
 // completionShown: the unit's completion counts (valuation modes 1 and 2), else 100 %.
 void RecomputeUnit(TQXDataObject &unit, TUnitEdit edit, bool garage, bool completionShown);
 
-// Before every computation of the bank cost method (installed by InstallUnitCostValues): a
-// unit whose area is no longer the one its "RC" was worked out from is valued again as after an
-// edit of its unit price. Other units keep what the cost page or "Přepočítat" gave them, a
-// typed value included; a unit without a unit price (none or 0) is not valued.
+// Before the bank cost method and the units' income are computed (installed by
+// InstallUnitCostValues): a unit whose area is no longer the one its "RC" was worked out from
+// is valued again as after an edit of its unit price. Other units keep what the cost page or
+// "Přepočítat" gave them, a typed value included; a unit without a unit price (none or 0) is
+// not valued.
 void UnitCostsFollowAreas(TQXDataObject &overview, bool completionShown);
 void InstallUnitCostValues();
 
