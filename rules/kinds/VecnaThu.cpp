@@ -639,7 +639,8 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     if (gInputsProc)
         gInputsProc(method);
     if (method->Review)
-        ValueUnitCosts(*method->Review, method->Object ? IsFutureStateMethod(method) : method->Data.GetBool("IsFuture"));
+        ValueUnitCosts(*method->Review,
+                       method->Object ? IsFutureStateMethod(method) : method->Data.GetBool("IsFuture"));
     TQXDataObject &in = method->Data;
     const uint32_t t = DocumentNumber(method, "Typ nemovitosti");
     const uint32_t ts = DocumentNumber(method, "Typ stavby");
