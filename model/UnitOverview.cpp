@@ -28,7 +28,9 @@ DataItem UnitItems[] = {
     Described(Stored("OCSDPH", QX_DOUBLE), "Obvyklá cena současná bez DPH"_cz),
     Described(Stored("OCBDPH", QX_DOUBLE), "Obvyklá cena budoucí bez DPH"_cz), Stored("GarazBytu", QX_STRING),
     Stored("GObjekt", QX_STRING), Stored("GCislo", QX_STRING), Stored("GPodlazi", QX_INT8), Stored("GOC", QX_DOUBLE),
-    Stored("COC", QX_DOUBLE), Stored("COCDPH", QX_DOUBLE), {},
+    Stored("COC", QX_DOUBLE), Stored("COCDPH", QX_DOUBLE),
+    // the area "RC" was last worked out from; not known before the document's first valuation
+    Temp("Plocha RC", QX_DOUBLE), {},
 };
 
 DataItem SaleItems[] = {
@@ -49,6 +51,7 @@ void InitUnit(TQXDataObject *o)
     o->SetWord("Orientace", 0xFFFE);
     o->SetDouble("Koef vybaveni", 1.0);
     o->SetBool("VZ", true);
+    o->SetDouble("Plocha RC", NAN);
 }
 
 void InitSale(TQXDataObject *o)

@@ -7,6 +7,9 @@
 #include "QXRound.h"
 #include "Round.h"
 #include "RulesSupport.h"
+#include "VecnaThu.h"
+
+#include <string_view>
 
 namespace {
 
@@ -18,6 +21,13 @@ double R0(double x)
 double R2(double x)
 {
     return RoundToHundredths(x);
+}
+
+constexpr const char *kAreaBasis = "Plocha RC";
+
+const char *AreaItem(bool garage)
+{
+    return garage ? "Plocha" : "Upravena plocha";
 }
 
 double Completion(TQXDataObject &unit, bool completionShown)
@@ -49,7 +59,8 @@ void RecomputeUnit(TQXDataObject &unit, TUnitEdit edit, bool garage, bool comple
     const double c = Completion(unit, completionShown);
     switch (edit) {
     case TUnitEdit::UnitPrice: {
-        const double area = unit.GetDouble(garage ? "Plocha" : "Upravena plocha");
+        const double area = unit.GetDouble(AreaItem(garage));
+        unit.SetDouble(kAreaBasis, area);
         unit.SetDouble("RC", R0(R2(area) * R0(unit.GetDouble("JRC"))));
         unit.SetDouble("VHB", R0((100.0 - R2(unit.GetDouble("Opotrebeni"))) * unit.GetDouble("RC") * 0.01));
         unit.SetDouble("VHS", R0(unit.GetDouble("VHB") * c * 0.01));
@@ -99,6 +110,7 @@ double SpreadOverUnits(TQXDataObject &overview, TQXDataObject &method, const TUn
             if (!HasValue(a))
                 return;
             unit.SetDouble("JRC", price);
+            unit.SetDouble(kAreaBasis, a);
             unit.SetDouble("RC", R0(a * price));
             Finish(unit, wear, completion);
         });
@@ -107,9 +119,37 @@ double SpreadOverUnits(TQXDataObject &overview, TQXDataObject &method, const TUn
         const double a = unit.GetDouble("Plocha");
         if (!HasValue(a))
             return;
+        unit.SetDouble(kAreaBasis, a);
         unit.SetDouble("RC", R0(price * a * k));
         unit.SetDouble("JRC", R0(price * k));
         Finish(unit, wear, completion);
     });
     return price;
+}
+
+void UnitCostsFollowAreas(TQXDataObject &overview, bool completionShown)
+{
+    for (const char *list : {"Byty", "Nebyty", "Garaze"}) {
+        const bool garage = list == std::string_view("Garaze");
+        ForEach(overview, list, [&](TQXDataObject &unit) {
+            const double area = unit.GetDouble(AreaItem(garage));
+            const double basis = unit.GetDouble(kAreaBasis);
+            // an area taken away keeps the figures until one is typed again
+            if (!HasValue(area))
+                return;
+            // no basis yet: the first valuation after the document is read keeps the figures as
+            // stored. A unit the cost page never priced (unit price 0) keeps its figures, typed
+            // or taken from elsewhere.
+            if (!HasValue(basis) || R2(basis) == R2(area) || !(unit.GetDouble("JRC") > 0)) {
+                unit.SetDouble(kAreaBasis, area);
+                return;
+            }
+            RecomputeUnit(unit, TUnitEdit::UnitPrice, garage, completionShown);
+        });
+    }
+}
+
+void InstallUnitCostValues()
+{
+    SetThuUnitValuesProc(&UnitCostsFollowAreas);
 }

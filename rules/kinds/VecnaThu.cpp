@@ -13,6 +13,7 @@
 #include "QXException.h"
 #include "QXExpression.h"
 #include "QXFormat.h"
+#include "QXHooks.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
@@ -475,11 +476,22 @@ void SetThuCataloguesFound(bool rts, bool urs)
 
 namespace {
 TThuInputsProc gInputsProc = nullptr;
+
+TQXSeam<TThuUnitValuesProc> &UnitValuesProc()
+{
+    static TQXSeam<TThuUnitValuesProc> proc;
+    return proc;
+}
 }  // namespace
 
 void SetThuInputsProc(TThuInputsProc proc)
 {
     gInputsProc = proc;
+}
+
+void SetThuUnitValuesProc(TThuUnitValuesProc proc)
+{
+    UnitValuesProc().Set(proc);
 }
 
 void InitVecnaVybaveniItem(TQXDataObject *data)
@@ -590,6 +602,18 @@ TQXMMethod *GetVecnaMethod()
     return method;
 }
 
+void ValueUnitCosts(TQXReview &review, bool future)
+{
+    const uint32_t t = review.Data.GetWord("Typ nemovitosti");
+    const TQXReviewInterfaceItem *entry = review.FindInterfaceItem(future ? 16 : 15);
+    if (!*UnitValuesProc() || entry == nullptr || !(t == 6 || t == 106 || t == 7 || t == 107))
+        return;
+    // read from the document, not through a method's link: the valuation pass then knows the
+    // method depends on it and values it again after an edit of the overview
+    if (TQXDataObject *overview = review.Data.GetDataObject(future ? "Přehled jednotek BS"_cz : "Přehled jednotek"_cz))
+        UnitValuesProc()(*overview, entry->Param2 == 1 || entry->Param2 == 2);
+}
+
 void AttachUnitOverview(TQXMethod *method)
 {
     TQXDataObject &in = method->Data;
@@ -614,6 +638,9 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
     TakeDocumentInputs(method);
     if (gInputsProc)
         gInputsProc(method);
+    if (method->Review)
+        ValueUnitCosts(*method->Review,
+                       method->Object ? IsFutureStateMethod(method) : method->Data.GetBool("IsFuture"));
     TQXDataObject &in = method->Data;
     const uint32_t t = DocumentNumber(method, "Typ nemovitosti");
     const uint32_t ts = DocumentNumber(method, "Typ stavby");

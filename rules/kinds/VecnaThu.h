@@ -13,6 +13,7 @@
 class TQXConsistList;
 class TQXDataObject;
 class TQXMethod;
+class TQXReview;
 class TQXMMethod;
 class TQXMVariant;
 struct TQuickValues;
@@ -33,6 +34,16 @@ void SetThuCataloguesFound(bool rts, bool urs);
 // its lists whether or not the cost page was shown.
 using TThuInputsProc = void (*)(TQXMethod *method);
 void SetThuInputsProc(TThuInputsProc proc);
+// Brings the cost figures of an apartment building's units ("RC", "VHB", "VHS") in line with
+// their areas before the building is valued, whichever page changed an area (the formulas
+// belong to the cost editors, which install it). completionShown: the valuation mode counts
+// a unit's completion.
+using TThuUnitValuesProc = void (*)(TQXDataObject &overview, bool completionShown);
+void SetThuUnitValuesProc(TThuUnitValuesProc proc);
+// The units of the document's overview of the state (an apartment building's): their cost
+// figures as they are at this edit. The building's cost and the units' income call it before
+// they read them, in whichever order the document values its objects.
+void ValueUnitCosts(TQXReview &review, bool future);
 
 void InitVecnaVybaveniItem(TQXDataObject *data);
 void InitVecnaOstatni(TQXDataObject *data);

@@ -328,6 +328,8 @@ void ValueUnits(TQXMethod *method, bool future)
             return;
         // the frame edits the overview through the method's link, which the file does not keep
         AttachUnitOverview(method);
+        // their costs take the units' reproduction cost
+        ValueUnitCosts(*review, future);
         // read from the document, not through the link: the valuation pass then knows the
         // method depends on it and values it again after an edit of the overview
         overview = review->Data.GetDataObject(future ? "Přehled jednotek BS"_cz : link);

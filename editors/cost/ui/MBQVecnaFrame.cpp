@@ -1278,6 +1278,7 @@ TQXComponent *CreateBQVecnaFrame(TQXMethod *method, TQXComponent *owner)
 void RegisterThuCostFrame()
 {
     InstallThuInputsSync();
+    InstallUnitCostValues();
     // the method is made on first use: the variant may not exist yet
     for (TQXMVariant *variant : GetVecnaMethod()->Variants)
         if (variant && variant->Id == TQXString("Vecna THU"))

@@ -11,6 +11,8 @@
 #include "FloorSheets.h"
 #include "Ki.h"
 #include "MBQPrehledJednotek.h"
+#include "MBQRekapitulace.h"
+#include "MBQVecnaFrame.h"
 #include "MObjekt.h"
 #include "MOceneniFrames.h"
 #include "MPosudek.h"
@@ -34,6 +36,7 @@
 #include "QXRichTextStore.h"
 #include "QXSheet.h"
 #include "SheetColumns.h"
+#include "ThuUnits.h"
 #include "UnitOverviewEdit.h"
 #include "BankData.h"
 #include "SpzWorkData.h"
@@ -301,6 +304,45 @@ void ApartmentBuildingByUnits(TQXReview &review)
     for (const char *list : {"Nebyty", "Garaze"})
         for (uint16_t i = 0; i < overview.GetList(list)->GetSize(); ++i)
             dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i))->SetBool("Present", false);
+}
+
+// An apartment building whose cost the cost page spread over its units ("Typ_vypoctuBD" 1: the
+// building is the sum of its units, 0: by its volume), and its first flat priced there at
+// 30 000 Kč/m² with 20 % wear: 67,5 m² (60 m² and its cellar of 7,5 m²) give 2 025 000 Kč and,
+// worn, 1 620 000 Kč. The other units keep the values the fixture gives them, the cost page never
+// having priced them.
+template <uint32_t Basis> void ApartmentBuildingByUnitCosts(TQXReview &review)
+{
+    spzappraisals::ApartmentBuilding(review);
+    TQXDataObject &in = GetFirstMethodOfSectionGroup(&review, "SG_OBJEKTY")->Data;
+    PriceTheBuilding(in);
+    in.SetDword("Typ_vypoctuBD", Basis);
+    // the objects the section pages would otherwise add as they open
+    bankhouses::AddObject(review, "SG_POZEMKY", false, "Pozemky")->GetMethod(0)->Used = true;
+    bankhouses::AddObject(review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0)->Used = true;
+    TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+    auto *flat = dynamic_cast<TQXDataObject *>(overview.GetList("Byty")->GetItem(0));
+    flat->SetDouble("Plocha", 60);
+    flat->SetDouble("Plocha sklep", 7.5);
+    flat->SetDouble("Plocha balkon", 0);
+    RecomputeBQUnitAreas(*flat);
+    flat->SetDouble("JRC", 30000);
+    flat->SetDouble("Opotrebeni", 20);
+    flat->SetDouble("Rozestavenost", 100);
+    RecomputeUnit(*flat, TUnitEdit::UnitPrice, false, false);
+}
+
+// The same with the flat priced on the cost page at 30 000 Kč/m² and its type costing 1 % of the
+// reproduction cost a year: its 67,5 m² give 2 025 000 Kč, costs of 20 250 Kč.
+void ApartmentBuildingByUnitsAtCost(TQXReview &review)
+{
+    ApartmentBuildingByUnits(review);
+    TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+    dynamic_cast<TQXDataObject *>(overview.GetList("Typy bytu")->GetItem(0))->SetDouble("Naklady P", 1);
+    auto *flat = dynamic_cast<TQXDataObject *>(overview.GetList("Byty")->GetItem(0));
+    flat->SetDouble("JRC", 30000);
+    flat->SetDouble("Opotrebeni", 20);
+    RecomputeUnit(*flat, TUnitEdit::UnitPrice, false, false);
 }
 
 // A value typed into the cell of the column's role on the sheet's first row, and the cell left.
@@ -659,6 +701,13 @@ TEST_F(OutputsWhateverPagesShownTest, AFigureFollowsAnInputChangedOnAnotherPage)
         // the flat's income value: 83,75 m² × 2 258,82 × 0,95 − 8 375 = 171 342 Kč at 5 %
         {"unit income after its area", 106, &ApartmentBuildingByUnits, &EnlargeTheFirstFlat, "Vynosova SS", "Vynos",
          "fd_ss_vynhod", 3426840},
+        // 87,5 m² at 30 000 Kč: 2 625 000 Kč, 1 % of it and 8 375: costs of 34 625 Kč;
+        // 189 176 × 0,95 − 34 625 = 145 092 Kč at 5 %
+        {"unit income after its area, its costs by its reproduction cost", 106, &ApartmentBuildingByUnitsAtCost,
+         &EnlargeTheFirstFlat, "Vynosova SS", "Vynos", "fd_ss_vynhod", 2901840},
+        // the flat's 87,5 m² at 30 000 Kč, worn 20 %: 2 100 000 Kč; with the other units' 18 630 000
+        {"building of its units after a unit's area", 106, &ApartmentBuildingByUnitCosts<1>, &EnlargeTheFirstFlat,
+         "Vecna celkem SS", "VH celk.", "fd_ss_vechod", 20730000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -673,6 +722,64 @@ TEST_F(OutputsWhateverPagesShownTest, AFigureFollowsAnInputChangedOnAnotherPage)
         EXPECT_NE(panels.find(std::string(c.Panel) + " = " + Crowns(c.Figure) + " Kč"), std::string::npos) << panels;
         ASSERT_FALSE(out.Spz.empty()) << out.Refusal;
         EXPECT_EQ(SpzRecord(out.Spz, c.SpzTag), std::to_string(std::llround(c.Figure)));
+    }
+}
+
+// A unit's cost figures follow its area typed on "Přehled jednotek" with the cost page never
+// shown: in the document, in the recapitulation's cost column, in the SPZ file's unit list and
+// in the unit's own SPZ file; the cost page shown afterwards changes none of them.
+TEST_F(OutputsWhateverPagesShownTest, AUnitsCostFollowsItsAreaTypedOnTheOverview)
+{
+    const struct {
+        const char *Name;
+        void (*Fill)(TQXReview &);
+    } cases[] = {
+        {"building of its units", &ApartmentBuildingByUnitCosts<1>},
+        {"building by its volume", &ApartmentBuildingByUnitCosts<0>},
+    };
+    // 87,5 m² at 30 000 Kč: 2 625 000 Kč, worn 20 %: 2 100 000 Kč
+    const double rc = 2625000, vhb = 2100000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TQXDataObject *flat = nullptr;
+        std::string recapCell, panels, building;
+        const TOutputs out = Outputs(106, c.Fill, false, "unitcost", [&](TFPosudekBar &posudek) {
+            TQXDataObject &d = posudek.Review()->Data;
+            flat = dynamic_cast<TQXDataObject *>(d.GetDataObject("Přehled jednotek"_cz)->GetList("Byty")->GetItem(0));
+            ASSERT_EQ(flat->GetDouble("RC"), 2025000);
+            EnlargeTheFirstFlat(posudek);
+            EXPECT_EQ(flat->GetDouble("RC"), rc);
+            EXPECT_EQ(flat->GetDouble("VHB"), vhb);
+            EXPECT_EQ(flat->GetDouble("VHS"), vhb);
+            auto *recap = dynamic_cast<TFBQRekapitulace *>(banktest::ShowSideBarPage(&posudek, "Rekapitulace"));
+            ASSERT_TRUE(recap);
+            TQXSheet *sheet = recap->UnitSheets[0];
+            TQXSheetModel &model = sheet->Model();
+            int32_t column = 0;
+            while (column < model.ColCnt() && QXToUtf8(sheet->Columns()[column]->Reference) != "VHS")
+                ++column;
+            ASSERT_LT(column, model.ColCnt());
+            model.ComputeCellText(0, column, glmView);
+            recapCell = QXToUtf8(model.GetLine(0)->Cell(column, model.ColCnt())->Text);
+            panels = apptest::StatusPanelTexts(*Window);
+            auto *cost = dynamic_cast<TFVecnaTrh *>(banktest::ShowSideBarPage(&posudek, "Věcná hodnota"));
+            ASSERT_TRUE(cost);
+            auto *frame = dynamic_cast<TFBQVecnaFrame *>(cost->MethodFrame());
+            ASSERT_TRUE(frame);
+            frame->QXPageControl1->setCurrentWidget(frame->UnitsPage);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(apptest::StatusPanelTexts(*Window), panels);
+        });
+        ASSERT_TRUE(flat);
+        EXPECT_EQ(flat->GetDouble("RC"), rc);
+        EXPECT_EQ(flat->GetDouble("VHS"), vhb);
+        std::erase_if(recapCell, [](char ch) { return ch == ' ' || ch == '\xa0' || ch == '\xc2'; });
+        EXPECT_EQ(recapCell.substr(0, 7), "2100000") << recapCell;
+        ASSERT_FALSE(out.Spz.empty()) << out.Refusal;
+        EXPECT_EQ(SpzRecord(out.Spz, "pr_bj_cena1"), "2100000");
+        const std::string unitFile = Docs() + "unitcost/ZP_077@2026_123_2026_BJ&1234_1.spz";
+        ASSERT_TRUE(fs::exists(unitFile));
+        EXPECT_EQ(SpzRecord(testsupport::ReadFileBytes(unitFile), "fd_ss_vechod"), "2100000");
     }
 }
 

@@ -617,3 +617,82 @@ TEST(ThuUnitsTest, SpreadWithoutAreasOrByFloorAreaPrice)
     EXPECT_EQ(bare->GetDouble("JRC"), 31000.0);
     EXPECT_EQ(bare->GetDouble("RC"), 0.0);
 }
+
+// A unit whose area changed elsewhere (the unit overview page, an import) is valued again at the
+// next computation as after an edit of its unit price; what the cost page and "Přepočítat" gave
+// a unit whose area stayed is kept, a typed value included.
+TEST(ThuUnitsTest, AreasChangedElsewhereRevalueTheirUnits)
+{
+    struct Case {
+        const char *what;
+        const char *list;
+        double areaAfter;  // NaN: taken away
+        bool completionShown;
+        bool readFromFile;  // the figures as a document keeps them, no valuation since
+        double rc, vhb, vhs;
+    };
+    // every unit: 18 m2 spread at 15 001 Kč/m2 (garages at half the area), wear 10 %, completion
+    // 40 %, then a "věcná hodnota SS" of 99 999 typed; the flat's and the office's unit price is
+    // 15 001, the garage's R0(7 500,5) = 7 501 against its RC of R0(15 001 × 9) = 135 009
+    const Case cases[] = {
+        {"flat, area kept", "Byty", 18.0, true, false, 270018, 243016, 99999},
+        // 20 × 15 001 = 300 020; 90 % of it 270 018; 40 % of that 108 007,2
+        {"flat, 20 m2", "Byty", 20.0, true, false, 300020, 270018, 108007},
+        {"flat, 20 m2, no completion column", "Byty", 20.0, false, false, 300020, 270018, 270018},
+        {"flat, area below the hundredth", "Byty", 18.004, true, false, 270018, 243016, 99999},
+        // R0(20,46 × 15 001) = 306 920
+        {"office, 20.456 m2", "Nebyty", 20.456, true, false, 306920, 276228, 110491},
+        // "Přepočítat"'s own rounding stands while the area does
+        {"garage, area kept", "Garaze", 18.0, true, false, 135009, 121508, 99999},
+        // 20 × 7 501 = 150 020
+        {"garage, 20 m2", "Garaze", 20.0, true, false, 150020, 135018, 54007},
+        {"flat, area taken away", "Byty", NaN, true, false, 270018, 243016, 99999},
+        {"flat read from a file", "Byty", 20.0, true, true, 270018, 243016, 99999},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto overview = NewOverview();
+        overview->SetDouble("Koef garaz", 0.5);
+        TQXDataObject *unit = Unit(*overview, c.list, 18.0);
+        auto method = NewThu(10);
+        method->SetDouble("Opotrebeni.Opotrebeni", 10.0);
+        method->SetDouble("Rozestavenost", 40.0);
+        const bool garage = std::string(c.list) == "Garaze";
+        SpreadOverUnits(*overview, *method, {18.0 * 15001.0 * (garage ? 0.5 : 1.0), true});
+        unit->SetDouble("VHS", 99999);
+        UnitCostsFollowAreas(*overview, c.completionShown);
+        unit->SetDouble(garage ? "Plocha" : "Upravena plocha", c.areaAfter);
+        if (c.readFromFile)
+            unit->SetDouble("Plocha RC", NaN);
+        UnitCostsFollowAreas(*overview, c.completionShown);
+        EXPECT_EQ(unit->GetDouble("RC"), c.rc);
+        EXPECT_EQ(unit->GetDouble("VHB"), c.vhb);
+        EXPECT_EQ(unit->GetDouble("VHS"), c.vhs);
+    }
+}
+
+// A unit the cost page never priced keeps its figures whatever its area; an area typed again
+// after it was taken away values the unit at its unit price.
+TEST(ThuUnitsTest, UnpricedUnitsStayAndAnAreaTypedAgainCounts)
+{
+    auto overview = NewOverview();
+    TQXDataObject *bare = Unit(*overview, "Byty", 50.0);
+    bare->SetDouble("RC", 1200);
+    bare->SetDouble("VHS", 1000);
+    TQXDataObject *flat = Unit(*overview, "Byty", 50.0);
+    flat->SetDouble("JRC", 10000);
+    flat->SetDouble("Opotrebeni", 0);
+    RecomputeUnit(*flat, TUnitEdit::UnitPrice, false, false);
+    ASSERT_EQ(flat->GetDouble("RC"), 500000);
+    UnitCostsFollowAreas(*overview, false);
+    bare->SetDouble("Upravena plocha", 60.0);
+    flat->SetDouble("Upravena plocha", NaN);
+    UnitCostsFollowAreas(*overview, false);
+    EXPECT_EQ(bare->GetDouble("RC"), 1200);
+    EXPECT_EQ(bare->GetDouble("VHS"), 1000);
+    EXPECT_EQ(flat->GetDouble("RC"), 500000);
+    flat->SetDouble("Upravena plocha", 61.0);
+    UnitCostsFollowAreas(*overview, false);
+    EXPECT_EQ(flat->GetDouble("RC"), 610000);
+    EXPECT_EQ(flat->GetDouble("VHS"), 610000);
+}
