@@ -158,6 +158,18 @@ void ShowInWorkArea(QWidget *window)
     FMainWindow->MdiArea()->setActiveSubWindow(sub);
 }
 
+void FollowMaximised(QMdiArea &area, QMdiSubWindow &activated)
+{
+    if (activated.isMaximized() || activated.isMinimized() || !dynamic_cast<TFMdiForm *>(activated.widget()))
+        return;
+    for (QMdiSubWindow *other : area.subWindowList())
+        if (other != &activated && other->isVisible() && other->isMaximized() &&
+            dynamic_cast<TFMdiForm *>(other->widget())) {
+            activated.showMaximized();
+            return;
+        }
+}
+
 // ---- TFMdiForm ------------------------------------------------------------------------------
 
 TFMdiForm::TFMdiForm(QWidget *parent) : TQXForm(parent)
