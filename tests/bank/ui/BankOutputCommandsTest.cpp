@@ -6,6 +6,9 @@
 #include "BankWindowFixture.h"
 #include "BankPackageCommand.h"
 #include "TestSigner.h"
+#include "BankHouses.h"
+#include "Round.h"
+#include "Valuation.h"
 #include "SpzAppraisals.h"
 #include "SpzExport.h"
 #include "SpzWriter.h"
@@ -244,6 +247,47 @@ TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
         EXPECT_NE(text.find(std::string("činí ") + c.usualPrice), std::string::npos) << text;
         if (const char *folder = std::getenv("VALMERO_SCREENSHOTS"))
             fs::copy_file(pdf, fs::path(folder) / (std::string(c.name) + ".pdf"), fs::copy_options::overwrite_existing);
+        fs::remove(pdf);
+    }
+}
+
+// A farmland file saved before the import stopped making a land valuation for farmland still
+// holds one, with the sheet's building parcel: the farmland report leaves it out, a house's
+// report prints it, and the document keeps it either way.
+TEST_F(BankOutputCommandsTest, FarmlandReportPrintsWhatItValues)
+{
+    for (const uint16_t type : {99, 100}) {
+        SCOPED_TRACE(type);
+        apptest::CloseDocumentWindows(*Window);
+        auto review = spzappraisals::Appraisal(Docs(), type, 0);
+        if (type == 100)
+            spzappraisals::FamilyHouse(*review);
+        Complete(*review);
+        TQXObject *land = bankhouses::AddObject(*review, "SG_POZEMKY", false, "");
+        TQXDataObject *parcel = Row(land->GetMethod(0)->Data, "Pozemky");
+        parcel->SetDword("CislovaniCode", 0);
+        parcel->SetString("Parcelní číslo.Kmen"_cz, "845");
+        ASSERT_TRUE(Open(*review));
+        const std::string pdf = Docs() + "ZP_077@2026_123_2026.pdf";
+        fs::remove(pdf);
+        apptest::PlatformNotices notices;
+        notices.Start();
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        notices.Stop();
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string text = PdfText(pdf);
+        EXPECT_EQ(text.find("Ocenění pozemků") != std::string::npos, type == 100) << text;
+        if (type == 99)
+            EXPECT_EQ(text.find("st. 845"), std::string::npos) << text;
+        auto *opened = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+        ASSERT_TRUE(opened);
+        TQXObject *kept = nullptr;
+        for (uint16_t i = 0; i < opened->GetObjectCount(); ++i)
+            if (TQXObject *o = opened->GetObject(i); o && o->Section && o->Section->GroupCode == "SG_POZEMKY")
+                kept = o;
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->Data.GetBool("Is used"));
+        EXPECT_EQ(kept->GetMethod(0)->Data.GetList("Pozemky")->GetSize(), 1);
         fs::remove(pdf);
     }
 }
@@ -973,7 +1017,15 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
         ASSERT_GT(value, 0);
         EXPECT_NE(recapitulation.find(std::string(f.RecapRow) + " " + Figure(value, false) + " Kč"), std::string::npos)
             << recapitulation;
-        if (f.Method != land && f.Method != house) {
+        if (f.Method == income) {
+            // the section states the computed value with hellers, the bank's total its thousands
+            TQXObject *own = opened->Valuation ? opened->Valuation->FirstObjectOf("SG_VYNOSY") : nullptr;
+            ASSERT_TRUE(own);
+            const double computed = own->GetMethod(0)->Data.GetDouble("Cena");
+            EXPECT_DOUBLE_EQ(value, RoundToThousands(computed));
+            EXPECT_NE(value, computed);
+            EXPECT_NE(body.find(Figure(computed, true)), std::string::npos) << Figure(computed, true) << "\n" << body;
+        } else if (f.Method != land && f.Method != house) {
             // the section's own format: hellers or whole crowns, never another rounding
             EXPECT_TRUE(body.find(Figure(value, true)) != std::string::npos ||
                         body.find(Figure(value, false) + " Kč") != std::string::npos)
