@@ -530,6 +530,45 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
     EXPECT_GE(frame->height(), area().height() / 2);
 }
 
+// Every window "Okno" lists has its caption: an object without a name takes its section's, a
+// typed name takes over and an erased one gives the section's back.
+TEST_F(DocumentFlowTest, EveryWindowOfTheWindowMenuHasItsCaption)
+{
+    Program()->SetBool("Required name", false);
+    Window->NewBQ();
+    TFPosudek *posudek = ActivePosudek();
+    ASSERT_TRUE(posudek);
+    auto *object = new TQXObject;
+    object->Review = posudek->Review();
+    object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
+    posudek->Review()->Objects()->Insert(object);
+    TFObjekt *objekt = OpenObjectWindow(object, posudek);
+    ASSERT_TRUE(objekt);
+    const auto listed = [this] {
+        QMenu *menu = Window->Menu(QStringLiteral("Okno1"));
+        Q_EMIT menu->aboutToShow();
+        std::vector<std::string> captions;
+        const QList<QAction *> actions = menu->actions();
+        for (int i = 4; i < actions.size(); ++i)
+            if (!actions[i]->isSeparator())
+                captions.push_back(actions[i]->text().toStdString());
+        return captions;
+    };
+    EXPECT_EQ(objekt->windowTitle().toStdString(), "Objekty");
+    std::vector<std::string> captions = listed();
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[1], "Objekty");
+    for (const std::string &caption : captions)
+        EXPECT_FALSE(caption.empty());
+
+    const TQXString named = "Garáž"_cz, none;
+    objekt->Header().Name->SetData(&named, sopUser);
+    EXPECT_EQ(listed().at(1), "Garáž");
+    objekt->Header().Name->SetData(&none, sopUser);
+    EXPECT_EQ(objekt->windowTitle().toStdString(), "Objekty");
+    EXPECT_EQ(listed().at(1), "Objekty");
+}
+
 // A command that fails halfway leaves the appraisal as it was before it: after the Czech
 // message the document's stream form is the one from before the command, its page works on
 // the restored data and a window opened on a replaced object is gone.
