@@ -198,8 +198,10 @@ TEST_F(ComparableWindowsTest, TheAppraisalWindowStaysMaximisedWhileItsDialogsOpe
     EXPECT_FALSE(dialog->isMaximized());
     EXPECT_EQ(Main.MdiArea()->activeSubWindow(), dialog);
     EXPECT_TRUE(dialog->isVisible());
-    // the dialog stands above the appraisal window, at its own size
+    // the dialog stands above the appraisal window, at its own size and whole in sight
     EXPECT_LT(dialog->width(), appraisal->width());
+    EXPECT_TRUE(Main.MdiArea()->viewport()->rect().contains(dialog->geometry()))
+        << dialog->x() << "," << dialog->y() << " " << dialog->width() << " x " << dialog->height();
 
     // back and forth between the two, as the user clicks them
     for (QMdiSubWindow *chosen : {appraisal, dialog, appraisal, dialog}) {
