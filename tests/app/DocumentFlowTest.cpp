@@ -164,6 +164,16 @@ public:
     std::unique_ptr<TFMainWindow> Window;
 };
 
+// An unnamed object of the test methodology's buildings section, as a summary list adds it.
+TQXObject *AddBuildingObject(TQXReview &review)
+{
+    auto *object = new TQXObject;
+    object->Review = &review;
+    object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
+    review.Objects()->Insert(object);
+    return object;
+}
+
 TEST_F(DocumentFlowTest, NewSaveCloseReopenThroughTheMainWindow)
 {
     Program()->SetBool("Auto save", true);
@@ -514,10 +524,7 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
     fillsTheArea("the second appraisal closed");
 
     // an object window of the first, closed with "OK-Zavřít"
-    auto *object = new TQXObject;
-    object->Review = first->Review();
-    object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
-    first->Review()->Objects()->Insert(object);
+    TQXObject *object = AddBuildingObject(*first->Review());
     TFObjekt *objekt = OpenObjectWindow(object, first);
     ASSERT_TRUE(objekt);
     Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
@@ -538,10 +545,7 @@ TEST_F(DocumentFlowTest, EveryWindowOfTheWindowMenuHasItsCaption)
     Window->NewBQ();
     TFPosudek *posudek = ActivePosudek();
     ASSERT_TRUE(posudek);
-    auto *object = new TQXObject;
-    object->Review = posudek->Review();
-    object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
-    posudek->Review()->Objects()->Insert(object);
+    TQXObject *object = AddBuildingObject(*posudek->Review());
     TFObjekt *objekt = OpenObjectWindow(object, posudek);
     ASSERT_TRUE(objekt);
     const auto listed = [this] {

@@ -135,6 +135,17 @@ void Complete(TQXReview &review)
     banktest::AnswerReasoningAndRisks(d);
 }
 
+// A complete appraisal of the type, a house with its building, in place of the one open before.
+std::unique_ptr<TQXReview> CompleteAppraisal(TFMainWindow &window, const std::string &folder, uint16_t type)
+{
+    apptest::CloseDocumentWindows(window);
+    auto review = spzappraisals::Appraisal(folder, type, 0);
+    if (type == 100)
+        spzappraisals::FamilyHouse(*review);
+    Complete(*review);
+    return review;
+}
+
 TQXDataObject *Row(TQXDataObject &owner, const char *list)
 {
     auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
@@ -258,11 +269,7 @@ TEST_F(BankOutputCommandsTest, FarmlandReportPrintsWhatItValues)
 {
     for (const uint16_t type : {99, 100}) {
         SCOPED_TRACE(type);
-        apptest::CloseDocumentWindows(*Window);
-        auto review = spzappraisals::Appraisal(Docs(), type, 0);
-        if (type == 100)
-            spzappraisals::FamilyHouse(*review);
-        Complete(*review);
+        auto review = CompleteAppraisal(*Window, Docs(), type);
         TQXObject *land = bankhouses::AddObject(*review, "SG_POZEMKY", false, "");
         TQXDataObject *parcel = Row(land->GetMethod(0)->Data, "Pozemky");
         parcel->SetDword("CislovaniCode", 0);
@@ -298,11 +305,7 @@ TEST_F(BankOutputCommandsTest, UnansweredRiskWarnsAndPrintsAsNotAssessed)
 {
     for (const uint16_t type : {100, 99}) {
         SCOPED_TRACE(type);
-        apptest::CloseDocumentWindows(*Window);
-        auto review = spzappraisals::Appraisal(Docs(), type, 0);
-        if (type == 100)
-            spzappraisals::FamilyHouse(*review);
-        Complete(*review);
+        auto review = CompleteAppraisal(*Window, Docs(), type);
         // the first question of the document's table left open
         std::vector<TQXString> texts;
         const TRiskGroup *open = nullptr;
