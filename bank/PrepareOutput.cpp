@@ -5,6 +5,7 @@
 #include "BankDocument.h"
 #include "Cp1250.h"
 #include "Findings.h"
+#include "KatastrData.h"
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "PropertyTypes.h"
@@ -371,7 +372,8 @@ void PrepareValuationSection(TQXReview *review, TQXDataObject *o)
     bool any = o->GetBool("Is analyza");
     for (uint16_t i = 0; !any && i < review->GetObjectCount(); ++i) {
         TQXObject *object = review->GetObject(i);
-        any = object != nullptr && object->Section != nullptr && object->Data.GetBool("Is used");
+        any = object != nullptr && object->Section != nullptr && object->Data.GetBool("Is used") &&
+              ValuesSectionGroup(review, object->Section->GroupCode);
     }
     o->SetBool("Bez oceneni", !any);
 }

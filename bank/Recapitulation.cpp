@@ -246,6 +246,10 @@ void AddFigures(TQXValuationPass::TObjectRecord &record, TSection section, bool 
             Add(sums.Value, f[future ? kValueFuture : kValueNow]);
         break;
     case kIncome:
+        // the bank states an income value in whole thousands, as its computation gives it
+        if (future && value)
+            Add(sums.Value, RoundToThousands(f[kValueFuture]));
+        break;
     case kComparison:
         if (future && value)
             Add(sums.Value, f[kValueFuture]);

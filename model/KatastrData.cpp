@@ -528,6 +528,12 @@ bool IsFarmlandGroup(const TQXString &groupCode)
     return false;
 }
 
+bool ValuesSectionGroup(TQXReview *review, const TQXString &groupCode)
+{
+    return review == nullptr || GetPropertyTypeGroup(review, DwordOf(&review->Data, "Typ nemovitosti", 0)) != 8 ||
+           IsFarmlandGroup(groupCode);
+}
+
 uint32_t CountFarmlandParcels(TQXReview *review)
 {
     if (review == nullptr)

@@ -64,6 +64,9 @@ void FillBuildingParcelList(TQXReview *review, std::vector<TParcelLine> &lines, 
 int GetPropertyTypeGroup(TQXReview *review, uint32_t propertyType);
 // The seven section groups of agricultural and forest land.
 bool IsFarmlandGroup(const TQXString &groupCode);
+// Whether the document's valuation takes in the objects of a section of the group: a farmland
+// appraisal values its farmland sections alone, whatever other object an older file holds.
+bool ValuesSectionGroup(TQXReview *review, const TQXString &groupCode);
 // Rows of "Pozemky" in the first method of every agricultural or forest object.
 uint32_t CountFarmlandParcels(TQXReview *review);
 

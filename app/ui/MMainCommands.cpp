@@ -98,6 +98,8 @@ void TFMainWindow::InstallDocumentCommands()
     });
     connect(FMdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
         if (sub)
+            FollowMaximised(*FMdi, *sub);
+        if (sub)
             MdiActivated(sub->widget());
         else if (!FValApplication->ActiveWindow())
             FollowWorkArea();

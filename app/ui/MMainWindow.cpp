@@ -235,6 +235,9 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     FMdi->setObjectName(QStringLiteral("MdiArea"));
     FMdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FMdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // the area's own rule would restore a maximised document whenever a dialog of its pages is
+    // activated beside it; which windows follow a maximised one is decided on activation instead
+    FMdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(FMdi);
 
     BuildMenus();

@@ -36,6 +36,15 @@ TQXObject *gPendingObject = nullptr;
 // The part id the header offers beside the parts: the object belongs to all of them.
 constexpr int32_t kAllParts = 0xABCD;
 
+// An object without a name is known by its section ("Ocenění orné půdy"), in its title bar and
+// in "Okno" alike.
+QString WindowCaption(const TQXObject *object, const TQXString &name)
+{
+    if (!name.IsEmpty() || object == nullptr || object->Section == nullptr)
+        return ToQString(name);
+    return ToQString(object->Section->Caption);
+}
+
 }  // namespace
 
 void TFObjekt::SetPendingObject(TQXObject *object)
@@ -89,7 +98,7 @@ TFObjekt::TFObjekt() : FPanel(new QWidget(this)), FSideBar(new QListWidget(this)
         FHeader.Name->OnChangeData = [this](TQXStringEdit *, const TQXString &value, bool) {
             if (QTreeWidgetItem *row = ListRow())
                 FListView->UpdateName(row, value);
-            setWindowTitle(ToQString(value));
+            setWindowTitle(WindowCaption(FObject, value));
         };
         FHeader.Part->OnSetParams = [this](TQXSelection *s) { PartSetParams(s); };
         FHeader.Method->OnSetParams = [this](TQXSelection *s) { MethodSetParams(s); };
@@ -300,7 +309,7 @@ TFObjekt *OpenObjectWindow(TQXObject *object, TQXForm *owner, TQXDataSeq *list)
     TFObjekt::SetPendingObject(object);
     auto *window = CreateForm<TFObjekt>();
     window->SetList(list);
-    window->setWindowTitle(ToQString(object->Data.GetString("Name")));
+    window->setWindowTitle(WindowCaption(object, object->Data.GetString("Name")));
     if (QXCLBasedApplication) {
         QXCLBasedApplication->InsertChildWnd(window, owner);
         QXCLBasedApplication->ChangeActiveWnd(window);

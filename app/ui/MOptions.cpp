@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -439,6 +440,16 @@ TFOptions::~TFOptions() = default;
 
 TFOptions *TFOptions::Open(QWidget *parent)
 {
+    // a second window would hold an older copy, and its "Ok" would undo what the first confirmed
+    static QPointer<TFOptions> shown;
+    if (shown && shown->isVisible()) {
+        if (QXCLBasedApplication)
+            QXCLBasedApplication->ChangeActiveWnd(shown);
+        shown->show();
+        shown->raise();
+        shown->activateWindow();
+        return shown;
+    }
     auto copy = std::make_unique<TQXDataClassObject>(&DC_OPTIONS);
     copy->Assign(GetOptionsGroup(OG_ALL));
     SetNextFormData(copy.get(), nullptr);
@@ -450,6 +461,7 @@ TFOptions *TFOptions::Open(QWidget *parent)
         QXCLBasedApplication->ChangeActiveWnd(form);
     }
     form->show();
+    shown = form;
     return form;
 }
 

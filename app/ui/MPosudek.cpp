@@ -30,6 +30,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 TQXReview *gPendingReview = nullptr;
@@ -154,8 +156,24 @@ void ShowInWorkArea(QWidget *window)
                                                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     sub->show();
     // the frame around the window's own size, within the area
-    sub->resize((size + sub->size() - window->size()).boundedTo(FMainWindow->MdiArea()->viewport()->size()));
+    const QSize area = FMainWindow->MdiArea()->viewport()->size();
+    sub->resize((size + sub->size() - window->size()).boundedTo(area));
+    // the area placed the frame at the size it had before: it is moved back whole into sight
+    sub->move(std::clamp(sub->x(), 0, std::max(0, area.width() - sub->width())),
+              std::clamp(sub->y(), 0, std::max(0, area.height() - sub->height())));
     FMainWindow->MdiArea()->setActiveSubWindow(sub);
+}
+
+void FollowMaximised(QMdiArea &area, QMdiSubWindow &activated)
+{
+    if (activated.isMaximized() || activated.isMinimized() || !dynamic_cast<TFMdiForm *>(activated.widget()))
+        return;
+    for (QMdiSubWindow *other : area.subWindowList())
+        if (other != &activated && other->isVisible() && other->isMaximized() &&
+            dynamic_cast<TFMdiForm *>(other->widget())) {
+            activated.showMaximized();
+            return;
+        }
 }
 
 // ---- TFMdiForm ------------------------------------------------------------------------------

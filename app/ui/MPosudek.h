@@ -11,6 +11,8 @@
 #include <vector>
 
 class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
 class QListWidget;
 class QListWidgetItem;
 class QScrollArea;
@@ -24,6 +26,11 @@ struct TQXReviewInterfaceItem;
 // and activates it there; without a main window it is shown as a window of its own. Its frame
 // hides and goes with it.
 void ShowInWorkArea(QWidget *window);
+
+// A document or object window activated while another one is maximised is shown maximised too,
+// as the work area switches between its documents; a window shown beside them keeps its size and
+// leaves the maximised one as it is.
+void FollowMaximised(QMdiArea &area, QMdiSubWindow &activated);
 
 // A form that lives as an MDI child of the main window: shown, raised and activated there,
 // and activated through the MDI area, not through window activation.

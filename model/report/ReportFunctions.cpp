@@ -2,6 +2,7 @@
 
 #include "AddOns.h"
 #include "Hrbitov.h"
+#include "KatastrData.h"
 #include "Opotrebeni.h"
 #include "Porosty.h"
 #include "Posudek.h"
@@ -140,8 +141,9 @@ bool Not(const char *argument, TDataStack *stack, const char *)
 // The first object of the group in the report's bundle exists, is used and has a method.
 bool IsUsedSectionPresent(TDataStack *stack, const char *group)
 {
-    TQXObject *o = FirstSectionObject(ReportReview(stack), State().ObjectsBundle.ToCharPtr(), group);
-    return o && o->Data.GetBool("Is used") && o->GetMethodCount() > 0;
+    TQXReview *review = ReportReview(stack);
+    TQXObject *o = FirstSectionObject(review, State().ObjectsBundle.ToCharPtr(), group);
+    return o && o->Data.GetBool("Is used") && o->GetMethodCount() > 0 && ValuesSectionGroup(review, group);
 }
 
 bool IsPozemekPresent(const char *, TDataStack *stack, const char *)

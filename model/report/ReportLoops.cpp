@@ -2,6 +2,7 @@
 // the objects of a section and the methods of an object, for the current and the future
 // state. Each loop answers its pseudo-fields ("Section", "OBJECT_NAME", ...) through shared
 // answer values, so an answer is valid only until the next lookup.
+#include "KatastrData.h"
 #include "Posudek.h"
 #include "QXDataObject.h"
 #include "QXList.h"
@@ -199,7 +200,7 @@ struct TSectionKind {
 bool SectionCounts(TDataStack *stack, TQXReview *review, const TSectionKind &k, size_t i)
 {
     TQXMSection *s = review->Methodology->Sections[i];
-    if (s == nullptr || (k.FarmlandOnly && !IsFarmlandGroup(s->GroupCode)))
+    if (s == nullptr || (k.FarmlandOnly && !IsFarmlandGroup(s->GroupCode)) || !ValuesSectionGroup(review, s->GroupCode))
         return false;
     return SectionHasObjects(ListItem(&review->Data, k.Bundle), MakeFilter(stack, review, s, k.NeedUsed));
 }

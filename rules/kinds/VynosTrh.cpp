@@ -951,10 +951,10 @@ double ComputeBQVynosTrh(TQXMethod *method, TQuickValues &values, TQXDataObject 
     in.SetDouble("Cena", V);
     if (TQXDataObject *doc = DocumentData(method)) {
         const bool future = in.GetBool("IsFuture");
-        // the recapitulation's section sum, unrounded: the status bar, the pages, the report and
-        // the bank's SPZ file must show one figure whichever of the two wrote it last
-        doc->SetDouble("Vynosova SS", future ? NoValue : V);
-        doc->SetDouble("Vynosova BS", future ? V : NoValue);
+        // in whole thousands as the recapitulation sums it: the status bar, the pages, the report
+        // and the bank's SPZ file show one figure whichever of the two wrote it last
+        doc->SetDouble("Vynosova SS", future ? NoValue : RoundToThousands(V));
+        doc->SetDouble("Vynosova BS", future ? RoundToThousands(V) : NoValue);
     }
     // 6.
     BankQuickValues(values, V, P, N, zisk, kapitalizace);

@@ -164,6 +164,16 @@ public:
     std::unique_ptr<TFMainWindow> Window;
 };
 
+// An unnamed object of the test methodology's buildings section, as a summary list adds it.
+TQXObject *AddBuildingObject(TQXReview &review)
+{
+    auto *object = new TQXObject;
+    object->Review = &review;
+    object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
+    review.Objects()->Insert(object);
+    return object;
+}
+
 TEST_F(DocumentFlowTest, NewSaveCloseReopenThroughTheMainWindow)
 {
     Program()->SetBool("Auto save", true);
@@ -514,10 +524,7 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
     fillsTheArea("the second appraisal closed");
 
     // an object window of the first, closed with "OK-Zavřít"
-    auto *object = new TQXObject;
-    object->Review = first->Review();
-    object->SetSection(TQXRegReviewHierarchy::FindSection("APP_TEST_OBJEKTY"));
-    first->Review()->Objects()->Insert(object);
+    TQXObject *object = AddBuildingObject(*first->Review());
     TFObjekt *objekt = OpenObjectWindow(object, first);
     ASSERT_TRUE(objekt);
     Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
@@ -528,6 +535,42 @@ TEST_F(DocumentFlowTest, RemainingAppraisalKeepsTheWholeAreaWhenAnotherWindowClo
     QCoreApplication::processEvents();
     EXPECT_GE(frame->width(), area().width() / 2);
     EXPECT_GE(frame->height(), area().height() / 2);
+}
+
+// Every window "Okno" lists has its caption: an object without a name takes its section's, a
+// typed name takes over and an erased one gives the section's back.
+TEST_F(DocumentFlowTest, EveryWindowOfTheWindowMenuHasItsCaption)
+{
+    Program()->SetBool("Required name", false);
+    Window->NewBQ();
+    TFPosudek *posudek = ActivePosudek();
+    ASSERT_TRUE(posudek);
+    TQXObject *object = AddBuildingObject(*posudek->Review());
+    TFObjekt *objekt = OpenObjectWindow(object, posudek);
+    ASSERT_TRUE(objekt);
+    const auto listed = [this] {
+        QMenu *menu = Window->Menu(QStringLiteral("Okno1"));
+        Q_EMIT menu->aboutToShow();
+        std::vector<std::string> captions;
+        const QList<QAction *> actions = menu->actions();
+        for (int i = 4; i < actions.size(); ++i)
+            if (!actions[i]->isSeparator())
+                captions.push_back(actions[i]->text().toStdString());
+        return captions;
+    };
+    EXPECT_EQ(objekt->windowTitle().toStdString(), "Objekty");
+    std::vector<std::string> captions = listed();
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[1], "Objekty");
+    for (const std::string &caption : captions)
+        EXPECT_FALSE(caption.empty());
+
+    const TQXString named = "Garáž"_cz, none;
+    objekt->Header().Name->SetData(&named, sopUser);
+    EXPECT_EQ(listed().at(1), "Garáž");
+    objekt->Header().Name->SetData(&none, sopUser);
+    EXPECT_EQ(objekt->windowTitle().toStdString(), "Objekty");
+    EXPECT_EQ(listed().at(1), "Objekty");
 }
 
 // A command that fails halfway leaves the appraisal as it was before it: after the Czech

@@ -20,7 +20,9 @@
 #include "volby.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -189,6 +191,35 @@ TEST_F(OptionsDialogTest, OkAppliesTheWorkingCopy)
     // the passwords' file goes first, so it is the one named
     EXPECT_NE(Boxes[0].find("Valmero/Options.secret nelze vytvořit"), std::string::npos) << Boxes[0];
     EXPECT_EQ(QXToUtf8(GetOptionsGroup(OG_USER)->GetString("Telefon")), "602 000 000");
+}
+
+// The zoom and the report profile chosen in the dialog are what the next start reads; a second
+// "Nastavení" shows the open window, whose "Ok" would otherwise undo the other's.
+TEST_F(OptionsDialogTest, ZoomAndProfileChosenSurviveARestart)
+{
+    Open();
+    EXPECT_EQ(TFOptions::Open(nullptr), Dialog.data());
+    auto *zoom = dynamic_cast<TQXWinControl *>(Dialog->findChild<QWidget *>(QStringLiteral("Program/Zoom")));
+    auto *profile = dynamic_cast<QComboBox *>(Dialog->findChild<QWidget *>(QStringLiteral("Print/Profil")));
+    ASSERT_TRUE(zoom);
+    ASSERT_TRUE(profile);
+    const int64_t percent = 125;
+    zoom->SetData(&percent, sopUser);
+    // the reporter's profiles fill the list in the program; one of the user's own here
+    profile->addItem(QStringLiteral("Můj profil"), QVariant::fromValue<qlonglong>(7));
+    profile->setCurrentIndex(profile->count() - 1);
+    Click("OkButton");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+
+    FreeOptions();
+    LoadOptions();
+    EXPECT_EQ(GetOptionsGroup(OG_PROGRAM)->GetWord("Zoom"), 125);
+    EXPECT_EQ(GetOptionsGroup(OG_PRINT)->GetInt32("Profil"), 7);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Open();
+    auto *shown = dynamic_cast<QLineEdit *>(Dialog->findChild<QWidget *>(QStringLiteral("Program/Zoom")));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text().toStdString(), "125");
 }
 
 TEST_F(OptionsDialogTest, EditorSwitchesReachTheEditsOnceConfirmed)

@@ -263,8 +263,10 @@ TEST_F(RecapitulationTest, SectionSumsTakeTheFiguresOfTheirGroupAndState)
         {"SG_POZEMKY", {{"OC", 500}, {"OCB", 700}}, false, 500, {{"Hodnota pozemku", 500}}},
         {"SG_POZEMKY", {{"OC", 500}, {"OCB", 700}}, true, 700, {{"Hodnota pozemku", 700}}},
         // income and comparative values count only with the future flag
-        {"SG_VYNOSY", {{"Cena", 900}}, false, 0, {{"Výnosová hodnota"_cz, 0}}},
-        {"SG_VYNOSY", {{"Cena", 900}}, true, 900, {{"Výnosová hodnota"_cz, 900}}},
+        {"SG_VYNOSY", {{"Cena", 1393333.33}}, false, 0, {{"Výnosová hodnota"_cz, 0}}},
+        // the bank's income value is stated in whole thousands
+        {"SG_VYNOSY", {{"Cena", 1393333.33}}, true, 1393000, {{"Výnosová hodnota"_cz, 1393000}}},
+        {"SG_VYNOSY", {{"Cena", 1393500}}, true, 1394000, {{"Výnosová hodnota"_cz, 1394000}}},
         {"SG_POROVNANI", {{"Cena", 800}}, true, 800, {{"Porovnávací hodnota"_cz, 800}}},
         // a value that is not a number is not added
         {"SG_OBJEKTY", {{"VHS", NAN}, {"RCS", 5}}, false, 0, {{"Věcná hodnota stavby"_cz, 0}, {"Reprodukční hodnota stavby"_cz, 5}}},

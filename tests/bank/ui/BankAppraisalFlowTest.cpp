@@ -7,6 +7,7 @@
 #include "BankData.h"
 #include "BankUi.h"
 #include "BankWindowFixture.h"
+#include "KatastrData.h"
 #include "ScriptedDialogs.h"
 #include "SpzAppraisals.h"
 #include "SpzExport.h"
@@ -593,6 +594,9 @@ TEST_F(BankAppraisalFlowTest, EveryTypedTextIsPrintedInItsSection)
         TQXReview *review = Posudek->Review();
         for (uint16_t i = 0; i < review->GetObjectCount(); ++i) {
             TQXObject *object = review->GetObject(i);
+            // a farmland appraisal values, and prints, its farmland sections alone
+            if (object && object->Section && !ValuesSectionGroup(review, object->Section->GroupCode))
+                continue;
             for (uint16_t m = 0; object && m < object->GetMethodCount(); ++m) {
                 TQXDataObject &in = object->GetMethod(m)->Data;
                 for (const auto &table : tables) {

@@ -6,6 +6,9 @@
 #include "BankWindowFixture.h"
 #include "BankPackageCommand.h"
 #include "TestSigner.h"
+#include "BankHouses.h"
+#include "Round.h"
+#include "Valuation.h"
 #include "SpzAppraisals.h"
 #include "SpzExport.h"
 #include "SpzWriter.h"
@@ -132,6 +135,17 @@ void Complete(TQXReview &review)
     banktest::AnswerReasoningAndRisks(d);
 }
 
+// A complete appraisal of the type, a house with its building, in place of the one open before.
+std::unique_ptr<TQXReview> CompleteAppraisal(TFMainWindow &window, const std::string &folder, uint16_t type)
+{
+    apptest::CloseDocumentWindows(window);
+    auto review = spzappraisals::Appraisal(folder, type, 0);
+    if (type == 100)
+        spzappraisals::FamilyHouse(*review);
+    Complete(*review);
+    return review;
+}
+
 TQXDataObject *Row(TQXDataObject &owner, const char *list)
 {
     auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
@@ -248,17 +262,50 @@ TEST_F(BankOutputCommandsTest, ReportOfAHouseAndABuildingAsPdf)
     }
 }
 
+// A farmland file saved before the import stopped making a land valuation for farmland still
+// holds one, with the sheet's building parcel: the farmland report leaves it out, a house's
+// report prints it, and the document keeps it either way.
+TEST_F(BankOutputCommandsTest, FarmlandReportPrintsWhatItValues)
+{
+    for (const uint16_t type : {99, 100}) {
+        SCOPED_TRACE(type);
+        auto review = CompleteAppraisal(*Window, Docs(), type);
+        TQXObject *land = bankhouses::AddObject(*review, "SG_POZEMKY", false, "");
+        TQXDataObject *parcel = Row(land->GetMethod(0)->Data, "Pozemky");
+        parcel->SetDword("CislovaniCode", 0);
+        parcel->SetString("Parcelní číslo.Kmen"_cz, "845");
+        ASSERT_TRUE(Open(*review));
+        const std::string pdf = Docs() + "ZP_077@2026_123_2026.pdf";
+        fs::remove(pdf);
+        apptest::PlatformNotices notices;
+        notices.Start();
+        Window->Action(QStringLiteral("MPDF"))->trigger();
+        notices.Stop();
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string text = PdfText(pdf);
+        EXPECT_EQ(text.find("Ocenění pozemků") != std::string::npos, type == 100) << text;
+        if (type == 99)
+            EXPECT_EQ(text.find("st. 845"), std::string::npos) << text;
+        auto *opened = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+        ASSERT_TRUE(opened);
+        TQXObject *kept = nullptr;
+        for (uint16_t i = 0; i < opened->GetObjectCount(); ++i)
+            if (TQXObject *o = opened->GetObject(i); o && o->Section && o->Section->GroupCode == "SG_POZEMKY")
+                kept = o;
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->Data.GetBool("Is used"));
+        EXPECT_EQ(kept->GetMethod(0)->Data.GetList("Pozemky")->GetSize(), 1);
+        fs::remove(pdf);
+    }
+}
+
 // A risk nobody answered is never printed as answered: the PDF and the print say which would
 // read as not assessed and go on only when the appraiser wants a draft; the draft prints it so.
 TEST_F(BankOutputCommandsTest, UnansweredRiskWarnsAndPrintsAsNotAssessed)
 {
     for (const uint16_t type : {100, 99}) {
         SCOPED_TRACE(type);
-        apptest::CloseDocumentWindows(*Window);
-        auto review = spzappraisals::Appraisal(Docs(), type, 0);
-        if (type == 100)
-            spzappraisals::FamilyHouse(*review);
-        Complete(*review);
+        auto review = CompleteAppraisal(*Window, Docs(), type);
         // the first question of the document's table left open
         std::vector<TQXString> texts;
         const TRiskGroup *open = nullptr;
@@ -973,7 +1020,15 @@ TEST_F(BankOutputCommandsTest, WholeReportFiguresAreTheRecapitulations)
         ASSERT_GT(value, 0);
         EXPECT_NE(recapitulation.find(std::string(f.RecapRow) + " " + Figure(value, false) + " Kč"), std::string::npos)
             << recapitulation;
-        if (f.Method != land && f.Method != house) {
+        if (f.Method == income) {
+            // the section states the computed value with hellers, the bank's total its thousands
+            TQXObject *own = opened->Valuation ? opened->Valuation->FirstObjectOf("SG_VYNOSY") : nullptr;
+            ASSERT_TRUE(own);
+            const double computed = own->GetMethod(0)->Data.GetDouble("Cena");
+            EXPECT_DOUBLE_EQ(value, RoundToThousands(computed));
+            EXPECT_NE(value, computed);
+            EXPECT_NE(body.find(Figure(computed, true)), std::string::npos) << Figure(computed, true) << "\n" << body;
+        } else if (f.Method != land && f.Method != house) {
             // the section's own format: hellers or whole crowns, never another rounding
             EXPECT_TRUE(body.find(Figure(value, true)) != std::string::npos ||
                         body.find(Figure(value, false) + " Kč") != std::string::npos)

@@ -172,4 +172,46 @@ TEST_F(ComparableWindowsTest, TheDialogIsAWorkAreaWindowAndTheFrameFollowsIt)
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
 }
 
+// The comparable dialog opens beside a maximised appraisal window and leaves it maximised, and
+// so does choosing the appraisal window again.
+TEST_F(ComparableWindowsTest, TheAppraisalWindowStaysMaximisedWhileItsDialogsOpen)
+{
+    Main.resize(1300, 950);
+    Main.show();
+    OpenWindow(0, 0);
+    Window->ShowWindow();
+    Settle();
+    auto *appraisal = qobject_cast<QMdiSubWindow *>(Window->parentWidget());
+    ASSERT_NE(appraisal, nullptr);
+    ASSERT_TRUE(appraisal->isMaximized());
+    auto *page = dynamic_cast<TFVecnaTrh *>(ShowPage("Porovnávací metoda"));
+    ASSERT_TRUE(page);
+    auto *frame = dynamic_cast<TFPorovTrhFrame *>(page->MethodFrame());
+    ASSERT_TRUE(frame);
+
+    frame->AddButton->click();
+    Settle();
+    ASSERT_EQ(frame->OpenDialogs().size(), 1u);
+    auto *dialog = qobject_cast<QMdiSubWindow *>(frame->OpenDialogs().back()->parentWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(appraisal->isMaximized());
+    EXPECT_FALSE(dialog->isMaximized());
+    EXPECT_EQ(Main.MdiArea()->activeSubWindow(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    // the dialog stands above the appraisal window, at its own size and whole in sight
+    EXPECT_LT(dialog->width(), appraisal->width());
+    EXPECT_TRUE(Main.MdiArea()->viewport()->rect().contains(dialog->geometry()))
+        << dialog->x() << "," << dialog->y() << " " << dialog->width() << " x " << dialog->height();
+
+    // back and forth between the two, as the user clicks them
+    for (QMdiSubWindow *chosen : {appraisal, dialog, appraisal, dialog}) {
+        Main.MdiArea()->setActiveSubWindow(chosen);
+        Settle();
+        EXPECT_EQ(Main.MdiArea()->activeSubWindow(), chosen);
+        EXPECT_TRUE(appraisal->isMaximized());
+        EXPECT_FALSE(dialog->isMaximized());
+    }
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
 }  // namespace
