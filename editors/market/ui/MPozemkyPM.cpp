@@ -341,7 +341,7 @@ TQXReview *TPozemkyPMMainFrame::Review()
 TQXMethod *TPozemkyPMMainFrame::Method()
 {
     TQXMethod *method = FrameHostMethod(this);
-    return method ? method : FMethod;
+    return method ? method : FMethod.Get();
 }
 
 void TPozemkyPMMainFrame::UpdateFrame(int32_t, int32_t)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "LandComparativeEdits.h"
+#include "QXLifetime.h"
 #include "RPMainFrame.h"
 
 #include <vector>
@@ -76,7 +77,7 @@ private:
     void ReloadTotals();
     void Restack();
 
-    TQXMethod *FMethod = nullptr;
+    TQXGuard<TQXMethod> FMethod;  // null once its object rebuilt its methods
     std::vector<QWidget *> FOrder;
     uint8_t FLayoutMode = 0;
     bool FFutureShown = false;
