@@ -76,6 +76,10 @@ private:
     void RunPlotDialog(TQXDataObject *edited);
     void ReloadTotals();
     void Restack();
+    // The parcel sheet reads its lines again; a line that another path frees or rebuilds
+    // (the ownership sheets imported again) has it read them once more.
+    void ReloadParcels();
+    void ParcelRowGone();
 
     TQXGuard<TQXMethod> FMethod;  // null once its object rebuilt its methods
     std::vector<QWidget *> FOrder;
@@ -83,6 +87,8 @@ private:
     bool FFutureShown = false;
     bool FPartsShown = false;
     bool FAllowLineEdit = false;
+    TQXWatch FParcelRows;
+    bool FParcelsPending = false;
 };
 
 // The land comparative method's frame creator (the variant's number as the form's frame mode).

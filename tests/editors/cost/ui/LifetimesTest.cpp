@@ -3,6 +3,7 @@
 // sanitizer build watches every case).
 #include "CostUiTestSupport.h"
 #include "KindFrameLayout.h"
+#include "LifetimeCases.h"
 #include "MObjekt.h"
 #include "MObjekt4Multi.h"
 #include "MOceneniFrames.h"
@@ -176,50 +177,6 @@ struct PageStage {
     }
     TQXMethod *Method() const { return Object->GetMethod(0); }
 };
-
-template <class Stage> struct LifetimeCase {
-    const char *Path;
-    std::function<QPointer<QWidget>(Stage &)> Open;
-    std::function<void(Stage &)> Remove;
-    // what else must hold afterwards
-    std::function<void(Stage &)> After;
-    // set for a page of the document's window: it stays and shows what took its target's
-    // place; the check uses it as the user would before it closes
-    std::function<void(Stage &, QWidget *)> Follows = nullptr;
-};
-
-template <class Stage> void RunCases(const std::vector<LifetimeCase<Stage>> &cases)
-{
-    for (const LifetimeCase<Stage> &c : cases) {
-        SCOPED_TRACE(c.Path);
-        TQXMessageSinkGuard sink([](const TQXString &, const TQXString &, unsigned flags) {
-            return QXDefaultButton(flags);
-        });
-        Stage stage;
-        QPointer<QWidget> window = c.Open(stage);
-        ASSERT_TRUE(window);
-        window->show();
-        c.Remove(stage);
-        if (c.Follows) {
-            QApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ASSERT_TRUE(window);
-            EXPECT_FALSE(window->isHidden());
-            c.Follows(stage, window);
-            if (window)
-                window->deleteLater();
-        } else {
-            // gone from the screen at once, freed with the next deferred deletion
-            EXPECT_TRUE(!window || window->isHidden());
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(window);
-        if (c.After)
-            c.After(stage);
-    }
-}
 
 }  // namespace
 

@@ -1,0 +1,259 @@
+// The pages of a bank document whose lines another path takes away or rebuilds while the page
+// shows them: a parcel's remainder joined back, the ownership sheets imported again (the land
+// rows rebuilt), the unit overview read again from its CSV file, the recapitulation rebuilt by
+// the recalculation. The page stays, shows the new lines, and what the user types next goes into
+// a line of the document, never into a freed or another one (the sanitizer build watches).
+#include "BankHouses.h"
+#include "BankWindowFixture.h"
+#include "LifetimeCases.h"
+#include "ScriptedDialogs.h"
+#include "SheetTyping.h"
+
+#include "Cp1250.h"
+#include "IdentificationImport.h"
+#include "MBQPrehledJednotek.h"
+#include "MBQRekapitulace.h"
+#include "MCSVWizard.h"
+#include "MPozemkyPM.h"
+#include "MarketUi.h"
+#include "QXButton.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
+#include "QXList.h"
+#include "QXSheet.h"
+#include "QXSheetModel.h"
+#include "Recapitulation.h"
+#include "SheetColumns.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using banktest::Settle;
+
+std::string Identification(const std::vector<std::pair<int, int>> &parcels)
+{
+    std::string file = "<IdentifikaceNemovitosti><ListyVlastnictvi><ListVlastnictvi><CisloLV>12</CisloLV>"
+                       "<KodKU>600016</KodKU><Pozemky>";
+    for (const auto &[number, area] : parcels)
+        file += "<Pozemek><PCKmen>" + std::to_string(number) + "</PCKmen><CislovaniCode>2</CislovaniCode><Vymera>" +
+                std::to_string(area) + "</Vymera></Pozemek>";
+    return file + "</Pozemky></ListVlastnictvi></ListyVlastnictvi></IdentifikaceNemovitosti>";
+}
+
+// A bank document in its window (as the suites' fixture makes it), for one case of the table.
+struct BankStage : banktest::BankWindowTest {
+    using BankWindowTest::Boxes;
+    using BankWindowTest::FFolders;
+    using BankWindowTest::Review;
+    using BankWindowTest::ShowPage;
+    using BankWindowTest::Window;
+
+    void TestBody() override {}
+
+    void Import(const std::vector<std::pair<int, int>> &parcels)
+    {
+        TBQIdentification identification;
+        EXPECT_TRUE(ReadBQIdentification(Identification(parcels), identification).IsEmpty());
+        ImportBQIdentification(*Review, identification);
+    }
+    void Open(uint16_t type, uint32_t state)
+    {
+        RegisterMarketFrames();
+        OpenWindow(type, state);
+        Window->resize(1600, 1000);
+    }
+
+    // The family house's land page on three parcels.
+    TPozemkyPMMainFrame *Land = nullptr;
+    QPointer<QWidget> OpenLand()
+    {
+        Open(0, 0);
+        Import({{845, 420}, {846, 900}, {847, 75}});
+        QWidget *page = ShowPage("Pozemky");
+        Land = page ? page->findChild<TPozemkyPMMainFrame *>() : nullptr;
+        Settle();
+        return page;
+    }
+    TQXSheet *Parcels() { return Land->PozemkySheet; }
+    // the unit prices of the page's lines, as the document holds them
+    std::vector<double> Prices()
+    {
+        std::vector<double> prices;
+        for (int32_t row = 0; row < Parcels()->GetLineCnt(); ++row)
+            if (TQXDataObject *line = Parcels()->GetRowDataObject(row))
+                prices.push_back(line->GetDouble("Jednotková cena"_cz));
+        return prices;
+    }
+    TQXList *LandRows()
+    {
+        TQXDataObject *d = Land->GetData();
+        return d ? d->GetList("Pozemky") : nullptr;
+    }
+    void FocusPrice(int32_t row)
+    {
+        Parcels()->FocusOnColRow(Column(Parcels(), "SJC")->Index(), row);
+        Settle();
+    }
+    static void TypeAndLeave(const char *text)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle();
+    }
+
+    // The apartment building's unit overview with two flats.
+    TFBQPrehledJednotek *Units = nullptr;
+    QPointer<QWidget> OpenUnits()
+    {
+        Open(6, 2);
+        TQXList *flats = Overview()->GetList("Byty");
+        for (double area : {50.0, 70.0}) {
+            TQXDataObject *flat = TQXDataClassObject::CreateDCO(Overview()->GetListClass("Byty"));
+            flat->SetDouble("Plocha", area);
+            flats->Insert(flat);
+        }
+        Units = dynamic_cast<TFBQPrehledJednotek *>(ShowPage("Přehled jednotek - \nstávající stav"));
+        Settle();
+        return Units;
+    }
+    TQXDataObject *Overview() { return Review->Data.GetDataObject("Přehled jednotek"_cz); }
+
+    // A commercial property's recapitulation with two buildings.
+    TFBQRekapitulace *Recap = nullptr;
+    QPointer<QWidget> OpenRecapitulation()
+    {
+        Open(50, 0);
+        for (const char *name : {"Hala", "Sklad"})
+            bankhouses::AddObject(*Review, "SG_OBJEKTY", false, name);
+        BuildRecapitulation(Review.get(), false);
+        Recap = dynamic_cast<TFBQRekapitulace *>(ShowPage("Rekapitulace"));
+        Settle();
+        return Recap;
+    }
+};
+
+}  // namespace
+
+TEST(LifetimesTest, BankPagesFollowTheLinesOtherPathsRebuild)
+{
+    using S = BankStage;
+    const std::vector<LifetimeCase<S>> cases = {
+        {"a parcel's remainder joined back while its line is the sheet's",
+         [](S &s) {
+             QPointer<QWidget> page = s.OpenLand();
+             s.Land->PozemkySheetButtonClick(0);
+             EXPECT_EQ(s.Parcels()->GetLineCnt(), 4);
+             s.FocusPrice(1);
+             return page;
+         },
+         [](S &s) { s.Land->PozemkySheetButtonClick(0); }, nullptr,
+         [](S &s, QWidget *) {
+             ASSERT_EQ(s.Parcels()->GetLineCnt(), 3);
+             ASSERT_EQ(s.LandRows()->GetSize(), 3);
+             s.FocusPrice(1);
+             S::TypeAndLeave("150");
+             EXPECT_EQ(s.Prices()[1], 150);
+             EXPECT_TRUE(std::isnan(s.Prices()[0]) && std::isnan(s.Prices()[2]));
+             EXPECT_TRUE(s.ShowPage("Rekapitulace"));
+         }},
+        {"a parcel split above the sheet's line",
+         [](S &s) {
+             QPointer<QWidget> page = s.OpenLand();
+             s.FocusPrice(2);
+             return page;
+         },
+         [](S &s) { s.Land->PozemkySheetButtonClick(0); }, nullptr,
+         [](S &s, QWidget *) {
+             ASSERT_EQ(s.Parcels()->GetLineCnt(), 4);
+             // the button took the focus: the user comes back to the line
+             s.FocusPrice(3);
+             S::TypeAndLeave("150");
+             EXPECT_EQ(s.Prices()[3], 150);
+             EXPECT_EQ(QXToUtf8(s.Parcels()->GetRowDataObject(3)->GetString("Parcelní číslo.Kmen"_cz)), "847");
+             EXPECT_TRUE(s.ShowPage("Rekapitulace"));
+         }},
+        {"the ownership sheets imported again rebuild the land rows",
+         [](S &s) {
+             QPointer<QWidget> page = s.OpenLand();
+             s.FocusPrice(2);
+             return page;
+         },
+         [](S &s) { s.Import({{845, 420}}); }, nullptr,
+         [](S &s, QWidget *page) {
+             page->grab();
+             ASSERT_EQ(s.LandRows()->GetSize(), 1);
+             EXPECT_EQ(s.Parcels()->GetLineCnt(), 1);
+             s.FocusPrice(0);
+             S::TypeAndLeave("150");
+             EXPECT_EQ(s.Prices(), (std::vector<double>{150}));
+             EXPECT_TRUE(s.ShowPage("Rekapitulace"));
+         }},
+        {"the unit overview read from its CSV file while a unit is the sheet's line",
+         [](S &s) {
+             QPointer<QWidget> page = s.OpenUnits();
+             s.Units->BytySheet->FocusOnColRow(0, 1);
+             Settle();
+             return page;
+         },
+         [](S &s) {
+             const std::filesystem::path file = s.FFolders.Root / "jednotky.csv";
+             std::ofstream(file, std::ios::binary) << "h\r\nh\r\nh\r\n12;1.NP;A;B;II.;55,5;4;3,5;;;;;900;750;900\r\n";
+             testsupport::ScriptedDialogs script;
+             script.Form<TFCSVWizard>([](TFCSVWizard &wizard) {
+                 wizard.QXButton2->click();
+                 return wizard.result();
+             });
+             script.ChooseFile(QString::fromStdString(file.string()));
+             s.Units->QXButton2->click();
+             Settle();
+         },
+         nullptr,
+         [](S &s, QWidget *) {
+             // the file's flat joins the two
+             ASSERT_EQ(s.Overview()->GetList("Byty")->GetSize(), 3);
+             EXPECT_EQ(s.Units->BytySheet->DataLineCount(), 3);
+             banktest::TypeCell(s.Units->BytySheet, 0, "Plocha", "61");
+             EXPECT_DOUBLE_EQ(
+                 dynamic_cast<TQXDataObject *>(s.Overview()->GetList("Byty")->GetItem(0))->GetDouble("Plocha"), 61);
+             EXPECT_TRUE(s.ShowPage("Rekapitulace - \nstávající stav"));
+         }},
+        {"the recalculation rebuilds the recapitulation's rows",
+         [](S &s) {
+             QPointer<QWidget> page = s.OpenRecapitulation();
+             return page;
+         },
+         [](S &s) {
+             bankhouses::AddObject(*s.Review, "SG_OBJEKTY", false, "Dílna");
+             BuildRecapitulation(s.Review.get(), false);
+         },
+         nullptr,
+         [](S &s, QWidget *page) {
+             // the sheets read their lines as they paint
+             page->grab();
+             TQXList *rows = s.Review->Data.GetList("Rekapitulace.SS");
+             ASSERT_GT(rows->GetSize(), 0);
+             TQXSheet *shown = nullptr;
+             for (QWidget *w : page->findChildren<QWidget *>())
+                 if (auto *sheet = dynamic_cast<TQXSheet *>(w); sheet && sheet->Model().List() == rows)
+                     shown = sheet;
+             ASSERT_TRUE(shown);
+             EXPECT_EQ(shown->DataLineCount(), rows->GetSize());
+             shown->FocusOnColRow(0, shown->DataLineCount() - 1);
+             Settle();
+             for (const char *caption : {"Věcná hodnota", "Rekapitulace"})
+                 EXPECT_TRUE(s.ShowPage(caption)) << caption;
+         }},
+    };
+    RunCases(cases);
+}
