@@ -155,7 +155,9 @@ void TFVecnaTrh::FollowObjectsMethod()
 
 TFVecnaTrh::~TFVecnaTrh()
 {
-    delete FMethodFrame;
+    // the held new object goes after this body, and its method with it
+    FMethod.OnGone = nullptr;
+    delete std::exchange(FMethodFrame, nullptr);
     // the header's controls may still write on their way out, into the held object too
     delete FHeaderFrame1;
 }

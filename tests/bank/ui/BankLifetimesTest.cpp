@@ -1,8 +1,9 @@
 // The pages of a bank document whose lines another path takes away or rebuilds while the page
-// shows them: a parcel's remainder joined back, the ownership sheets imported again (the land
-// rows rebuilt), the unit overview read again from its CSV file, the recapitulation rebuilt by
-// the recalculation. The page stays, shows the new lines, and what the user types next goes into
-// a line of the document, never into a freed or another one (the sanitizer build watches).
+// shows them: a parcel's remainder joined back, a split above the line, the ownership sheets
+// imported again (the land rows rebuilt), the unit overview read from its CSV file, the
+// recapitulation rebuilt by the recalculation. The page stays, shows the new lines, and what the
+// user types next goes into a line of the document, never into a freed or another one (the
+// sanitizer build watches). Then sequences of the main window that once crashed the program.
 #include "BankHouses.h"
 #include "BankWindowFixture.h"
 #include "LifetimeCases.h"
@@ -11,13 +12,20 @@
 
 #include "Cp1250.h"
 #include "IdentificationImport.h"
+#include "MBQAnalyza.h"
 #include "MBQPrehledJednotek.h"
+#include "MBQTitulniStranaFrame.h"
+#include "MObjekt.h"
+#include "MOceneniFrames.h"
 #include "MBQRekapitulace.h"
 #include "MCSVWizard.h"
 #include "MPozemkyPM.h"
 #include "MarketUi.h"
 #include "QXButton.h"
+#include "QXAppStatus.h"
 #include "QXDataClass.h"
+#include "QXDataSeq.h"
+#include "QXSelection.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXSheet.h"
@@ -26,6 +34,9 @@
 #include "SheetColumns.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
 #include <QPointer>
 #include <QTest>
 
@@ -33,6 +44,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -256,4 +268,151 @@ TEST(LifetimesTest, BankPagesFollowTheLinesOtherPathsRebuild)
          }},
     };
     RunCases(cases);
+}
+
+namespace {
+
+// Two appraisals and the object windows in the program's main window.
+class WindowSequencesTest : public banktest::MainWindowTest {
+protected:
+    WindowSequencesTest() : MainWindowTest({.MarketFrames = true})
+    {
+        OpenMainWindow();
+        GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
+        GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
+        // no dialog is expected; one that comes is named and closed, not waited for
+        QObject::connect(&FCloser, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                Dialogs.push_back(dialog->windowTitle().toStdString());
+                dialog->reject();
+            }
+        });
+        FCloser.start(50);
+    }
+    ~WindowSequencesTest() override
+    {
+        FCloser.stop();
+        CloseMainWindow();
+    }
+
+    TQXAppStatus &Status() { return Window->ValApplication(); }
+
+    // A new bank appraisal of the property type; its window.
+    TFPosudekBar *NewAppraisal(uint16_t type)
+    {
+        Window->NewBQ();
+        Settle();
+        auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+        if (!posudek)
+            return nullptr;
+        if (auto *title = dynamic_cast<TFBQTitulniStranaFrame *>(posudek->CurrentPage()); title && type)
+            title->QXSelection1->Choose(type);
+        Settle();
+        return posudek;
+    }
+
+    // Every entry of "Okno" that names a window, chosen in turn.
+    void ChooseEveryWindow()
+    {
+        Window->RebuildWindowMenu();
+        QMenu *menu = Window->Menu(QStringLiteral("Okno1"));
+        ASSERT_TRUE(menu);
+        const QList<QAction *> actions = menu->actions();
+        bool listed = false;
+        for (QAction *action : actions) {
+            if (action->isSeparator()) {
+                listed = true;
+                continue;
+            }
+            if (listed) {
+                action->trigger();
+                Settle();
+            }
+        }
+    }
+
+    QTimer FCloser;
+    std::vector<std::string> Dialogs;
+
+    static TQXSheet *FirstRentSheet(QWidget *page)
+    {
+        auto *analysis = page ? (dynamic_cast<TFBQAnalyza *>(page) ? dynamic_cast<TFBQAnalyza *>(page)
+                                                                      : page->findChild<TFBQAnalyza *>())
+                              : nullptr;
+        return analysis ? analysis->Sheets[0] : nullptr;
+    }
+};
+
+}  // namespace
+
+// What was seen to crash the program once, run in the sanitizer build: nothing may report.
+TEST_F(WindowSequencesTest, ClosedAndEmptiedWindowsLeaveTheOthersWhole)
+{
+    const struct {
+        const char *Name;
+        std::function<void()> Run;
+    } sequences[] = {
+        {"Escape closes a house's window on its rent analysis; the other appraisal's sheet takes the focus",
+         [this] {
+             TFPosudekBar *other = NewAppraisal(0);
+             ASSERT_TRUE(other);
+             TQXSheet *otherSheet = FirstRentSheet(banktest::ShowSideBarPage(other, "Analýza tržního nájemného"));
+             ASSERT_TRUE(otherSheet) << ::testing::PrintToString(other->SideBar()->count());
+             banktest::AddLine(otherSheet);
+             TFPosudekBar *house = NewAppraisal(0);
+             ASSERT_TRUE(house);
+             TQXSheet *sheet = FirstRentSheet(banktest::ShowSideBarPage(house, "Analýza tržního nájemného"));
+             ASSERT_TRUE(sheet);
+             sheet->FocusOnColRow(0, 0);
+             Settle();
+             Answer = IDNO;  // not saved
+             for (int i = 0; i < 3 && Status().GetNumDocWnd() > 1; ++i) {
+                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
+                 Settle();
+             }
+             if (Status().GetNumDocWnd() > 1)
+                 house->CloseWindow();
+             Settle();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             ASSERT_EQ(Status().GetNumDocWnd(), 1);
+             EXPECT_EQ(Status().ActiveWindow(), dynamic_cast<TQXAppWindow *>(other));
+             otherSheet->FocusOnColRow(0, 0);
+             Settle();
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sklad"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             Settle();
+         }},
+        {"a building deleted in the cost summary while its window is open; every window then chosen from \"Okno\"",
+         [this] {
+             TFPosudekBar *posudek = NewAppraisal(81);
+             ASSERT_TRUE(posudek);
+             bankhouses::AddObject(*posudek->Review(), "SG_OBJEKTY", false, "Hala");
+             auto *summary = dynamic_cast<TFOceneniFrame *>(banktest::ShowSideBarPage(posudek, "Věcná hodnota"));
+             ASSERT_TRUE(summary) << posudek->Review()->Data.GetWord("Typ nemovitosti") << " " << (posudek->CurrentPage() ? posudek->CurrentPage()->metaObject()->className() : "");
+             TQXDataSeq *buildings = summary->List(0);
+             ASSERT_GE(buildings->topLevelItemCount(), 2);
+             Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
+             Settle();
+             QPointer<TFObjekt> objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
+             ASSERT_TRUE(objekt);
+             buildings->setCurrentItem(buildings->topLevelItem(0));
+             buildings->setFocus();
+             Answer = IDYES;
+             QTest::keyClick(buildings, Qt::Key_Delete);
+             Settle();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_FALSE(objekt);
+             EXPECT_EQ(posudek->Review()->GetObjectCount(), 0);
+             ChooseEveryWindow();
+             EXPECT_EQ(Status().ActiveWindow(), dynamic_cast<TQXAppWindow *>(posudek));
+         }},
+    };
+    for (const auto &sequence : sequences) {
+        SCOPED_TRACE(sequence.Name);
+        sequence.Run();
+        apptest::CloseDocumentWindows(*Window);
+        Answer = 0;
+        EXPECT_EQ(Dialogs, std::vector<std::string>{});
+        Dialogs.clear();
+    }
 }
