@@ -97,6 +97,12 @@ struct BankStage : banktest::BankWindowTest {
         Settle();
         return page;
     }
+    QPointer<QWidget> OpenLandOn(int32_t row)
+    {
+        QPointer<QWidget> page = OpenLand();
+        FocusPrice(row);
+        return page;
+    }
     TQXSheet *Parcels() { return Land->PozemkySheet; }
     // the unit prices of the page's lines, as the document holds them
     std::vector<double> Prices()
@@ -180,11 +186,7 @@ TEST(LifetimesTest, BankPagesFollowTheLinesOtherPathsRebuild)
              EXPECT_TRUE(s.ShowPage("Rekapitulace"));
          }},
         {"a parcel split above the sheet's line",
-         [](S &s) {
-             QPointer<QWidget> page = s.OpenLand();
-             s.FocusPrice(2);
-             return page;
-         },
+         [](S &s) { return s.OpenLandOn(2); },
          [](S &s) { s.Land->PozemkySheetButtonClick(0); }, nullptr,
          [](S &s, QWidget *) {
              ASSERT_EQ(s.Parcels()->GetLineCnt(), 4);
@@ -196,11 +198,7 @@ TEST(LifetimesTest, BankPagesFollowTheLinesOtherPathsRebuild)
              EXPECT_TRUE(s.ShowPage("Rekapitulace"));
          }},
         {"the ownership sheets imported again rebuild the land rows",
-         [](S &s) {
-             QPointer<QWidget> page = s.OpenLand();
-             s.FocusPrice(2);
-             return page;
-         },
+         [](S &s) { return s.OpenLandOn(2); },
          [](S &s) { s.Import({{845, 420}}); }, nullptr,
          [](S &s, QWidget *page) {
              page->grab();
@@ -388,7 +386,7 @@ TEST_F(WindowSequencesTest, ClosedAndEmptiedWindowsLeaveTheOthersWhole)
              ASSERT_TRUE(posudek);
              bankhouses::AddObject(*posudek->Review(), "SG_OBJEKTY", false, "Hala");
              auto *summary = dynamic_cast<TFOceneniFrame *>(banktest::ShowSideBarPage(posudek, "Věcná hodnota"));
-             ASSERT_TRUE(summary) << posudek->Review()->Data.GetWord("Typ nemovitosti") << " " << (posudek->CurrentPage() ? posudek->CurrentPage()->metaObject()->className() : "");
+             ASSERT_TRUE(summary);
              TQXDataSeq *buildings = summary->List(0);
              ASSERT_GE(buildings->topLevelItemCount(), 2);
              Q_EMIT buildings->itemDoubleClicked(buildings->topLevelItem(0), 1);
