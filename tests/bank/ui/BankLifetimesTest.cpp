@@ -359,15 +359,20 @@ TEST_F(WindowSequencesTest, ClosedAndEmptiedWindowsLeaveTheOthersWhole)
              banktest::AddLine(otherSheet);
              TFPosudekBar *house = NewAppraisal(0);
              ASSERT_TRUE(house);
+             ASSERT_NE(house, other);
              TQXSheet *sheet = FirstRentSheet(banktest::ShowSideBarPage(house, "Analýza tržního nájemného"));
              ASSERT_TRUE(sheet);
+             // a rent begun on the add line: the first Escape drops it, the next closes the window
              sheet->FocusOnColRow(0, 0);
              Settle();
+             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Byt"));
              Answer = IDNO;  // not saved
              for (int i = 0; i < 3 && Status().GetNumDocWnd() > 1; ++i) {
                  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Escape);
                  Settle();
              }
+             // (in the program Escape closes it; keys sent to a widget reach no shortcut of the
+             // window system, so the test closes it the same way when they did not)
              if (Status().GetNumDocWnd() > 1)
                  house->CloseWindow();
              Settle();
