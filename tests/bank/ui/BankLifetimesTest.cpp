@@ -20,6 +20,7 @@
 #include "MBQRekapitulace.h"
 #include "MCSVWizard.h"
 #include "MPozemkyPM.h"
+#include "MVynosTrhFrame.h"
 #include "MarketUi.h"
 #include "QXButton.h"
 #include "QXAppStatus.h"
@@ -147,6 +148,24 @@ struct BankStage : banktest::BankWindowTest {
     }
     TQXDataObject *Overview() { return Review->Data.GetDataObject("Přehled jednotek"_cz); }
 
+    // The house's income page with two rent rows typed, the second the sheet's line.
+    TFVynosTrhFrame *Income = nullptr;
+    QPointer<QWidget> OpenIncome()
+    {
+        Open(0, 0);
+        QWidget *page = ShowPage("Výnosová metoda");
+        Income = page ? page->findChild<TFVynosTrhFrame *>() : nullptr;
+        if (!Income)
+            return nullptr;
+        for (int row = 0; row < 2; ++row) {
+            banktest::AddLine(Income->QXSheet1);
+            banktest::TypeCell(Income->QXSheet1, row, "Nazev", row ? "2.NP" : "1.NP");
+        }
+        Income->QXSheet1->FocusOnColRow(Column(Income->QXSheet1, "Vymera")->Index(), 1);
+        Settle();
+        return page;
+    }
+
     // A commercial property's recapitulation with two buildings.
     TFBQRekapitulace *Recap = nullptr;
     QPointer<QWidget> OpenRecapitulation()
@@ -237,6 +256,25 @@ TEST(LifetimesTest, BankPagesFollowTheLinesOtherPathsRebuild)
              EXPECT_DOUBLE_EQ(
                  dynamic_cast<TQXDataObject *>(s.Overview()->GetList("Byty")->GetItem(0))->GetDouble("Plocha"), 61);
              EXPECT_TRUE(s.ShowPage("Rekapitulace - \nstávající stav"));
+         }},
+        {"the rent rows taken over again from the floors",
+         [](S &s) { return s.OpenIncome(); },
+         [](S &s) {
+             // the rows of the house's floors replace the two typed ones
+             s.Income->QXButton1Click();
+         },
+         nullptr,
+         [](S &s, QWidget *page) {
+             page->grab();
+             TQXList *rows = s.Income->GetData()->GetList("Vynosy");
+             EXPECT_EQ(s.Income->QXSheet1->DataLineCount(), rows->GetSize());
+             for (uint16_t i = 0; i < rows->GetSize(); ++i)
+                 EXPECT_NE(QXToUtf8(dynamic_cast<TQXDataObject *>(rows->GetItem(i))->GetString("Nazev")), "2.NP");
+             if (rows->GetSize() > 0) {
+                 banktest::TypeCell(s.Income->QXSheet1, 0, "Vymera", "80");
+                 EXPECT_EQ(dynamic_cast<TQXDataObject *>(rows->GetItem(0))->GetDouble("Vymera"), 80);
+             }
+             EXPECT_TRUE(s.ShowPage("Rekapitulace"));
          }},
         {"the recalculation rebuilds the recapitulation's rows",
          [](S &s) {
