@@ -33,6 +33,7 @@
 #include "QXSheetModel.h"
 #include "Recapitulation.h"
 #include "SheetColumns.h"
+#include "SheetValidation.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -148,6 +149,49 @@ struct BankStage : banktest::BankWindowTest {
     }
     TQXDataObject *Overview() { return Review->Data.GetDataObject("Přehled jednotek"_cz); }
 
+    // A commercial property valued in parts: the window of its land object, whose parcel rows
+    // follow the ownership sheets, on its last parcel.
+    QPointer<TFObjekt> LandWindow;
+    QPointer<QWidget> OpenLandWindow()
+    {
+        Open(50, 0);
+        Review->Data.SetByte("Druh casti", 1);
+        Import({{845, 420}, {846, 900}, {847, 75}});
+        TQXObject *object = bankhouses::AddObject(*Review, "SG_POZEMKY", false, "Pozemky");
+        TQXList *rows = nullptr;
+        TQXDataClass *rowClass = nullptr;
+        for (uint16_t m = 0; m < object->GetMethodCount() && !rows; ++m)
+            if (TQXDataObject &data = object->GetMethod(m)->Data; data.TestData("Pozemky") == QX_LIST) {
+                rows = data.GetList("Pozemky");
+                rowClass = data.GetListClass("Pozemky");
+            }
+        auto *sheet = dynamic_cast<TQXDataObject *>(Review->Data.GetList("Listy vlastnictvi")->GetItem(0));
+        if (!rows || !sheet)
+            return nullptr;
+        TQXList *parcels = sheet->GetList("Pozemky");
+        for (uint16_t i = 0; i < parcels->GetSize(); ++i) {
+            auto *parcel = dynamic_cast<TQXDataObject *>(parcels->GetItem(i));
+            parcel->SetBool("IsUsed", true);
+            TQXDataObject *row = TQXDataClassObject::CreateDCO(rowClass);
+            row->SetDword("Index", parcel->GetDword("Index"));
+            rows->Insert(row);
+        }
+        SyncLandParcelsWithSheets(Review.get());
+        auto *summary = dynamic_cast<TFOceneniFrame *>(ShowPage("Pozemky"));
+        if (!summary || summary->List(0)->topLevelItemCount() < 1)
+            return nullptr;
+        Q_EMIT summary->List(0)->itemDoubleClicked(summary->List(0)->topLevelItem(0), 1);
+        Settle();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = dynamic_cast<TFObjekt *>(w); window && window->Object() == object)
+                LandWindow = window;
+        Land = LandWindow ? dynamic_cast<TPozemkyPMMainFrame *>(LandWindow->MainFrame()) : nullptr;
+        if (!Land)
+            return nullptr;
+        FocusPrice(2);
+        return LandWindow.data();
+    }
+
     // The house's income page with two rent rows typed, the second the sheet's line.
     TFVynosTrhFrame *Income = nullptr;
     QPointer<QWidget> OpenIncome()
@@ -227,6 +271,19 @@ TEST(LifetimesTest, BankPagesFollowTheLinesOtherPathsRebuild)
              S::TypeAndLeave("150");
              EXPECT_EQ(s.Prices(), (std::vector<double>{150}));
              EXPECT_TRUE(s.ShowPage("Rekapitulace"));
+         }},
+        {"the ownership sheets imported again while a land object's window shows their parcels",
+         [](S &s) { return s.OpenLandWindow(); }, [](S &s) { s.Import({{845, 420}}); }, nullptr,
+         [](S &s, QWidget *window) {
+             // the imported parcels are new ones, none chosen yet: the rows of the old ones went
+             window->grab();
+             EXPECT_EQ(s.LandRows()->GetSize(), 0);
+             EXPECT_EQ(s.Parcels()->GetLineCnt(), 0);
+             s.Land->Recalculate();
+             s.LandWindow->CloseWindow();
+             Settle();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_FALSE(s.LandWindow);
          }},
         {"the unit overview read from its CSV file while a unit is the sheet's line",
          [](S &s) {
