@@ -31,8 +31,8 @@
 #include "ShellRegistry.h"
 
 #include <QFrame>
-#include <QTimer>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
