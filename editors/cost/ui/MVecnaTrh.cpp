@@ -41,6 +41,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <utility>
 
 TQXMethod *TFVecnaTrh::PendingMethod = nullptr;
 TQXMethod *TFVecnaFTrh::PendingMethod = nullptr;
@@ -63,11 +66,22 @@ void SetFlag(TQXDataObject &data, const char *item, bool value)
         data.SetBool(item, value);
 }
 
+// The object's method the page of the kind shows: the first of the page's variant kind, else
+// the last one; null when the object has no method.
+TQXMethod *PageMethodOf(TQXObject &object, const TSectionPageKind &kind)
+{
+    for (uint16_t i = 0; i < object.GetMethodCount(); ++i)
+        if (TQXMethod *m = object.GetMethod(i); m && m->Variant && m->Variant->Kind == kind.VariantKind)
+            return m;
+    return object.GetMethodCount() ? object.GetMethod(static_cast<uint16_t>(object.GetMethodCount() - 1)) : nullptr;
+}
+
 }  // namespace
 
 TFVecnaTrh::TFVecnaTrh(QWidget *owner) : TQXFrame(owner)
 {
     setObjectName(QStringLiteral("FVecnaTrh"));
+    FMethod.OnGone = [this] { MethodGone(); };
     resize(435, 268);
     FHeaderFrame1 = new TFHeaderFrame(this);
     FHeaderFrame1->setParent(this);
@@ -104,9 +118,46 @@ TFVecnaTrh::TFVecnaTrh(QWidget *owner) : TQXFrame(owner)
     FHeaderFrame1QXSelection2SetParams();
 }
 
+void TFVecnaTrh::SetMethod(TQXMethod *method)
+{
+    FMethod = method;
+    FObject = method ? method->Object : nullptr;
+}
+
+void TFVecnaTrh::MethodGone()
+{
+    // the method frame edits the gone method's data: it goes with it (later, since the removal
+    // may have started in it)
+    if (QWidget *frame = std::exchange(FMethodFrame, nullptr)) {
+        frame->hide();
+        frame->deleteLater();
+    }
+    FFlatBox = nullptr;
+    // the object is still rebuilding its methods: its new one is there once that is done
+    QTimer::singleShot(0, this, [this] { FollowObjectsMethod(); });
+}
+
+void TFVecnaTrh::FollowObjectsMethod()
+{
+    if (FMethod || !FObject)
+        return;
+    TQXMethod *method = PageMethodOf(*FObject, PageKind());
+    if (!method)
+        return;
+    SetMethod(method);
+    FHeaderFrame1->SetupForMethod(method, true);
+    FHeaderFrame1QXSelection1SetParams();
+    FHeaderFrame1QXSelection3SetParams();
+    FHeaderFrame1QXSelection2SetParams();
+    // the frame of the method's own variant, whatever the header last stored
+    ShowMethodFrame();
+}
+
 TFVecnaTrh::~TFVecnaTrh()
 {
-    delete FMethodFrame;
+    // the held new object goes after this body, and its method with it
+    FMethod.OnGone = nullptr;
+    delete std::exchange(FMethodFrame, nullptr);
     // the header's controls may still write on their way out, into the held object too
     delete FHeaderFrame1;
 }
@@ -173,7 +224,7 @@ const TSectionPageKind &TFVecnaTrh::PageKind() const
 void TFVecnaTrh::TakePending()
 {
     if (!FMethod && PendingMethod) {
-        FMethod = PendingMethod;
+        SetMethod(PendingMethod);
         PendingMethod = nullptr;
     }
 }
@@ -186,7 +237,7 @@ TFVecnaFTrh::TFVecnaFTrh(QWidget *owner) : TFVecnaTrh(owner)
 void TFVecnaFTrh::TakePending()
 {
     if (!FMethod && PendingMethod) {
-        FMethod = PendingMethod;
+        SetMethod(PendingMethod);
         PendingMethod = nullptr;
     }
 }
@@ -209,7 +260,7 @@ const TSectionPageKind &TFVynosTrh::PageKind() const
 void TFVynosTrh::TakePending()
 {
     if (!FMethod && PendingMethod) {
-        FMethod = PendingMethod;
+        SetMethod(PendingMethod);
         PendingMethod = nullptr;
     }
 }
@@ -232,7 +283,7 @@ const TSectionPageKind &TFPorovTrh::PageKind() const
 void TFPorovTrh::TakePending()
 {
     if (!FMethod && PendingMethod) {
-        FMethod = PendingMethod;
+        SetMethod(PendingMethod);
         PendingMethod = nullptr;
     }
 }
@@ -255,7 +306,7 @@ const TSectionPageKind &TFPozemkyTrh::PageKind() const
 void TFPozemkyTrh::TakePending()
 {
     if (!FMethod && PendingMethod) {
-        FMethod = PendingMethod;
+        SetMethod(PendingMethod);
         PendingMethod = nullptr;
     }
 }
@@ -324,6 +375,11 @@ void TFVecnaTrh::FHeaderFrame1QXSelection2ChangeData(int64_t value, bool)
     }
     if (TQXMVariant *variant = VariantOfKey(FMethod, static_cast<int32_t>(value), PageKind().ByNumber))
         FMethod->SetVariant(variant);
+    ShowMethodFrame();
+}
+
+void TFVecnaTrh::ShowMethodFrame()
+{
     delete FMethodFrame;
     FMethodFrame = nullptr;
     FFlatBox = nullptr;
@@ -494,14 +550,9 @@ TQXComponent *CreateSectionPage(TQXComponent *owner, TQXComponent *parent, bool 
     std::unique_ptr<TQXObject> fresh = object ? nullptr : NewSectionObject(*review, future, kind);
     if (fresh)
         object = fresh.get();
-    if (!object || object->GetMethodCount() == 0)
-        return nullptr;
-    TQXMethod *method = nullptr;
-    for (uint16_t i = 0; i < object->GetMethodCount() && !method; ++i)
-        if (TQXMethod *m = object->GetMethod(i); m && m->Variant && m->Variant->Kind == kind.VariantKind)
-            method = m;
+    TQXMethod *method = object ? PageMethodOf(*object, kind) : nullptr;
     if (!method)
-        method = object->GetMethod(static_cast<uint16_t>(object->GetMethodCount() - 1));
+        return nullptr;
     const uint16_t key = object->Data.GetWord("Variant index");
     if ((key == 0 || key == kNoKey) && method->Variant)
         object->Data.SetWord("Variant index", method->Variant->Number);

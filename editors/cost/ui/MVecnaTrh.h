@@ -4,6 +4,7 @@
 // valued object below the method header, and the frame of the method's variant.
 #pragma once
 
+#include "QXLifetime.h"
 #include "RPFrame.h"
 #include "SelItems.h"
 
@@ -40,7 +41,7 @@ public:
     virtual bool IsFuture() const { return false; }
     virtual const TSectionPageKind &PageKind() const;
     TQXMethod *Method() const { return FMethod; }
-    void SetMethod(TQXMethod *method) { FMethod = method; }
+    void SetMethod(TQXMethod *method);
     QWidget *MethodFrame() const { return FMethodFrame; }
     // Shows the page (UpdatePage); what it writes meanwhile is no edit of the user's.
     void UpdateFrame(int32_t mode, int32_t param) override;
@@ -71,15 +72,22 @@ protected:
     virtual void TakePending();
     virtual void UpdatePage(int32_t mode, int32_t param);
 
-    TQXMethod *FMethod = nullptr;
+    // null once the method is gone (its object rebuilt its methods, the object went)
+    TQXGuard<TQXMethod> FMethod;
     QWidget *FMethodFrame = nullptr;
     TSelItems FParts, FMethods, FVariants;
 
 private:
     void AdoptMethodFrame(QWidget *frame);
+    // (Re)builds the frame of the method's variant below the header.
+    void ShowMethodFrame();
+    void MethodGone();
+    void FollowObjectsMethod();
     void FollowMethodFrame();
 
     QScrollArea *FFlatBox = nullptr;
+    // the method's object: a page whose method was replaced shows the object's new one
+    TQXGuard<TQXObject> FObject;
     int FFollowedHeight = -1;
     std::unique_ptr<TQXObject> FNewObject;
     bool FNewObjectFuture = false;

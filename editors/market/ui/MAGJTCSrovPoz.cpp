@@ -95,6 +95,11 @@ void TFAGJTCSrovPoz::Setup(TQXListView *view, TQXList *list)
 {
     FView = view;
     FList = list;
+    FAdding = list != nullptr;
+    FList.OnGone = [this] {
+        if (!FAbandoned)
+            Abandon();
+    };
     if (!list)
         if (auto *parcel = dynamic_cast<TQXDataClassObject *>(GetData()))
             FBackup = std::make_unique<TQXDataClassObject>(parcel);
@@ -111,6 +116,7 @@ void TFAGJTCSrovPoz::Abandon()
     if (Adding())
         delete parcel;
     FList = nullptr;
+    FAdding = false;
     CloseWindow();
 }
 

@@ -5,6 +5,7 @@
 // old values back with "Zrušit". The window frees itself when it closes.
 #pragma once
 
+#include "QXLifetime.h"
 #include "RPForm.h"
 
 #include <QPointer>
@@ -33,7 +34,7 @@ public:
     // Closes at once, unbound: a new parcel is dropped, a listed one left as it is (its list
     // or frame is about to go).
     void Abandon();
-    bool Adding() const { return FList != nullptr; }
+    bool Adding() const { return FAdding; }
 
     void QXButton1Click();  // "Použít"
     void QXButton2Click();  // "Zrušit"
@@ -50,7 +51,9 @@ private:
     bool CheckInput(std::string &error);
 
     QPointer<TQXListView> FView;
-    TQXList *FList = nullptr;
+    // the list a new parcel joins; the window goes when the list goes (its method rebuilt)
+    TQXGuard<TQXList> FList;
+    bool FAdding = false;
     std::unique_ptr<TQXDataClassObject> FBackup;
     bool FCancel = false;
     bool FAbandoned = false;

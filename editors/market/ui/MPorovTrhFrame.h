@@ -4,6 +4,7 @@
 // variant's computation, run after every edit.
 #pragma once
 
+#include "QXLifetime.h"
 #include "RPMainFrame.h"
 
 #include <QPointer>
@@ -95,7 +96,7 @@ private:
     void ConnectControls();
 
     uint32_t FGroup = 0;
-    TQXMethod *FMethod = nullptr;
+    TQXGuard<TQXMethod> FMethod;  // null once its object rebuilt its methods
     std::vector<QWidget *> FOrder;
     std::vector<QPointer<TFPorovTrhItem>> FDialogs;
 };

@@ -32,9 +32,11 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -114,6 +116,7 @@ TQXSheet *LandStructuresSheet(QWidget *parent, const char *name, const char *lis
 
 TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQXMainFrame(owner), FMethod(method)
 {
+    FParcelRows.OnGone = [this](const TQXBasic *) { ParcelRowGone(); };
     setObjectName(QStringLiteral("PozemkyPMMainFrame"));
     resize(kLandWidth + 20, 700);
     TQXPageControl *pages = MarketPageControl(this);
@@ -341,7 +344,7 @@ TQXReview *TPozemkyPMMainFrame::Review()
 TQXMethod *TPozemkyPMMainFrame::Method()
 {
     TQXMethod *method = FrameHostMethod(this);
-    return method ? method : FMethod;
+    return method ? method : FMethod.Get();
 }
 
 void TPozemkyPMMainFrame::UpdateFrame(int32_t, int32_t)
@@ -381,7 +384,7 @@ void TPozemkyPMMainFrame::ApplyLayout(const TLandFrameLayout &l)
     ku->Caption = "";
     ku->SetWidth(FPartsShown ? 110 : 0);
     Column(PozemkySheet, "Zastaveno")->Caption = l.BuiltColumnCaption;
-    PozemkySheet->GetData();
+    ReloadParcels();
     Restack();
 }
 
@@ -399,7 +402,7 @@ void TPozemkyPMMainFrame::ShowFutureColumns(bool show)
     future->SetWidth(show ? 75 : 0);
     ShowIf(FuturePriceEdit, show);
     ShowIf(FutureTotalUnit, show);
-    PozemkySheet->GetData();
+    ReloadParcels();
 }
 
 int32_t TPozemkyPMMainFrame::SelectedPlot() const
@@ -492,7 +495,7 @@ void TPozemkyPMMainFrame::PozemkySheetButtonClick(int32_t row)
     FAllowLineEdit = false;
     if (!done)
         return;
-    PozemkySheet->GetData();
+    ReloadParcels();
     Recalculate();
 }
 
@@ -504,7 +507,7 @@ void TPozemkyPMMainFrame::PozemkySheetDataChanged(int32_t row, int32_t col)
         return;
     ParcelCellChanged(*parcels, static_cast<uint16_t>(row), col);
     if (col == pcArea || col == pcShareSet)
-        PozemkySheet->GetData();
+        ReloadParcels();
     for (int32_t c = pcUnitPrice; c <= pcPriceB; ++c)
         PozemkySheet->ClearAndRepaintCell(c, row);
     Recalculate();
@@ -521,7 +524,7 @@ void TPozemkyPMMainFrame::QXButton7Click()
     std::unique_ptr<TFSubItemsList> manager(CreateForm<TFSubItemsList>(window()));
     Dialogs().RunModal(*manager);
     manager.reset();
-    PozemkySheet->GetData();
+    ReloadParcels();
     Recalculate();
 }
 
@@ -553,6 +556,29 @@ void TPozemkyPMMainFrame::Recalculate()
     }
     CallHook(&TQXConfig::DataChangedHook, this);
     ReloadTotals();
+}
+
+void TPozemkyPMMainFrame::ReloadParcels()
+{
+    PozemkySheet->GetData();
+    FParcelRows.ForgetAll();
+    TQXDataObject *d = GetData();
+    TQXList *rows = d ? d->GetList("Pozemky") : nullptr;
+    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i)
+        FParcelRows.Watch(rows->GetItem(i));
+}
+
+void TPozemkyPMMainFrame::ParcelRowGone()
+{
+    if (std::exchange(FParcelsPending, true))
+        return;
+    // the whole list may be on its way (the sheets imported again): read it once it is rebuilt
+    QTimer::singleShot(0, this, [this] {
+        FParcelsPending = false;
+        ReloadParcels();
+        ReloadTotals();
+        Restack();
+    });
 }
 
 void TPozemkyPMMainFrame::ReloadTotals()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "LandComparativeEdits.h"
+#include "QXLifetime.h"
 #include "RPMainFrame.h"
 
 #include <vector>
@@ -75,13 +76,19 @@ private:
     void RunPlotDialog(TQXDataObject *edited);
     void ReloadTotals();
     void Restack();
+    // The parcel sheet reads its lines again; a line that another path frees or rebuilds
+    // (the ownership sheets imported again) has it read them once more.
+    void ReloadParcels();
+    void ParcelRowGone();
 
-    TQXMethod *FMethod = nullptr;
+    TQXGuard<TQXMethod> FMethod;  // null once its object rebuilt its methods
     std::vector<QWidget *> FOrder;
     uint8_t FLayoutMode = 0;
     bool FFutureShown = false;
     bool FPartsShown = false;
     bool FAllowLineEdit = false;
+    TQXWatch FParcelRows;
+    bool FParcelsPending = false;
 };
 
 // The land comparative method's frame creator (the variant's number as the form's frame mode).

@@ -3,9 +3,13 @@
 // sanitizer build watches every case).
 #include "CostUiTestSupport.h"
 #include "KindFrameLayout.h"
+#include "LifetimeCases.h"
 #include "MObjekt.h"
 #include "MObjekt4Multi.h"
 #include "MOceneniFrames.h"
+#include "MBuildingFrames.h"
+#include "MHeaderFrame.h"
+#include "MVecnaTrh.h"
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXComDef.h"
@@ -146,36 +150,33 @@ struct ListStage {
     }
 };
 
-template <class Stage> struct LifetimeCase {
-    const char *Path;
-    std::function<QPointer<QWidget>(Stage &)> Open;
-    std::function<void(Stage &)> Remove;
-    // what else must hold afterwards
-    std::function<void(Stage &)> After;
-};
+// The cost page of a section in a window of the document, on its hall object (the page's
+// variant changed, so the object is the document's).
+struct PageStage {
+    costuitest::BuildingDocument Doc;
+    std::unique_ptr<TQXObject> Other;
+    std::unique_ptr<TFObjekt4Multi> Host;
+    TQXObject *Object = nullptr;
 
-template <class Stage> void RunCases(const std::vector<LifetimeCase<Stage>> &cases)
-{
-    for (const LifetimeCase<Stage> &c : cases) {
-        SCOPED_TRACE(c.Path);
-        TQXMessageSinkGuard sink([](const TQXString &, const TQXString &, unsigned flags) {
-            return QXDefaultButton(flags);
-        });
-        Stage stage;
-        QPointer<QWidget> window = c.Open(stage);
-        ASSERT_TRUE(window);
-        window->show();
-        c.Remove(stage);
-        // gone from the screen at once, freed with the next deferred deletion
-        EXPECT_TRUE(!window || window->isHidden());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_FALSE(window);
-        if (c.After)
-            c.After(stage);
+    PageStage()
+    {
+        Other.reset(Doc.NewObject("Jiný"));
+        TFObjekt4Multi::SetPendingObject(Other.get());
+        Host.reset(CreateForm<TFObjekt4Multi>());
+        Host->resize(1100, 760);
     }
-}
+    QPointer<QWidget> Open()
+    {
+        auto *page = dynamic_cast<TFVecnaTrh *>(CreateBQVecnaPage(Host.get(), Host->QXPanel1));
+        if (!page)
+            return nullptr;
+        page->FHeaderFrame1QXSelection2ChangeData(1, false);
+        page->AdoptEditedObject();
+        Object = page->Method()->Object;
+        return page;
+    }
+    TQXMethod *Method() const { return Object->GetMethod(0); }
+};
 
 }  // namespace
 
@@ -259,6 +260,46 @@ TEST(LifetimesTest, ListItemWindowClosesBeforeItsElementOrHostGoes)
              QApplication::processEvents();
          },
          nullptr},
+    };
+    RunCases(cases);
+}
+
+TEST(LifetimesTest, CostPageShowsTheMethodThatReplacedItsOwn)
+{
+    using S = PageStage;
+    const auto open = [](S &s) { return s.Open(); };
+    // the page edits the object's new method through a new frame, and its commands work on it
+    const auto showsNewMethod = [](S &s, QWidget *window) {
+        auto *page = dynamic_cast<TFVecnaTrh *>(window);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->Method(), s.Method());
+        auto *frame = dynamic_cast<TFBuildingCostFrame *>(page->MethodFrame());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetData(), &s.Method()->Data);
+        page->QXButton1Click();
+        page->FHeaderFrame1QXSelection2ChangeData(1, false);
+        frame = dynamic_cast<TFBuildingCostFrame *>(page->MethodFrame());
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetData(), &s.Method()->Data);
+        EXPECT_EQ(frame->GetBuildingKind(), 1);
+    };
+    const std::vector<LifetimeCase<S>> cases = {
+        {"a method change gives the object a new method", open,
+         [](S &s) { s.Object->SetSingleMethod(s.Method()->Descriptor, s.Method()->Variant); }, nullptr,
+         showsNewMethod},
+        {"a change of kind rebuilds the object's methods", open,
+         [](S &s) { s.Object->SetSection(s.Doc.Methodology->Sections.front()); }, nullptr, showsNewMethod},
+        {"the object leaves the document", open,
+         [](S &s) { delete s.Doc.Review->Objects()->Extract(static_cast<TQXBasic *>(s.Object)); }, nullptr,
+         [](S &, QWidget *window) {
+             // the page keeps its header and has nothing to value
+             auto *page = dynamic_cast<TFVecnaTrh *>(window);
+             ASSERT_TRUE(page);
+             EXPECT_EQ(page->Method(), nullptr);
+             EXPECT_EQ(page->MethodFrame(), nullptr);
+             page->QXButton1Click();
+             page->FHeaderFrame1QXSelection2ChangeData(0, false);
+         }},
     };
     RunCases(cases);
 }
