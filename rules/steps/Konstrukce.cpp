@@ -9,6 +9,7 @@
 #include "QXFormat.h"
 #include "QXItemRef.h"
 #include "Round.h"
+#include "Valuation.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
@@ -546,25 +547,48 @@ const TEquipmentRow Row;
 // left them: while the rows hold it, byte for byte and text for text, computing again would
 // write what they hold and return the same. Any edit, row added or removed, file read or undo
 // changes some byte and computes again; a list at the address of one gone is compared the same
-// way.
+// way. Within a computation nothing else writes what these two steps read or write, so where
+// the valuation pass vouches for the method's data since its computation before, an image found
+// holding in that computation, with no write of either step after, holds without a look.
 struct TKeptStep {
     TQXRowsImage Rows;
     double Sum = 0, Total = 0;
     bool Described = false;
+    uint64_t Held = 0;     // when the rows last held the image
+    uint64_t Written = 0;  // when a step last wrote the rows
 };
-thread_local std::unordered_map<const TQXList *, TKeptStep> KeptK4, KeptCompletion;
+using TKeptSteps = std::unordered_map<const TQXList *, TKeptStep>;
+thread_local TKeptSteps KeptK4, KeptCompletion;
 
-TKeptStep *FindKept(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list)
+TKeptStep *FindKept(TKeptSteps &kept, const TQXList *list, const TQXDataObject &data)
 {
     const auto it = list ? kept.find(list) : kept.end();
-    return it != kept.end() && it->second.Rows.Holds(list) ? &it->second : nullptr;
+    if (it == kept.end())
+        return nullptr;
+    TKeptStep &step = it->second;
+    const uint64_t since = TQXValuationPass::UnchangedSince(&data);
+    const bool vouched = since != 0 && step.Held >= since && step.Written < step.Held;
+    if (!vouched && !step.Rows.Holds(list))
+        return nullptr;
+    step.Held = TQXValuationPass::Now();
+    return &step;
+}
+
+// The rows are about to be written by a step.
+void NoteWritten(const TQXList *list)
+{
+    if (list == nullptr)
+        return;
+    const uint64_t now = TQXValuationPass::Now();
+    for (TKeptSteps *kept : {&KeptK4, &KeptCompletion})
+        if (const auto it = kept->find(list); it != kept->end())
+            it->second.Written = now;
 }
 
 // The step's image of the rows as it left them, every item it reads or writes named; null
 // when the rows cannot be imaged.
-TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list,
-                std::initializer_list<const char *> items, std::initializer_list<const char *> lengths,
-                const std::unordered_map<const TQXList *, TKeptStep> &other)
+TKeptStep *Keep(TKeptSteps &kept, const TQXList *list, std::initializer_list<const char *> items,
+                std::initializer_list<const char *> lengths, const TKeptSteps &other)
 {
     if (list == nullptr)
         return nullptr;
@@ -578,6 +602,7 @@ TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXL
         kept.erase(list);
         return nullptr;
     }
+    step.Held = TQXValuationPass::Now();
     return &step;
 }
 
@@ -593,11 +618,12 @@ double ComputeK4(TQXMethod *method)
 {
     TQXDataObject &data = method->Data;
     TQXList *list = data.GetList("Vybaveni");
-    if (const TKeptStep *kept = FindKept(KeptK4, list)) {
+    if (const TKeptStep *kept = FindKept(KeptK4, list, data)) {
         data.SetBool("Some description", kept->Described);
         data.SetDouble("Součet podílů"_cz, kept->Sum * 100);
         return kept->Sum;
     }
+    NoteWritten(list);
     std::vector<TQXItemView> rows = Views(Rows(list));
     // a share taken from the price depends on the whole method, not on the rows alone
     bool keepable = true;
@@ -618,6 +644,7 @@ double ComputeK4(TQXMethod *method)
         // the method computed again may have given the list new rows
         if (computed) {
             list = data.GetList("Vybaveni");
+            NoteWritten(list);
             rows = Views(Rows(list));
         }
     }
@@ -673,11 +700,12 @@ double ComputeK4(TQXMethod *method)
 double ComputeDokoncenost(TQXDataObject *object)
 {
     TQXList *list = object->GetList("Vybaveni");
-    if (const TKeptStep *kept = FindKept(KeptCompletion, list)) {
+    if (const TKeptStep *kept = FindKept(KeptCompletion, list, *object)) {
         object->SetDouble("Součet podílů"_cz, kept->Sum);
         object->SetDouble("Rozestavenost", kept->Total);
         return kept->Total;
     }
+    NoteWritten(list);
     const std::vector<TQXItemView> rows = Views(Rows(list));
     static const TQXString none("X"), absent("C"), poor("P"), rich("N"), other("A"), standard("S");
     double sum = 0, total = 0;
