@@ -42,6 +42,28 @@ int ExpectSameTotals(TQXReview &summary, TQXReview &full)
     return compared;
 }
 
+// House 12 values the shed of house 9 as its accessory: it depends on another object.
+void ValueShedAsAccessory(TQXReview &review)
+{
+    bankhouses::AddRow(review.GetObject(10)->GetMethod(0)->Data, "OP")->SetExpression("OP", TQXExpression("30"));
+    TQXMethod *house = review.GetObject(13)->GetMethod(0);
+    bankhouses::AddRow(house->Data, "Prislusenstvi objekty")->SetBasic("Object", review.GetObject(10));
+    house->Data.SetDword("SPodil 1", 1);
+    house->Data.SetDword("SPodil 2", 1);
+}
+
+// The edit made on the document the user edits and committed, and made on its twin before a
+// full preparation; the totals must agree.
+void CommitOnBothTwins(TQXReview &summary, TQXReview &full, const std::function<void(TQXReview &)> &edit)
+{
+    edit(summary);
+    edit(full);
+    PrepareBQSummary(&summary);
+    full.Valuation.reset();  // the twin's figures owe nothing to what an earlier pass kept
+    delete full.PrepareData();
+    ExpectSameTotals(summary, full);
+}
+
 TEST(SummaryTest, SummaryGivesTheTotalsOfTheFullPreparation)
 {
     TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
@@ -83,14 +105,6 @@ TEST(SummaryTest, CommitsRecomputeOnlyWhatTheEditChanges)
     TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
     using TEdit = std::function<void(TQXReview &)>;
     auto method = [](TQXReview &review, uint16_t object) { return review.GetObject(object)->GetMethod(0); };
-    // house 12 values the shed of house 9 as its accessory: it depends on another object
-    auto accessory = [](TQXReview &review) {
-        bankhouses::AddRow(review.GetObject(10)->GetMethod(0)->Data, "OP")->SetExpression("OP", TQXExpression("30"));
-        TQXMethod *house = review.GetObject(13)->GetMethod(0);
-        bankhouses::AddRow(house->Data, "Prislusenstvi objekty")->SetBasic("Object", review.GetObject(10));
-        house->Data.SetDword("SPodil 1", 1);
-        house->Data.SetDword("SPodil 2", 1);
-    };
     struct Step {
         const char *What;
         TEdit Edit;
@@ -133,20 +147,15 @@ TEST(SummaryTest, CommitsRecomputeOnlyWhatTheEditChanges)
     };
     // the twin goes through the same edits, each followed by the full preparation
     auto summary = bankhouses::HouseReview(20), full = bankhouses::HouseReview(20);
-    accessory(*summary);
-    accessory(*full);
+    ValueShedAsAccessory(*summary);
+    ValueShedAsAccessory(*full);
     PrepareBQSummary(summary.get());
     delete full->PrepareData();
     ASSERT_TRUE(summary->Valuation);
     EXPECT_EQ(summary->Valuation->Computed(), summary->Valuation->Methods()) << "the first summary values everything";
     for (const Step &step : steps) {
         SCOPED_TRACE(step.What);
-        step.Edit(*summary);
-        step.Edit(*full);
-        PrepareBQSummary(summary.get());
-        full->Valuation.reset();  // the twin's figures owe nothing to what an earlier pass kept
-        delete full->PrepareData();
-        ExpectSameTotals(*summary, *full);
+        CommitOnBothTwins(*summary, *full, step.Edit);
         EXPECT_GT(summary->Data.GetDouble("Vecna celkem SS"), 0.0);
         if (step.MaxComputed >= 0)
             EXPECT_LE(summary->Valuation->Computed(), static_cast<unsigned>(step.MaxComputed));
@@ -299,14 +308,6 @@ TEST(SummaryTest, RowsEditedBetweenK5CommitsShowInTheTotals)
         method(r, object)->Calc(shown);
     };
     const auto k5 = [](double value) { return [value](TQXReview &r) { r.Data.SetDouble("Koeficient K5", value); }; };
-    // house 12 values the shed of house 9 as its accessory
-    const auto accessory = [](TQXReview &r) {
-        bankhouses::AddRow(r.GetObject(10)->GetMethod(0)->Data, "OP")->SetExpression("OP", TQXExpression("30"));
-        TQXMethod *house = r.GetObject(13)->GetMethod(0);
-        bankhouses::AddRow(house->Data, "Prislusenstvi objekty")->SetBasic("Object", r.GetObject(10));
-        house->Data.SetDword("SPodil 1", 1);
-        house->Data.SetDword("SPodil 2", 1);
-    };
     struct Step {
         const char *What;
         TEdit Edit;
@@ -363,18 +364,13 @@ TEST(SummaryTest, RowsEditedBetweenK5CommitsShowInTheTotals)
         // with one mark per row the equipment steps keep their images from commit to commit
         SCOPED_TRACE(oneMark ? "one mark per row" : "two marks on some rows");
         auto summary = bankhouses::HouseReview(20, 0, 100, oneMark), full = bankhouses::HouseReview(20, 0, 100, oneMark);
-        accessory(*summary);
-        accessory(*full);
+        ValueShedAsAccessory(*summary);
+        ValueShedAsAccessory(*full);
         PrepareBQSummary(summary.get());
         for (const Step &step : steps) {
             SCOPED_TRACE(step.What);
             const double before = summary->Data.GetDouble("Koeficient K5");
-            step.Edit(*summary);
-            step.Edit(*full);
-            PrepareBQSummary(summary.get());
-            full->Valuation.reset();  // the twin's figures owe nothing to what an earlier pass kept
-            delete full->PrepareData();
-            ExpectSameTotals(*summary, *full);
+            CommitOnBothTwins(*summary, *full, step.Edit);
             if (summary->Data.GetDouble("Koeficient K5") != before)
                 EXPECT_GT(summary->Valuation->Computed(), 20u) << "every house reads K5";
         }
