@@ -3,6 +3,7 @@
 #include "AddOns.h"
 #include "AnnexValues.h"
 #include "BuildingChain.h"
+#include "DecreeTables.h"
 #include "KP.h"
 #include "Ki.h"
 #include "Konstrukce.h"
@@ -381,13 +382,14 @@ const TQXString &TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
 }
 
 // What the computation measures of the building: the volume and floor rows and the bank's
-// building data. It reads the method's data and the decree edition alone, and nothing else in
-// the computation writes what it reads or writes: so where the valuation pass vouches for the
-// data since the computation before (TQXValuationPass::UnchangedSince) and that computation
-// measured under the same edition, measuring again would write what the data holds and find
-// the same.
+// building data. It reads the method's data, the decree edition and tables alone, and nothing
+// else in the computation writes what it reads or writes: so where the valuation pass vouches
+// for the data since the computation before (TQXValuationPass::UnchangedSince) and that
+// computation measured under the same edition and tables, measuring again would write what the
+// data holds and find the same.
 struct TMeasured {
     uint64_t At = 0;
+    uint64_t Tables = 0;
     uint8_t V = 0;
     double OP = 0, ZP = 0;
     bool Formula = false, RoomList = false;
@@ -397,15 +399,16 @@ thread_local std::unordered_map<const TQXMethod *, TMeasured> Measured;
 TMeasured Measure(TQXMethod *method, uint8_t v)
 {
     TQXDataObject &in = method->Data;
-    const uint64_t since = TQXValuationPass::UnchangedSince(&in);
+    const uint64_t since = TQXValuationPass::UnchangedSince(&in), tables = DecreeTablesGeneration();
     if (since != 0)
-        if (const auto it = Measured.find(method);
-            it != Measured.end() && it->second.At >= since && it->second.V == v) {
+        if (const auto it = Measured.find(method); it != Measured.end() && it->second.At >= since &&
+                                                   it->second.V == v && it->second.Tables == tables) {
             it->second.At = TQXValuationPass::Now();
             return it->second;
         }
     TMeasured m;
     m.V = v;
+    m.Tables = tables;
     m.OP = SumVolumeRows(in);
     double builtUp = 0;
     uint16_t np = 0, pp = 0;

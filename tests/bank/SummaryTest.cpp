@@ -2,6 +2,7 @@
 // which PrepareBQSummary brings up to date alone: every valuation total of the document must
 // come out as the full report data preparation leaves it, whatever the shape of the document.
 #include "BankHouses.h"
+#include "DecreeTables.h"
 #include "PrepareData.h"
 #include "RulesTestSupport.h"
 
@@ -375,6 +376,35 @@ TEST(SummaryTest, RowsEditedBetweenK5CommitsShowInTheTotals)
                 EXPECT_GT(summary->Valuation->Computed(), 20u) << "every house reads K5";
         }
     }
+}
+
+// What a house measured of its building in the commit before is kept while its data has had
+// no edit; the texts of the bank's building data come from the decree tables, so tables
+// replaced between two commits show at the next one though no house was edited.
+TEST(SummaryTest, DecreeTablesReplacedBetweenK5CommitsShowInTheBuildingData)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    struct TRestore {
+        ~TRestore() { SetDecreeTables(nullptr); }
+    } restore;
+    auto review = bankhouses::HouseReview(5, 0, 100, true);
+    review->GetObject(2)->GetMethod(0)->Data.SetDword("AdditionalBQ.ZpusobProvedeni", 1);
+    const auto text = [&] {
+        return QXToUtf8(review->GetObject(2)->GetMethod(0)->Data.GetString("AdditionalBQ.ZpusobProvedeni txt"));
+    };
+    for (const double k5 : {0.95, 1.05}) {
+        review->Data.SetDouble("Koeficient K5", k5);
+        PrepareBQSummary(review.get());
+    }
+    ASSERT_EQ(text(), "částečná svépomoc");
+    auto tables = std::make_unique<TDecreeTables>(DecreeTables());
+    for (TDecreeTextRow &row : tables->Texts)
+        if (row.List == "ZpusobProvedeni" && row.Id == 1)
+            row.Text = "svépomoc s dozorem"_cz;
+    SetDecreeTables(std::move(tables));
+    review->Data.SetDouble("Koeficient K5", 0.9);
+    PrepareBQSummary(review.get());
+    EXPECT_EQ(text(), "svépomoc s dozorem");
 }
 
 }  // namespace
