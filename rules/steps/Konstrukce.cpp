@@ -552,22 +552,27 @@ const TEquipmentRow Row;
 // holding in that computation, with no write of either step after, holds without a look.
 struct TKeptStep {
     TQXRowsImage Rows;
+    bool Taken = false;
     double Sum = 0, Total = 0;
     bool Described = false;
-    uint64_t Held = 0;     // when the rows last held the image
+    uint64_t Held = 0;  // when the rows last held the image
+};
+// Both steps of a list in one place: the second finds it where the first just looked.
+struct TKeptRows {
+    TKeptStep Steps[2];
     uint64_t Written = 0;  // when a step last wrote the rows
 };
-using TKeptSteps = std::unordered_map<const TQXList *, TKeptStep>;
-thread_local TKeptSteps KeptK4, KeptCompletion;
+enum TStep { kK4, kCompletion };
+thread_local std::unordered_map<const TQXList *, TKeptRows> Kept;
 
-TKeptStep *FindKept(TKeptSteps &kept, const TQXList *list, const TQXDataObject &data)
+TKeptStep *FindKept(TStep which, const TQXList *list, const TQXDataObject &data)
 {
-    const auto it = list ? kept.find(list) : kept.end();
-    if (it == kept.end())
+    const auto it = list ? Kept.find(list) : Kept.end();
+    if (it == Kept.end() || !it->second.Steps[which].Taken)
         return nullptr;
-    TKeptStep &step = it->second;
+    TKeptStep &step = it->second.Steps[which];
     const uint64_t since = TQXValuationPass::UnchangedSince(&data);
-    const bool vouched = since != 0 && step.Held >= since && step.Written < step.Held;
+    const bool vouched = since != 0 && step.Held >= since && it->second.Written < step.Held;
     if (!vouched && !step.Rows.Holds(list))
         return nullptr;
     step.Held = TQXValuationPass::Now();
@@ -577,31 +582,36 @@ TKeptStep *FindKept(TKeptSteps &kept, const TQXList *list, const TQXDataObject &
 // The rows are about to be written by a step.
 void NoteWritten(const TQXList *list)
 {
-    if (list == nullptr)
-        return;
-    const uint64_t now = TQXValuationPass::Now();
-    for (TKeptSteps *kept : {&KeptK4, &KeptCompletion})
-        if (const auto it = kept->find(list); it != kept->end())
-            it->second.Written = now;
+    if (const auto it = list ? Kept.find(list) : Kept.end(); it != Kept.end())
+        it->second.Written = TQXValuationPass::Now();
+}
+
+void Forget(TStep which, const TQXList *list)
+{
+    if (const auto it = list ? Kept.find(list) : Kept.end(); it != Kept.end()) {
+        TKeptStep &step = it->second.Steps[which];
+        step.Rows.Clear();
+        step.Taken = false;
+    }
 }
 
 // The step's image of the rows as it left them, every item it reads or writes named; null
 // when the rows cannot be imaged.
-TKeptStep *Keep(TKeptSteps &kept, const TQXList *list, std::initializer_list<const char *> items,
-                std::initializer_list<const char *> lengths, const TKeptSteps &other)
+TKeptStep *Keep(TStep which, const TQXList *list, std::initializer_list<const char *> items,
+                std::initializer_list<const char *> lengths)
 {
     if (list == nullptr)
         return nullptr;
     // lists gone leave their entries behind; a bound keeps them from piling up
-    if (kept.size() > 65536)
-        kept.clear();
-    TKeptStep &step = kept[list];
+    if (Kept.size() > 65536)
+        Kept.clear();
+    TKeptRows &rows = Kept[list];
+    TKeptStep &step = rows.Steps[which];
     // the other step's image of the same rows, mostly alike, shares its copy
-    const auto like = other.find(list);
-    if (!step.Rows.Take(list, items, lengths, like == other.end() ? nullptr : &like->second.Rows)) {
-        kept.erase(list);
+    const TKeptStep &other = rows.Steps[which == kK4 ? kCompletion : kK4];
+    step.Taken = step.Rows.Take(list, items, lengths, other.Taken ? &other.Rows : nullptr);
+    if (!step.Taken)
         return nullptr;
-    }
     step.Held = TQXValuationPass::Now();
     return &step;
 }
@@ -610,15 +620,14 @@ TKeptStep *Keep(TKeptSteps &kept, const TQXList *list, std::initializer_list<con
 
 void ForgetKeptCompletion()
 {
-    KeptK4.clear();
-    KeptCompletion.clear();
+    Kept.clear();
 }
 
 double ComputeK4(TQXMethod *method)
 {
     TQXDataObject &data = method->Data;
     TQXList *list = data.GetList("Vybaveni");
-    if (const TKeptStep *kept = FindKept(KeptK4, list, data)) {
+    if (const TKeptStep *kept = FindKept(kK4, list, data)) {
         data.SetBool("Some description", kept->Described);
         data.SetDouble("Součet podílů"_cz, kept->Sum * 100);
         return kept->Sum;
@@ -684,11 +693,11 @@ double ComputeK4(TQXMethod *method)
         sum += R4(0.0001 * p * kind.K * z);
     }
     if (!keepable)
-        KeptK4.erase(list);
-    else if (TKeptStep *kept = Keep(KeptK4, list,
+        Forget(kK4, list);
+    else if (TKeptStep *kept = Keep(kK4, list,
                                     {"Podil", "ZP", "Druh", "S", "K", "K4", "Přepočíst podíl"_cz,
                                      "Cena konstrukce", "S1", "S2", "S3", "S4", "S5"},
-                                    {"Popis"}, KeptCompletion)) {
+                                    {"Popis"})) {
         kept->Sum = sum;
         kept->Described = described;
     }
@@ -700,7 +709,7 @@ double ComputeK4(TQXMethod *method)
 double ComputeDokoncenost(TQXDataObject *object)
 {
     TQXList *list = object->GetList("Vybaveni");
-    if (const TKeptStep *kept = FindKept(KeptCompletion, list, *object)) {
+    if (const TKeptStep *kept = FindKept(kCompletion, list, *object)) {
         object->SetDouble("Součet podílů"_cz, kept->Sum);
         object->SetDouble("Rozestavenost", kept->Total);
         return kept->Total;
@@ -742,10 +751,10 @@ double ComputeDokoncenost(TQXDataObject *object)
         total += v;
     }
     NormalizeShares(rows, Row.DNorm, 2);
-    if (TKeptStep *kept = Keep(KeptCompletion, list,
+    if (TKeptStep *kept = Keep(kCompletion, list,
                                {"Podil", "ZP", "S", "K", "K4", "K4 norm", "Rozestavenost", "Dokončenost"_cz,
                                 "D norm", "S1", "S2", "S3", "S4", "S5"},
-                               {}, KeptK4)) {
+                               {})) {
         kept->Sum = sum;
         kept->Total = total;
     }
