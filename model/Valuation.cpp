@@ -6,6 +6,7 @@
 #include "QXList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 
@@ -50,6 +51,7 @@ struct TQXValuationPass::TEntry {
     TQXObject *Object = nullptr;
     TQXMVariant *Variant = nullptr;
     bool Kept = false;  // computed by a pass that could record everything it depends on
+    uint64_t Began = 0;  // when its last computation began
     std::vector<TTouch> Touches;
 };
 
@@ -57,6 +59,8 @@ namespace {
 
 // The pass computing a method now; computations are not nested across documents.
 TQXValuationPass *Active = nullptr;
+
+std::atomic<uint64_t> Clock{0};
 
 template <class T> T FromBits(uint64_t bits)
 {
@@ -201,6 +205,17 @@ void TQXValuationPass::NoteOtherData()
         Active->FReached = true;
 }
 
+uint64_t TQXValuationPass::Now()
+{
+    return Clock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t TQXValuationPass::UnchangedSince(const TQXDataObject *data)
+{
+    const TEntry *entry = Active ? Active->FCurrent : nullptr;
+    return entry && data == &entry->Method->Data ? Active->FSince : 0;
+}
+
 unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
 {
     FData = &review.Data;
@@ -247,10 +262,12 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
         bool kept = first < FObjectEnds[r];
         for (size_t i = first; i < FObjectEnds[r]; ++i) {
             TEntry &entry = FEntries[i];
-            if (same && entry.Kept && !dirty[i] && Holds(entry)) {
+            const bool unchanged = same && entry.Kept && !dirty[i];
+            if (unchanged && Holds(entry)) {
                 Replay(entry);
             } else {
-                Compute(entry);
+                // a method computed inside another may have had its data written
+                Compute(entry, unchanged && !FNested);
                 ++computed;
                 kept = false;
             }
@@ -383,8 +400,10 @@ size_t TQXValuationPass::Methods() const
     return FEntries.size();
 }
 
-void TQXValuationPass::Compute(TEntry &entry)
+void TQXValuationPass::Compute(TEntry &entry, bool unchanged)
 {
+    FSince = unchanged ? entry.Began : 0;
+    entry.Began = Now();
     // the touches of the computation before stay as what this one will likely touch, in order
     FUsed = 0;
     entry.Kept = false;

@@ -72,6 +72,15 @@ public:
     static void NoteCalc(const TQXMethod *method);
     static void NoteOtherData();
 
+    // A clock of the computations: every call gives a later time.
+    static uint64_t Now();
+    // While the pass computes the method whose input data is data: when the method's
+    // computation before began, if the pass vouches that the data has had no edit since that
+    // computation ended (it was kept, none of its object's methods is dirty and no computation
+    // in this pass reached another method); 0 otherwise. What a step found in the data within
+    // that computation, with no write of its own since, it finds there still.
+    static uint64_t UnchangedSince(const TQXDataObject *data);
+
     // A document item's plain value (a number, a flag or a string); defined in Valuation.cpp.
     struct TItemValue;
 
@@ -86,7 +95,7 @@ private:
     void Walk(TQXReview &review, bool future, std::vector<TEntry> &order, size_t &count, bool &same,
               std::vector<bool> &dirty, size_t &records);
     void Store(uint32_t item, const TItemValue &value);
-    void Compute(TEntry &entry);
+    void Compute(TEntry &entry, bool unchanged);
     bool Holds(const TEntry &entry);
     const TDocumentItem &Current(uint32_t item);
     void Replay(const TEntry &entry);
@@ -105,6 +114,7 @@ private:
     std::vector<TDocumentItem> FItems;
     uint64_t FStamp = 0;
     TEntry *FCurrent = nullptr;  // the method being computed
+    uint64_t FSince = 0;         // what UnchangedSince tells of it
     size_t FUsed = 0;            // of its touches, those of its computation so far
     uint64_t FPassNumber = 0;
     bool FReached = false;       // the method being computed reached beyond its own data

@@ -3,6 +3,7 @@
 #include "AddOns.h"
 #include "AnnexValues.h"
 #include "BuildingChain.h"
+#include "DecreeTables.h"
 #include "KP.h"
 #include "Ki.h"
 #include "Konstrukce.h"
@@ -19,11 +20,13 @@
 #include "Round.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
+#include "Valuation.h"
 #include "Vynos.h"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 namespace
 {
@@ -378,6 +381,74 @@ const TQXString &TypeName(TSmallKind kind, uint8_t D, TQXDataObject &in)
     return nothing;
 }
 
+// What the computation measures of the building: the volume and floor rows and the bank's
+// building data. It reads the method's data, the decree edition and tables alone, and nothing
+// else in the computation writes what it reads or writes: so where the valuation pass vouches
+// for the data since the computation before (TQXValuationPass::UnchangedSince) and that
+// computation measured under the same edition and tables, measuring again would write what the
+// data holds and find the same.
+struct TMeasured {
+    uint64_t At = 0;
+    uint64_t Tables = 0;
+    uint8_t V = 0;
+    double OP = 0, ZP = 0;
+    bool Formula = false, RoomList = false;
+};
+thread_local std::unordered_map<const TQXMethod *, TMeasured> Measured;
+
+TMeasured Measure(TQXMethod *method, uint8_t v)
+{
+    TQXDataObject &in = method->Data;
+    const uint64_t since = TQXValuationPass::UnchangedSince(&in), tables = DecreeTablesGeneration();
+    if (since != 0)
+        if (const auto it = Measured.find(method); it != Measured.end() && it->second.At >= since &&
+                                                   it->second.V == v && it->second.Tables == tables) {
+            it->second.At = TQXValuationPass::Now();
+            return it->second;
+        }
+    TMeasured m;
+    m.V = v;
+    m.Tables = tables;
+    m.OP = SumVolumeRows(in);
+    double builtUp = 0;
+    uint16_t np = 0, pp = 0;
+    int firstFloor = -1;
+    uint8_t last = 255;
+    TQXList *rows = in.GetList("Podlazi");
+    for (uint16_t i = 0; i < RowCount(rows); ++i) {
+        TQXDataObject *row = RowAt(rows, i);
+        if (row == nullptr)
+            continue;
+        if (RowCount(row->GetList("Jednotky")) > 0)
+            m.RoomList = true;
+        TQXExpression &area = row->GetExpression("Plocha");
+        const double y = RoundToHundredths(area.Evaluate());
+        if (area.IsTrueExpression())
+            m.Formula = true;
+        m.ZP += y;
+        const TQXItemView floor(*row);
+        const uint8_t idx = floor.Byte(floors::Idx);
+        MarkStructureRow(in, row, idx, last);
+        const uint8_t typ = floor.Byte(floors::Typ);
+        if (typ == 2)
+            ++pp;
+        if (typ == 0) {
+            ++np;
+            if (firstFloor < 0)
+                firstFloor = idx;
+            if (idx == firstFloor)
+                builtUp += y;
+        }
+    }
+    WriteBankBuildingData(in, v, pp, np, m.OP, builtUp);
+    // methods gone leave their entries behind; a bound keeps them from piling up
+    if (Measured.size() > 65536)
+        Measured.clear();
+    m.At = TQXValuationPass::Now();
+    Measured[method] = m;
+    return m;
+}
+
 double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXDataObject *out)
 {
     const TKindRule &rule = Rules[kind];
@@ -403,44 +474,10 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
                        : kind == GARAGE  ? c * 2u + d
                                          : c * 4u + d;
 
-    // Built-up volume.
-    const double OP = SumVolumeRows(in);
-
-    // Floors.
-    bool formula = false, roomList = false;
-    double ZP = 0, builtUp = 0;
-    uint16_t np = 0, pp = 0;
-    int firstFloor = -1;
-    uint8_t last = 255;
-    TQXList *rows = in.GetList("Podlazi");
-    for (uint16_t i = 0; i < RowCount(rows); ++i) {
-        TQXDataObject *row = RowAt(rows, i);
-        if (row == nullptr)
-            continue;
-        if (RowCount(row->GetList("Jednotky")) > 0)
-            roomList = true;
-        TQXExpression &area = row->GetExpression("Plocha");
-        const double y = RoundToHundredths(area.Evaluate());
-        if (area.IsTrueExpression())
-            formula = true;
-        ZP += y;
-        const TQXItemView floor(*row);
-        const uint8_t idx = floor.Byte(floors::Idx);
-        MarkStructureRow(in, row, idx, last);
-        const uint8_t typ = floor.Byte(floors::Typ);
-        if (typ == 2)
-            ++pp;
-        if (typ == 0) {
-            ++np;
-            if (firstFloor < 0)
-                firstFloor = idx;
-            if (idx == firstFloor)
-                builtUp += y;
-        }
-    }
-
-    // The bank edition's building data.
-    WriteBankBuildingData(in, v, pp, np, OP, builtUp);
+    // Volume, floors and the bank's building data.
+    const TMeasured m = Measure(method, v);
+    const double OP = m.OP, ZP = m.ZP;
+    const bool formula = m.Formula, roomList = m.RoomList;
 
     // Unit price and coefficients.
     double JC = GetAnnexValue(v, rule.JcTable, static_cast<int32_t>(t));

@@ -9,6 +9,7 @@
 #include "QXFormat.h"
 #include "QXItemRef.h"
 #include "Round.h"
+#include "Valuation.h"
 #include "RulesSupport.h"
 #include "Vyhlaska.h"
 
@@ -546,38 +547,72 @@ const TEquipmentRow Row;
 // left them: while the rows hold it, byte for byte and text for text, computing again would
 // write what they hold and return the same. Any edit, row added or removed, file read or undo
 // changes some byte and computes again; a list at the address of one gone is compared the same
-// way.
+// way. Within a computation nothing else writes what these two steps read or write, so where
+// the valuation pass vouches for the method's data since its computation before, an image found
+// holding in that computation, with no write of either step after, holds without a look.
 struct TKeptStep {
     TQXRowsImage Rows;
+    bool Taken = false;
     double Sum = 0, Total = 0;
     bool Described = false;
+    uint64_t Held = 0;  // when the rows last held the image
 };
-thread_local std::unordered_map<const TQXList *, TKeptStep> KeptK4, KeptCompletion;
+// Both steps of a list in one place: the second finds it where the first just looked.
+struct TKeptRows {
+    TKeptStep Steps[2];
+    uint64_t Written = 0;  // when a step last wrote the rows
+};
+enum TStep { kK4, kCompletion };
+thread_local std::unordered_map<const TQXList *, TKeptRows> Kept;
 
-TKeptStep *FindKept(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list)
+TKeptStep *FindKept(TStep which, const TQXList *list, const TQXDataObject &data)
 {
-    const auto it = list ? kept.find(list) : kept.end();
-    return it != kept.end() && it->second.Rows.Holds(list) ? &it->second : nullptr;
+    const auto it = list ? Kept.find(list) : Kept.end();
+    if (it == Kept.end() || !it->second.Steps[which].Taken)
+        return nullptr;
+    TKeptStep &step = it->second.Steps[which];
+    const uint64_t since = TQXValuationPass::UnchangedSince(&data);
+    const bool vouched = since != 0 && step.Held >= since && it->second.Written < step.Held;
+    if (!vouched && !step.Rows.Holds(list))
+        return nullptr;
+    step.Held = TQXValuationPass::Now();
+    return &step;
+}
+
+// The rows are about to be written by a step.
+void NoteWritten(const TQXList *list)
+{
+    if (const auto it = list ? Kept.find(list) : Kept.end(); it != Kept.end())
+        it->second.Written = TQXValuationPass::Now();
+}
+
+void Forget(TStep which, const TQXList *list)
+{
+    if (const auto it = list ? Kept.find(list) : Kept.end(); it != Kept.end()) {
+        TKeptStep &step = it->second.Steps[which];
+        step.Rows.Clear();
+        step.Taken = false;
+    }
 }
 
 // The step's image of the rows as it left them, every item it reads or writes named; null
 // when the rows cannot be imaged.
-TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXList *list,
-                std::initializer_list<const char *> items, std::initializer_list<const char *> lengths,
-                const std::unordered_map<const TQXList *, TKeptStep> &other)
+TKeptStep *Keep(TStep which, const TQXList *list, std::initializer_list<const char *> items,
+                std::initializer_list<const char *> lengths)
 {
     if (list == nullptr)
         return nullptr;
     // lists gone leave their entries behind; a bound keeps them from piling up
-    if (kept.size() > 65536)
-        kept.clear();
-    TKeptStep &step = kept[list];
+    if (Kept.size() > 65536)
+        Kept.clear();
+    TKeptRows &rows = Kept[list];
+    TKeptStep &step = rows.Steps[which];
     // the other step's image of the same rows, mostly alike, shares its copy
-    const auto like = other.find(list);
-    if (!step.Rows.Take(list, items, lengths, like == other.end() ? nullptr : &like->second.Rows)) {
-        kept.erase(list);
+    const TKeptStep &other = rows.Steps[which == kK4 ? kCompletion : kK4];
+    step.Taken = step.Rows.Take(list, items, lengths, other.Taken ? &other.Rows : nullptr);
+    if (!step.Taken)
         return nullptr;
-    }
+    step.Held = TQXValuationPass::Now();
     return &step;
 }
 
@@ -585,19 +620,19 @@ TKeptStep *Keep(std::unordered_map<const TQXList *, TKeptStep> &kept, const TQXL
 
 void ForgetKeptCompletion()
 {
-    KeptK4.clear();
-    KeptCompletion.clear();
+    Kept.clear();
 }
 
 double ComputeK4(TQXMethod *method)
 {
     TQXDataObject &data = method->Data;
     TQXList *list = data.GetList("Vybaveni");
-    if (const TKeptStep *kept = FindKept(KeptK4, list)) {
+    if (const TKeptStep *kept = FindKept(kK4, list, data)) {
         data.SetBool("Some description", kept->Described);
         data.SetDouble("Součet podílů"_cz, kept->Sum * 100);
         return kept->Sum;
     }
+    NoteWritten(list);
     std::vector<TQXItemView> rows = Views(Rows(list));
     // a share taken from the price depends on the whole method, not on the rows alone
     bool keepable = true;
@@ -618,6 +653,7 @@ double ComputeK4(TQXMethod *method)
         // the method computed again may have given the list new rows
         if (computed) {
             list = data.GetList("Vybaveni");
+            NoteWritten(list);
             rows = Views(Rows(list));
         }
     }
@@ -657,11 +693,11 @@ double ComputeK4(TQXMethod *method)
         sum += R4(0.0001 * p * kind.K * z);
     }
     if (!keepable)
-        KeptK4.erase(list);
-    else if (TKeptStep *kept = Keep(KeptK4, list,
+        Forget(kK4, list);
+    else if (TKeptStep *kept = Keep(kK4, list,
                                     {"Podil", "ZP", "Druh", "S", "K", "K4", "Přepočíst podíl"_cz,
                                      "Cena konstrukce", "S1", "S2", "S3", "S4", "S5"},
-                                    {"Popis"}, KeptCompletion)) {
+                                    {"Popis"})) {
         kept->Sum = sum;
         kept->Described = described;
     }
@@ -673,11 +709,12 @@ double ComputeK4(TQXMethod *method)
 double ComputeDokoncenost(TQXDataObject *object)
 {
     TQXList *list = object->GetList("Vybaveni");
-    if (const TKeptStep *kept = FindKept(KeptCompletion, list)) {
+    if (const TKeptStep *kept = FindKept(kCompletion, list, *object)) {
         object->SetDouble("Součet podílů"_cz, kept->Sum);
         object->SetDouble("Rozestavenost", kept->Total);
         return kept->Total;
     }
+    NoteWritten(list);
     const std::vector<TQXItemView> rows = Views(Rows(list));
     static const TQXString none("X"), absent("C"), poor("P"), rich("N"), other("A"), standard("S");
     double sum = 0, total = 0;
@@ -714,10 +751,10 @@ double ComputeDokoncenost(TQXDataObject *object)
         total += v;
     }
     NormalizeShares(rows, Row.DNorm, 2);
-    if (TKeptStep *kept = Keep(KeptCompletion, list,
+    if (TKeptStep *kept = Keep(kCompletion, list,
                                {"Podil", "ZP", "S", "K", "K4", "K4 norm", "Rozestavenost", "Dokončenost"_cz,
                                 "D norm", "S1", "S2", "S3", "S4", "S5"},
-                               {}, KeptK4)) {
+                               {})) {
         kept->Sum = sum;
         kept->Total = total;
     }

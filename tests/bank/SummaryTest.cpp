@@ -2,6 +2,7 @@
 // which PrepareBQSummary brings up to date alone: every valuation total of the document must
 // come out as the full report data preparation leaves it, whatever the shape of the document.
 #include "BankHouses.h"
+#include "DecreeTables.h"
 #include "PrepareData.h"
 #include "RulesTestSupport.h"
 
@@ -40,6 +41,28 @@ int ExpectSameTotals(TQXReview &summary, TQXReview &full)
         ++compared;
     }
     return compared;
+}
+
+// House 12 values the shed of house 9 as its accessory: it depends on another object.
+void ValueShedAsAccessory(TQXReview &review)
+{
+    bankhouses::AddRow(review.GetObject(10)->GetMethod(0)->Data, "OP")->SetExpression("OP", TQXExpression("30"));
+    TQXMethod *house = review.GetObject(13)->GetMethod(0);
+    bankhouses::AddRow(house->Data, "Prislusenstvi objekty")->SetBasic("Object", review.GetObject(10));
+    house->Data.SetDword("SPodil 1", 1);
+    house->Data.SetDword("SPodil 2", 1);
+}
+
+// The edit made on the document the user edits and committed, and made on its twin before a
+// full preparation; the totals must agree.
+void CommitOnBothTwins(TQXReview &summary, TQXReview &full, const std::function<void(TQXReview &)> &edit)
+{
+    edit(summary);
+    edit(full);
+    PrepareBQSummary(&summary);
+    full.Valuation.reset();  // the twin's figures owe nothing to what an earlier pass kept
+    delete full.PrepareData();
+    ExpectSameTotals(summary, full);
 }
 
 TEST(SummaryTest, SummaryGivesTheTotalsOfTheFullPreparation)
@@ -83,14 +106,6 @@ TEST(SummaryTest, CommitsRecomputeOnlyWhatTheEditChanges)
     TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
     using TEdit = std::function<void(TQXReview &)>;
     auto method = [](TQXReview &review, uint16_t object) { return review.GetObject(object)->GetMethod(0); };
-    // house 12 values the shed of house 9 as its accessory: it depends on another object
-    auto accessory = [](TQXReview &review) {
-        bankhouses::AddRow(review.GetObject(10)->GetMethod(0)->Data, "OP")->SetExpression("OP", TQXExpression("30"));
-        TQXMethod *house = review.GetObject(13)->GetMethod(0);
-        bankhouses::AddRow(house->Data, "Prislusenstvi objekty")->SetBasic("Object", review.GetObject(10));
-        house->Data.SetDword("SPodil 1", 1);
-        house->Data.SetDword("SPodil 2", 1);
-    };
     struct Step {
         const char *What;
         TEdit Edit;
@@ -133,20 +148,15 @@ TEST(SummaryTest, CommitsRecomputeOnlyWhatTheEditChanges)
     };
     // the twin goes through the same edits, each followed by the full preparation
     auto summary = bankhouses::HouseReview(20), full = bankhouses::HouseReview(20);
-    accessory(*summary);
-    accessory(*full);
+    ValueShedAsAccessory(*summary);
+    ValueShedAsAccessory(*full);
     PrepareBQSummary(summary.get());
     delete full->PrepareData();
     ASSERT_TRUE(summary->Valuation);
     EXPECT_EQ(summary->Valuation->Computed(), summary->Valuation->Methods()) << "the first summary values everything";
     for (const Step &step : steps) {
         SCOPED_TRACE(step.What);
-        step.Edit(*summary);
-        step.Edit(*full);
-        PrepareBQSummary(summary.get());
-        full->Valuation.reset();  // the twin's figures owe nothing to what an earlier pass kept
-        delete full->PrepareData();
-        ExpectSameTotals(*summary, *full);
+        CommitOnBothTwins(*summary, *full, step.Edit);
         EXPECT_GT(summary->Data.GetDouble("Vecna celkem SS"), 0.0);
         if (step.MaxComputed >= 0)
             EXPECT_LE(summary->Valuation->Computed(), static_cast<unsigned>(step.MaxComputed));
@@ -273,6 +283,128 @@ TEST(SummaryTest, ACommitWithoutAnEditWalksNothingAndEveryEditIsSeen)
                     << wanted[n].first << ": " << got[i][n].second << " instead of " << wanted[n].second;
         }
     }
+}
+
+// A commit after an edit of "Koeficient K5" values every house again but may keep what each
+// house's computation before found in the house's own rows, while the house's data has had no
+// edit since. An edit of the rows, marked as the window's commit marks it or computed by the
+// window, with or without K5 in the same commit, must show in the totals of that commit and of
+// the K5 commits after it; so must a shed another house values as its accessory.
+TEST(SummaryTest, RowsEditedBetweenK5CommitsShowInTheTotals)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    using TEdit = std::function<void(TQXReview &)>;
+    const auto method = [](TQXReview &r, uint16_t object) { return r.GetObject(object)->GetMethod(0); };
+    const auto row = [&](TQXReview &r, uint16_t object, const char *list, uint16_t i) {
+        return dynamic_cast<TQXDataObject *>(method(r, object)->Data.GetList(list)->GetItem(i));
+    };
+    const auto mark = [&](TQXReview &r, uint16_t object, uint16_t i, const char *flag) {
+        for (const char *f : {"S1", "S2", "S3", "S4", "S5"})
+            row(r, object, "Vybaveni", i)->SetBool(f, false);
+        row(r, object, "Vybaveni", i)->SetBool(flag, true);
+    };
+    const auto committed = [&](TQXReview &r, uint16_t object) { method(r, object)->Dirty = true; };
+    const auto computed = [&](TQXReview &r, uint16_t object) {
+        TQuickValues shown;
+        method(r, object)->Calc(shown);
+    };
+    const auto k5 = [](double value) { return [value](TQXReview &r) { r.Data.SetDouble("Koeficient K5", value); }; };
+    struct Step {
+        const char *What;
+        TEdit Edit;
+    } steps[] = {
+        {"K5", k5(0.95)},
+        {"K5 again", k5(1.05)},
+        {"an equipment row below standard, marked by the commit",
+         [&](TQXReview &r) {
+             mark(r, 3, 0, "S1");
+             committed(r, 3);
+         }},
+        {"K5 after it", k5(0.9)},
+        {"an equipment row absent and another's share, marked, with K5",
+         [&](TQXReview &r) {
+             mark(r, 4, 1, "S4");
+             row(r, 4, "Vybaveni", 2)->SetByte("Podil", 40);
+             committed(r, 4);
+             r.Data.SetDouble("Koeficient K5", 1.1);
+         }},
+        {"K5 after them", k5(0.97)},
+        {"a row under construction, computed by the window, with K5",
+         [&](TQXReview &r) {
+             row(r, 5, "Vybaveni", 3)->SetDouble("Rozestavenost", 40);
+             computed(r, 5);
+             r.Data.SetDouble("Koeficient K5", 1.02);
+         }},
+        {"K5 after the completion", k5(0.93)},
+        {"a floor's area and a volume, marked by the commit",
+         [&](TQXReview &r) {
+             row(r, 6, "Podlazi", 0)->SetExpression("Plocha", TQXExpression("12*8"));
+             row(r, 6, "OP", 1)->SetExpression("OP", TQXExpression("12*8*3"));
+             committed(r, 6);
+         }},
+        {"K5 after the floors", k5(1.04)},
+        {"a floor added, computed by the window",
+         [&](TQXReview &r) {
+             TQXDataObject *floor = bankhouses::AddRow(method(r, 7)->Data, "Podlazi");
+             floor->SetByte("Idx", 9);
+             floor->SetDouble("Vyska", 2.6);
+             floor->SetExpression("Plocha", TQXExpression("40"));
+             bankhouses::AddRow(method(r, 7)->Data, "OP")->SetExpression("OP", TQXExpression("40*2,6"));
+             computed(r, 7);
+         }},
+        {"K5 after the new floor", k5(0.96)},
+        {"the shed another house values, marked, with K5",
+         [&](TQXReview &r) {
+             row(r, 10, "OP", 0)->SetExpression("OP", TQXExpression("55"));
+             committed(r, 10);
+             r.Data.SetDouble("Koeficient K5", 1.08);
+         }},
+        {"K5 after the shed", k5(0.99)},
+    };
+    for (const bool oneMark : {false, true}) {
+        // with one mark per row the equipment steps keep their images from commit to commit
+        SCOPED_TRACE(oneMark ? "one mark per row" : "two marks on some rows");
+        auto summary = bankhouses::HouseReview(20, 0, 100, oneMark), full = bankhouses::HouseReview(20, 0, 100, oneMark);
+        ValueShedAsAccessory(*summary);
+        ValueShedAsAccessory(*full);
+        PrepareBQSummary(summary.get());
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.What);
+            const double before = summary->Data.GetDouble("Koeficient K5");
+            CommitOnBothTwins(*summary, *full, step.Edit);
+            if (summary->Data.GetDouble("Koeficient K5") != before)
+                EXPECT_GT(summary->Valuation->Computed(), 20u) << "every house reads K5";
+        }
+    }
+}
+
+// What a house measured of its building in the commit before is kept while its data has had
+// no edit; the texts of the bank's building data come from the decree tables, so tables
+// replaced between two commits show at the next one though no house was edited.
+TEST(SummaryTest, DecreeTablesReplacedBetweenK5CommitsShowInTheBuildingData)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    struct TRestore {
+        ~TRestore() { SetDecreeTables(nullptr); }
+    } restore;
+    auto review = bankhouses::HouseReview(5, 0, 100, true);
+    review->GetObject(2)->GetMethod(0)->Data.SetDword("AdditionalBQ.ZpusobProvedeni", 1);
+    const auto text = [&] {
+        return QXToUtf8(review->GetObject(2)->GetMethod(0)->Data.GetString("AdditionalBQ.ZpusobProvedeni txt"));
+    };
+    for (const double k5 : {0.95, 1.05}) {
+        review->Data.SetDouble("Koeficient K5", k5);
+        PrepareBQSummary(review.get());
+    }
+    ASSERT_EQ(text(), "částečná svépomoc");
+    auto tables = std::make_unique<TDecreeTables>(DecreeTables());
+    for (TDecreeTextRow &row : tables->Texts)
+        if (row.List == "ZpusobProvedeni" && row.Id == 1)
+            row.Text = "svépomoc s dozorem"_cz;
+    SetDecreeTables(std::move(tables));
+    review->Data.SetDouble("Koeficient K5", 0.9);
+    PrepareBQSummary(review.get());
+    EXPECT_EQ(text(), "svépomoc s dozorem");
 }
 
 }  // namespace
