@@ -368,7 +368,7 @@ namespace {
 // Two appraisals and the object windows in the program's main window.
 class WindowSequencesTest : public banktest::MainWindowTest {
 protected:
-    WindowSequencesTest() : MainWindowTest({.MarketFrames = true})
+    WindowSequencesTest() : MainWindowTest()
     {
         OpenMainWindow();
         GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
