@@ -13,6 +13,7 @@
 #include "BankReview.h"
 #include "KatastrData.h"
 #include "MObjekt.h"
+#include "MSubItemsList.h"
 #include "MPosudek.h"
 #include "PageSet.h"
 #include "Posudek.h"
@@ -335,7 +336,7 @@ struct TSheetMaker {
 // A file whose frames are empty here makes its sheets in a window the walk does not open yet
 // (one opened from a frame's button, a menu or the options): listing it is a promise to walk it.
 const TSheetMaker kSheetMakers[] = {
-    {"app/ui/MSubItemsList.cpp", {}},
+    {"app/ui/MSubItemsList.cpp", {"TFSubItemsList"}},
     {"bank/ui/MBQPrehledJednotek.cpp", {"TFBQPrehledJednotek"}},
     {"bank/ui/MBQPrehledJednotekTypy.cpp", {}},
     {"bank/ui/MBQPrehledRD.cpp", {"TFBQPrehledRD"}},
@@ -425,6 +426,16 @@ TEST_F(EverySheetTest, NoWayTakesOrAddsALineItsOwnerRefusesOrLetsItGoWithoutTheC
         Window->show();
         Settle();
         Walk(methodology, QXToUtf8(methodology->Id), true);
+    }
+
+    // windows a frame's button opens, on the data that frame hands them
+    {
+        TQXDataClassObject land(TQXDataClass::FindDataClass("DC_POZEMKY_PM"));
+        SetNextFormData(&land, nullptr);
+        std::unique_ptr<TFSubItemsList> manager(CreateForm<TFSubItemsList>());
+        manager->show();
+        Settle();
+        CheckAll(manager.get(), "Manažer objektů");
     }
 
     // a list's lines go and come alike on every sheet that shows it
