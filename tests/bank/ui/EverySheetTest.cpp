@@ -1,6 +1,7 @@
 // Every sheet of the program that shows a list of a document, reached as the user reaches it:
 // every page of every methodology's document window (the bank's for each page set its property
-// types give), every variant's frame in an object window, and the windows opened from those.
+// types give), every variant's frame in an object window, and the object manager of the land
+// frame.
 // On each, every key and menu command that takes a line away, adds one or moves one: a sheet
 // that refuses deletion loses no line, one that refuses new lines gains none, a move keeps the
 // elements, and the owner's clean-up runs whichever way a line went. Two sheets showing the
