@@ -16,6 +16,7 @@
 #include "QXStringEdit.h"
 #include "StavebniPozemek.h"
 #include "FrameContext.h"
+#include "ShellRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -563,6 +564,10 @@ TFAdresaFrame::TFAdresaFrame(QWidget *owner, QWidget *parent) : TQXFrame(owner, 
         if (!fromLoad)
             TownChanged(value);
     };
+    FPostalCode->OnChangeData = [this](TQXStringEdit *, const TQXString &value, bool fromLoad) {
+        if (!fromLoad)
+            PostalCodeTyped(value);
+    };
     auto *lexikon = new QPushButton(ToQString("Lexikon měst a obcí"_cz), this);
     lexikon->setObjectName(QStringLiteral("LexikonButton"));
     connect(lexikon, &QPushButton::clicked, this, &TFAdresaFrame::LexikonButtonClick);
@@ -578,6 +583,20 @@ ILexikon *TFAdresaFrame::DocumentLexicon() const
         return FTestLexicon;
     TQXReview *review = FrameOwnerReview(this);
     return review ? review->Lexicon.get() : nullptr;
+}
+
+void TFAdresaFrame::PostalCodeTyped(const TQXString &code)
+{
+    void (*format)(TQXString &) = *ShellRegistry().PostCodeFormat;
+    TQXDataObject *object = GetData();
+    if (!format || !object)
+        return;
+    TQXString text = code;
+    format(text);
+    if (text == code)
+        return;
+    object->SetString("Nemovitost.PSC", text);
+    FPostalCode->ReloadValue();
 }
 
 void TFAdresaFrame::TakeArea(uint32_t area)

@@ -142,6 +142,8 @@ public:
 
     // The town typed by the user.
     void TownChanged(const TQXString &town);
+    // A postal code typed by the user, stored in the bank's form.
+    void PostalCodeTyped(const TQXString &code);
     // "Lexikon měst a obcí".
     void LexikonButtonClick();
     // Another frame's notice (code 1: fill an empty postal code).

@@ -171,6 +171,9 @@ struct TShellRegistry {
     TQXSeam<std::unique_ptr<SelItem[]> (*)(int32_t mask)> MethodologySelItems;
     // brings a page's flags up to date before a document window decides whether to list it
     TQXSeam<void (*)(TQXReview *review, TQXReviewInterfaceItem *item)> UpdateInterfaceItem;
+    // the bank's form of a postal code the user typed (changed in place); without it a typed
+    // code is kept as typed
+    TQXSeam<void (*)(TQXString &text)> PostCodeFormat;
 };
 
 TShellRegistry &ShellRegistry();

@@ -127,6 +127,7 @@ void RegisterBankWindows()
     SetBQPageCreator(129, &CreateBQAnalyzaPage);
     SetBQPageCreator(130, &CreateBQIdentifikacePage);
     SetBQExpertOptionsProc(&GetExpertOptions);
+    ShellRegistry().PostCodeFormat.Set(&FormatPostCode);
     SecondBankOptions.Set([] { return GetOptionsGroup(OG_VARNESA); });
     InternalReviewHook().Set(&IsInternalReview);
     LandPartTextHook().Set(&MakePartLVText);

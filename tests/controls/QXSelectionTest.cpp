@@ -188,6 +188,44 @@ TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
     Globals->DataChangedHook = nullptr;
 }
 
+// An owner that makes its table anew each time it is asked (as a sheet's column is asked for
+// every painted cell) frees the one before: the field shows the newest, never a freed one.
+TEST(QXSelectionTest, AFieldAskedOnEveryOpeningNeverKeepsATableItsOwnerReplaced)
+{
+    RegisterQXDataObject();
+    TQXDataClass::RegisterDataClass(&DC_T_SEL);
+    std::unique_ptr<TQXDataObject> data(TQXDataClassObject::CreateDCO(&DC_T_SEL));
+    data->SetByte("Pozemek", 1);
+    SetNextFormData(data.get(), nullptr);
+    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
+    auto *land = new TQXSelection(form.get(), "Pozemek");
+    land->AlwaysSetParams = true;
+    struct TOwnTable {
+        std::string Text;
+        std::vector<SelItem> Items;
+    };
+    std::unique_ptr<TOwnTable> table;
+    int asked = 0;
+    const auto rebuild = [&] {
+        auto next = std::make_unique<TOwnTable>();
+        next->Text = "Typ " + std::to_string(++asked);
+        next->Items = {{1, next->Text.c_str(), nullptr, -1}, {SEL_TABLE_END, nullptr, nullptr, -1}};
+        table = std::move(next);
+        return table->Items.data();
+    };
+    land->OnSetParams = [&](TQXSelection *s) { s->SetParams(rebuild()); };
+    QXLoadComponents(form.get());
+    const int loaded = asked;
+    EXPECT_EQ(land->text().toStdString(), "Typ " + std::to_string(loaded));
+
+    rebuild();  // the owner asked elsewhere: the field's table is gone
+    land->ReloadValue();
+    EXPECT_EQ(land->text().toStdString(), "Typ " + std::to_string(asked));
+    EXPECT_GT(asked, loaded + 1);
+    EXPECT_EQ(land->GetText().ToCharPtr(), "Typ " + std::to_string(asked));
+    form.reset();
+}
+
 DataItem gIntItems[] = {
     {"B", QX_BYTE, 0, 0, 0, true, nullptr},  {"W", QX_WORD, 0, 0, 0, true, nullptr},
     {"D", QX_DWORD, 0, 0, 0, true, nullptr}, {"I8", QX_INT8, 0, 0, 0, true, nullptr},

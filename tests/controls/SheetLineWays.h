@@ -17,6 +17,7 @@ struct TSheetLineWay {
     const char *Name;
     bool Adds;
     std::function<void(TQXSheet *)> Run;
+    bool Moves = false;
 };
 
 inline std::vector<TSheetLineWay> SheetLineWays()
@@ -34,5 +35,17 @@ inline std::vector<TSheetLineWay> SheetLineWays()
              s->CurrentControl()->OnObjCopy();
              s->CurrentControl()->OnObjPaste();
          }},
+    };
+}
+
+// The ways a line changes place, which keep every line.
+inline std::vector<TSheetLineWay> SheetLineMoves()
+{
+    auto key = [](Qt::Key key) {
+        return [key](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); };
+    };
+    return {
+        {"Ctrl+Down", false, key(Qt::Key_Down), true},
+        {"Ctrl+Up", false, key(Qt::Key_Up), true},
     };
 }

@@ -113,16 +113,19 @@ TQXSelection::TQXSelection(QWidget *parent, const char *reference) : TQXControl<
 
 TQXSelection::~TQXSelection() = default;
 
+// An owner asked on every opening may build its table anew each time it is asked and free the
+// one before (a sheet's column asks it for every painted cell): such a table is asked for at
+// every use and never kept across one.
 const SelItem *TQXSelection::Table()
 {
-    if (!FTable && OnSetParams)
+    if ((!FTable || AlwaysSetParams) && OnSetParams)
         OnSetParams(this);
     return FTable;
 }
 
 const BookCodeItem *TQXSelection::SpecTable()
 {
-    if (!FSpecTable && OnSetParams)
+    if ((!FSpecTable || AlwaysSetParams) && OnSetParams)
         OnSetParams(this);
     return FSpecTable;
 }
@@ -192,8 +195,6 @@ void TQXSelection::Launch()
     if (BookCodeMode()) {
         AddItems(FMenu.get(), BuildBookCodeMenu(SpecTable(), ScreenLines, MenuBreakCount), this);
     } else {
-        if (AlwaysSetParams && OnSetParams)
-            OnSetParams(this);
         AddItems(FMenu.get(), BuildSelectionMenu(Table(), ScreenLines, MenuBreakCount), this);
     }
     FMenuShowing = true;
