@@ -104,7 +104,7 @@ struct TSheetSeen {
 
 class EverySheetTest : public banktest::BankWindowTest {
 protected:
-    EverySheetTest() : BankWindowTest({.MarketFrames = true}) {}
+    EverySheetTest() = default;
 
     // Runs every way on the sheet's first line and records what went wrong.
     void Check(TQXSheet *shown, QWidget *top, const std::string &where)

@@ -25,6 +25,7 @@
 #include "MVynosTrhFrame.h"
 #include "MVynosTrhFrame2.h"
 #include "QXButton.h"
+#include "QXContainers.h"
 #include "PdfText.h"
 #include "Posudek.h"
 #include "RulesTestSupport.h"
