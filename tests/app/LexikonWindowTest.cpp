@@ -1,5 +1,6 @@
 // The municipality lexicon on screen: validity periods, labels and the two exports as logic,
 // then the window, the pick list and the address frame over a small register.
+#include "AddressFrameHost.h"
 #include "LexikonView.h"
 #include "MLexikon.h"
 #include "MMainWindow.h"
@@ -470,36 +471,11 @@ TEST_F(LexikonWindowTest, CadastreTreeAndAChosenDateRebuildIt)
 
 // ---- the address frame ----
 
-DataItem kNemovitostItems[] = {
-    {"Nazev", QX_STRING, {}, 0, 0, true, nullptr}, {"Ulice", QX_STRING, {}, 0, 0, true, nullptr},
-    {"CP", QX_STRING, {}, 0, 0, true, nullptr},    {"CO", QX_STRING, {}, 0, 0, true, nullptr},
-    {"Mesto", QX_STRING, {}, 0, 0, true, nullptr}, {"PSC", QX_STRING, {}, 0, 0, true, nullptr},
-    {},
-};
-TQXDataClass &NemovitostClass()
-{
-    static TQXDataClass cls("DC_TEST_NEMOVITOST", 0, kNemovitostItems);
-    return cls;
-}
-DataItem kHostItems[] = {
-    {"Nemovitost", QX_DATAOBJECT, &NemovitostClass(), 0, 0, true, nullptr},
-    {},
-};
-TQXDataClass &HostClass()
-{
-    static TQXDataClass cls("DC_TEST_ADRESA_HOST", 0, kHostItems, 0, [](TQXDataObject *o) { o->CreateDataObject("Nemovitost"); });
-    return cls;
-}
-
-class AdresaHost : public TQXForm {
-public:
-    AdresaHost() : Frame(new TFAdresaFrame(this, this)) {}
-    TFAdresaFrame *Frame;
-};
+using AdresaHost = testsupport::AddressHost;
 
 class AdresaFrameTest : public LexikonWindowTest {
 protected:
-    AdresaFrameTest() : Data(&HostClass())
+    AdresaFrameTest() : Data(&testsupport::AddressHolderClass())
     {
         SetNextFormData(&Data, nullptr);
         Host.reset(CreateForm<AdresaHost>());

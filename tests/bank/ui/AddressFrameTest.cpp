@@ -2,11 +2,8 @@
 // the bank's form, five digits with a blank after the third.
 #include "BankWindowFixture.h"
 
-#include "MLexikon.h"
-#include "QXDataClass.h"
-#include "QXDataObject.h"
+#include "AddressFrameHost.h"
 #include "QXStringEdit.h"
-#include "RPForm.h"
 
 #include <gtest/gtest.h>
 
@@ -15,33 +12,7 @@
 
 namespace {
 
-DataItem kPropertyItems[] = {
-    {"Nazev", QX_STRING, {}, 0, 0, true, nullptr}, {"Ulice", QX_STRING, {}, 0, 0, true, nullptr},
-    {"CP", QX_STRING, {}, 0, 0, true, nullptr},    {"CO", QX_STRING, {}, 0, 0, true, nullptr},
-    {"Mesto", QX_STRING, {}, 0, 0, true, nullptr}, {"PSC", QX_STRING, {}, 0, 0, true, nullptr},
-    {},
-};
-TQXDataClass &PropertyClass()
-{
-    static TQXDataClass cls("DC_TEST_BANK_NEMOVITOST", 0, kPropertyItems);
-    return cls;
-}
-DataItem kHolderItems[] = {
-    {"Nemovitost", QX_DATAOBJECT, &PropertyClass(), 0, 0, true, nullptr},
-    {},
-};
-TQXDataClass &HolderClass()
-{
-    static TQXDataClass cls("DC_TEST_BANK_ADRESA", 0, kHolderItems, 0,
-                            [](TQXDataObject *o) { o->CreateDataObject("Nemovitost"); });
-    return cls;
-}
-
-class AddressHost : public TQXForm {
-public:
-    AddressHost() : Frame(new TFAdresaFrame(this, this)) {}
-    TFAdresaFrame *Frame;
-};
+using testsupport::AddressHost;
 
 class AddressFrameTest : public banktest::BankProgramTest {};
 
@@ -56,7 +27,7 @@ TEST_F(AddressFrameTest, ATypedPostalCodeIsKeptInTheBanksForm)
         {"678012", "678012"},
         {"", ""},
     };
-    TQXDataClassObject data(&HolderClass());
+    TQXDataClassObject data(&testsupport::AddressHolderClass());
     SetNextFormData(&data, nullptr);
     std::unique_ptr<AddressHost> host(CreateForm<AddressHost>());
     for (const auto &c : cases) {
