@@ -203,7 +203,8 @@ bool ValidateOwnershipSheet(TQXReview *review, TQXDataObject *sheet, int &positi
     bool ok = true;
     TQXString idLV;
     bool differentLV = false;
-    const TQXString prefix = withPrefix ? sheet->GetString("Název"_cz) + ": " : TQXString();
+    const TQXString name = sheet->GetString("Název"_cz);
+    const TQXString prefix = withPrefix && !name.IsEmpty() ? name + ": " : TQXString();
     auto fail = [&](const TQXString &error) {
         problems.push_back(prefix + error);
         ok = false;

@@ -136,7 +136,8 @@ void TFKatastrEval::Place()
 void TFKatastrEval::StartValidation(int total)
 {
     FTotal = total;
-    FPosition->setText(ToQString("Položka 1/"_cz) + QString::number(total));
+    FPosition->setText(ToQString("Položka "_cz) + QString::number(total > 0 ? 1 : 0) + QLatin1Char('/') +
+                       QString::number(total));
     FChoicePanel->hide();
     FProblemsPanel->hide();
     FHeading->hide();

@@ -332,4 +332,11 @@ TEST_F(SheetChecksTest, ASheetWithNothingOnItIsNotValidated)
         EXPECT_EQ(sheet->GetBool("IsValidated"), c.Validated);
         EXPECT_EQ(Data().GetBool("IsValidated"), c.Validated);
     }
+    // a sheet not named yet: the message stands without a name and its colon in front
+    Data().GetList("Listy vlastnictvi")->Clear();
+    TQXDataObject *unnamed = AddSheet("");
+    std::vector<TQXString> problems;
+    int position = 1;
+    EXPECT_FALSE(ValidateOwnershipSheet(review.get(), unnamed, position, problems, true, false));
+    EXPECT_EQ(Texts(problems), std::vector<std::string>{empty.substr(3)});
 }

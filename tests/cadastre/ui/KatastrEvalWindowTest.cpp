@@ -47,6 +47,9 @@ TEST(KatastrEvalWindowTest, CaptionsOfARun)
     EXPECT_EQ(window.NextButton()->text(), Q("Další"_cz));
     window.ShowPosition(5);
     EXPECT_EQ(window.PositionLabel()->text(), Q("Položka 5/12"_cz));
+    // a sheet with nothing to check: no first item of none
+    window.StartValidation(0);
+    EXPECT_EQ(window.PositionLabel()->text(), Q("Položka 0/0"_cz));
     EXPECT_TRUE(window.HeadingLabel()->isHidden());
     EXPECT_TRUE(window.ChoicePanel()->isHidden());
     window.EndValidation();
