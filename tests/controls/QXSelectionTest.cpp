@@ -222,7 +222,9 @@ TEST(QXSelectionTest, AFieldAskedOnEveryOpeningNeverKeepsATableItsOwnerReplaced)
     land->ReloadValue();
     EXPECT_EQ(land->text().toStdString(), "Typ " + std::to_string(asked));
     EXPECT_GT(asked, loaded + 1);
-    EXPECT_EQ(land->GetText().ToCharPtr(), "Typ " + std::to_string(asked));
+    // asked before the expected text is made: the asking builds a newer table
+    const std::string text = land->GetText().ToCharPtr();
+    EXPECT_EQ(text, "Typ " + std::to_string(asked));
     form.reset();
 }
 
