@@ -483,7 +483,9 @@ const TSheetMaker kSheetMakers[] = {
     // a search's result from the deposit, which refuses new and deleted lines: no document's list
     {"comparables/ui/DpnSearchForm.cpp", {}},
     {"editors/cost/ui/MBQVecnaFrame.cpp", {"TFBQVecnaFrame"}},
+    // a unit's floor areas: no section of the methodologies walked offers a unit's variant yet
     {"editors/cost/ui/MBytPodlaziFrame.cpp", {}},
+    // met in the land frame, which keeps its corrections hidden in every layout
     {"editors/cost/ui/MKorekceFrame.cpp", {}},
     {"editors/cost/ui/MMistnostiFrame.cpp", {"TFJednotkyFrame"}},
     {"editors/cost/ui/MPodlaziFrame.cpp", {"TFPodlaziFrameVecna"}},
