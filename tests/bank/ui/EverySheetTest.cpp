@@ -52,6 +52,7 @@
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -304,56 +305,58 @@ protected:
         }
         for (TFBQLVFrame *frame : Children<TFBQLVFrame>(top)) {
             TQXSheet *buildings = frame->BuildingsSheet;
-            TQXList *list = buildings->Model().List();
-            if (!list || !buildings->Model().ElementClass() || !buildings->Events().OnButtonClick ||
-                !Opened.insert("building").second)
+            if (!buildings->Events().OnButtonClick || !Opened.insert("building").second)
                 break;
-            if (list->GetSize() == 0)
-                list->Insert(TQXDataClassObject::CreateDCO(buildings->Model().ElementClass()));
-            // a registered building with a house number lists its parts
-            auto *building = dynamic_cast<TQXDataObject *>(list->GetItem(0));
-            if (!building)
-                break;
-            building->SetByte("IsPomocnaIdent", 1);
-            building->SetDword("TypStavbyCode", 0);
-            buildings->GetData();
-            TClosingForms script;
-            script.Form<TFLVStavba>([&](TFLVStavba &editor) {
-                editor.show();
-                Settle();
-                CheckAll(&editor, where + " / " + QXToUtf8(FromQString(editor.windowTitle())));
-                return 0;
-            });
-            // the line's edit button
-            buildings->Events().OnButtonClick(buildings, 0, 5, TQXString());
-            Settle();
-            EXPECT_EQ(script.Unused(), 0u) << where << ": the building's button opens no editor";
+            OpenFromLine<TFLVStavba>(
+                buildings,
+                [](TQXDataObject &building) {
+                    // a registered building with a house number lists its parts
+                    building.SetByte("IsPomocnaIdent", 1);
+                    building.SetDword("TypStavbyCode", 0);
+                },
+                // the line's edit button
+                [buildings] { buildings->Events().OnButtonClick(buildings, 0, 5, TQXString()); }, where);
         }
         for (TFPorovTrhFrame2 *frame : Children<TFPorovTrhFrame2>(top))
             for (const TUnitKind kind : {TUnitKind::Garages, TUnitKind::NonResidential}) {
                 const bool garages = kind == TUnitKind::Garages;
                 TQXSheet *types = garages ? frame->TypyGaraziSheet : frame->TypyNebytuSheet;
-                TQXList *list = types->Model().List();
-                if (!list || !types->Model().ElementClass() || !Opened.insert(garages ? "garages" : "offices").second)
+                if (!Opened.insert(garages ? "garages" : "offices").second)
                     continue;
-                if (list->GetSize() == 0) {
-                    list->Insert(TQXDataClassObject::CreateDCO(types->Model().ElementClass()));
-                    types->GetData();
-                }
                 int32_t button = 0;
                 while (button < types->GetColCnt() && ColumnRole(types, button) != "Button")
                     ++button;
-                TClosingForms script;
-                script.Form<TFBQPrehledJednotekTypy>([&](TFBQPrehledJednotekTypy &dialog) {
-                    dialog.show();
-                    Settle();
-                    CheckAll(&dialog, where + " / " + QXToUtf8(FromQString(dialog.windowTitle())));
-                    return 0;
-                });
-                frame->TypeSheetDataChanged(kind, 0, button);
-                Settle();
-                EXPECT_EQ(script.Unused(), 0u) << where << ": the type line's button opens no price dialog";
+                OpenFromLine<TFBQPrehledJednotekTypy>(
+                    types, [](TQXDataObject &) {}, [=] { frame->TypeSheetDataChanged(kind, 0, button); }, where);
             }
+    }
+
+    // The modal window F a button opens on the sheet's first line (made when there is none,
+    // then readied), its sheets walked as the rest.
+    template <class F>
+    void OpenFromLine(TQXSheet *sheet, const std::function<void(TQXDataObject &)> &ready,
+                      const std::function<void()> &press, const std::string &where)
+    {
+        TQXList *list = sheet->Model().List();
+        if (!list || !sheet->Model().ElementClass())
+            return;
+        if (list->GetSize() == 0)
+            list->Insert(TQXDataClassObject::CreateDCO(sheet->Model().ElementClass()));
+        auto *line = dynamic_cast<TQXDataObject *>(list->GetItem(0));
+        if (!line)
+            return;
+        ready(*line);
+        sheet->GetData();
+        TClosingForms script;
+        script.Form<F>([&](F &window) {
+            window.show();
+            Settle();
+            CheckAll(&window, where + " / " + QXToUtf8(FromQString(window.windowTitle())));
+            return 0;
+        });
+        press();
+        Settle();
+        EXPECT_EQ(script.Unused(), 0u) << where << ": the line's button opens no " << Demangled(typeid(F));
     }
 
     // (the sheet has no meta-object of its own: found by its type, not by qobject_cast)
