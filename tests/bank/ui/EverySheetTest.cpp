@@ -1,23 +1,35 @@
 // Every sheet of the program that shows a list of a document, reached as the user reaches it:
 // every page of every methodology's document window (the bank's for each page set its property
-// types give), every variant's frame in an object window, and the object manager of the land
-// frame.
+// types give, and its identification read from the cadastre's file), every variant's frame in an
+// object window, the frames a box shows, and the windows a frame's button opens: the object
+// manager of the land frame, a comparable's window, a unit type's price dialog and a building's
+// editor.
 // On each, every key and menu command that takes a line away, adds one or moves one: a sheet
 // that refuses deletion loses no line, one that refuses new lines gains none, a move keeps the
 // elements, and the owner's clean-up runs whichever way a line went. Two sheets showing the
 // same list clean up alike. The census keeps the walk honest: a source file that makes a sheet
 // must name the frame or window the walk meets it in.
 #include "BankWindowFixture.h"
+#include "ScriptedDialogs.h"
 #include "SheetLineWays.h"
 #include "SheetTyping.h"
 
 #include "BankReview.h"
 #include "KatastrData.h"
+#include "LVFrame.h"
+#include "LVItemEditors.h"
+#include "MBQPrehledJednotekTypy.h"
+#include "MKorekceFrame.h"
+#include "MPorovTrhFrame.h"
+#include "MPorovTrhFrame2.h"
+#include "MPorovTrhItem.h"
+#include "MPristavbyFrame.h"
 #include "MObjekt.h"
 #include "MSubItemsList.h"
 #include "MPosudek.h"
 #include "PageSet.h"
 #include "Posudek.h"
+#include "QXCheckBox.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXList.h"
@@ -25,6 +37,7 @@
 #include "QXSheet.h"
 #include "RPCustomFrame.h"
 #include "RPForm.h"
+#include "SheetColumns.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -39,6 +52,7 @@
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,6 +107,20 @@ std::vector<const TQXBasic *> Elements(TQXList *list)
         elements.push_back(list->GetItem(i));
     return elements;
 }
+
+// The user closes, as it came, a form a line's way opens (a new extension's dialog); a form the
+// walk opens itself is worked in as queued.
+class TClosingForms : public testsupport::ScriptedDialogs {
+public:
+    TClosingForms() : ScriptedDialogs{testsupport::DialogKind::Form} {}
+    int RunModal(QDialog &form) override
+    {
+        if (Unused())
+            return ScriptedDialogs::RunModal(form);
+        form.reject();
+        return QDialog::Rejected;
+    }
+};
 
 struct TSheetSeen {
     std::string Host, Where;
@@ -159,6 +187,9 @@ protected:
                 std::cerr << "FAULT " << Faults.back() << std::endl;
         };
         const auto ready = [&] {
+            // a window the walk opened and closed took the keyboard with it
+            if (!sheet->window()->isActiveWindow())
+                sheet->window()->activateWindow();
             while (list->GetSize() < 2)
                 list->Insert(TQXDataClassObject::CreateDCO(elementClass));
             sheet->GetData();
@@ -220,9 +251,112 @@ protected:
     {
         if (!top)
             return;
+        ShowModes(top);
         for (const QPointer<QWidget> &sheet : Sheets(top))
             if (sheet)
                 Check(dynamic_cast<TQXSheet *>(sheet.data()), top, where);
+        OpenWindows(top, where);
+    }
+
+    template <class T>
+    static std::vector<T *> Children(QWidget *top)
+    {
+        std::vector<T *> found;
+        QList<QWidget *> widgets = top->findChildren<QWidget *>();
+        widgets.prepend(top);
+        for (QWidget *w : widgets)
+            if (auto *t = dynamic_cast<T *>(w))
+                found.push_back(t);
+        return found;
+    }
+
+    // A frame that shows its list only once its box is ticked: the user ticks it.
+    static void ShowModes(QWidget *top)
+    {
+        for (QWidget *frame : top->findChildren<QWidget *>()) {
+            TQXCheckBox *box = nullptr;
+            if (auto *extensions = dynamic_cast<TFPristavbyFrame *>(frame))
+                box = extensions->QXCheckBox1;
+            else if (auto *corrections = dynamic_cast<TFKorekceFrame *>(frame))
+                box = corrections->QXCheckBox1;
+            if (box && box->isEnabled() && !box->isChecked()) {
+                box->click();
+                Settle();
+            }
+        }
+    }
+
+    // The windows a frame's button opens, each kind once: a comparable's window from the
+    // comparison's add button, a unit type's price dialog from its line's button.
+    void OpenWindows(QWidget *top, const std::string &where)
+    {
+        for (TFPorovTrhFrame *frame : Children<TFPorovTrhFrame>(top)) {
+            if (!Opened.insert("comparable").second)
+                break;
+            frame->AddButtonClick();
+            Settle();
+            for (TFPorovTrhItem *dialog : frame->OpenDialogs()) {
+                const QPointer<TFPorovTrhItem> alive(dialog);
+                CheckAll(dialog, where + " / " + QXToUtf8(FromQString(dialog->windowTitle())));
+                if (alive)
+                    dialog->close();
+                Settle();
+            }
+        }
+        for (TFBQLVFrame *frame : Children<TFBQLVFrame>(top)) {
+            TQXSheet *buildings = frame->BuildingsSheet;
+            if (!buildings->Events().OnButtonClick || !Opened.insert("building").second)
+                break;
+            OpenFromLine<TFLVStavba>(
+                buildings,
+                [](TQXDataObject &building) {
+                    // a registered building with a house number lists its parts
+                    building.SetByte("IsPomocnaIdent", 1);
+                    building.SetDword("TypStavbyCode", 0);
+                },
+                // the line's edit button
+                [buildings] { buildings->Events().OnButtonClick(buildings, 0, 5, TQXString()); }, where);
+        }
+        for (TFPorovTrhFrame2 *frame : Children<TFPorovTrhFrame2>(top))
+            for (const TUnitKind kind : {TUnitKind::Garages, TUnitKind::NonResidential}) {
+                const bool garages = kind == TUnitKind::Garages;
+                TQXSheet *types = garages ? frame->TypyGaraziSheet : frame->TypyNebytuSheet;
+                if (!Opened.insert(garages ? "garages" : "offices").second)
+                    continue;
+                int32_t button = 0;
+                while (button < types->GetColCnt() && ColumnRole(types, button) != "Button")
+                    ++button;
+                OpenFromLine<TFBQPrehledJednotekTypy>(
+                    types, [](TQXDataObject &) {}, [=] { frame->TypeSheetDataChanged(kind, 0, button); }, where);
+            }
+    }
+
+    // The modal window F a button opens on the sheet's first line (made when there is none,
+    // then readied), its sheets walked as the rest.
+    template <class F>
+    void OpenFromLine(TQXSheet *sheet, const std::function<void(TQXDataObject &)> &ready,
+                      const std::function<void()> &press, const std::string &where)
+    {
+        TQXList *list = sheet->Model().List();
+        if (!list || !sheet->Model().ElementClass())
+            return;
+        if (list->GetSize() == 0)
+            list->Insert(TQXDataClassObject::CreateDCO(sheet->Model().ElementClass()));
+        auto *line = dynamic_cast<TQXDataObject *>(list->GetItem(0));
+        if (!line)
+            return;
+        ready(*line);
+        sheet->GetData();
+        TClosingForms script;
+        script.Form<F>([&](F &window) {
+            window.show();
+            Settle();
+            CheckAll(&window, where + " / " + QXToUtf8(FromQString(window.windowTitle())));
+            return 0;
+        });
+        press();
+        Settle();
+        EXPECT_EQ(script.Unused(), 0u) << where << ": the line's button opens no " << Demangled(typeid(F));
     }
 
     // (the sheet has no meta-object of its own: found by its type, not by qobject_cast)
@@ -284,8 +418,9 @@ protected:
         }
     }
 
+    TClosingForms Forms;
     std::vector<std::string> Faults;
-    std::set<std::string> Hosts, Checked;
+    std::set<std::string> Hosts, Checked, Opened;
     std::set<std::tuple<std::string, int32_t, int32_t, int32_t>> PagesWalked;
     std::set<TQXMVariant *> VariantsWalked;
     std::map<std::string, std::vector<TSheetSeen>> Seen;
@@ -339,26 +474,30 @@ struct TSheetMaker {
 const TSheetMaker kSheetMakers[] = {
     {"app/ui/MSubItemsList.cpp", {"TFSubItemsList"}},
     {"bank/ui/MBQPrehledJednotek.cpp", {"TFBQPrehledJednotek"}},
-    {"bank/ui/MBQPrehledJednotekTypy.cpp", {}},
+    {"bank/ui/MBQPrehledJednotekTypy.cpp", {"TFBQPrehledJednotekTypyGarazi", "TFBQPrehledJednotekTypyNebytu"}},
     {"bank/ui/MBQPrehledRD.cpp", {"TFBQPrehledRD"}},
     {"bank/ui/MBQRekapitulace.cpp", {"TFBQRekapitulace"}},
     {"bank/ui/MBQRizika.cpp", {"TFRizikaFrame"}},
     {"cadastre/ui/LVFrame.cpp", {"TFBQLVFrame"}},
-    {"cadastre/ui/LVFrameStatic.cpp", {}},
-    {"cadastre/ui/LVItemEditors.cpp", {}},
+    {"cadastre/ui/LVFrameStatic.cpp", {"TFBQLVFrameStatic"}},
+    {"cadastre/ui/LVItemEditors.cpp", {"TFLVStavba"}},
+    // the deposit's shared boxes as its server lists them, in the options: no document's list
     {"comparables/ui/DpnOptionFrame.cpp", {}},
+    // a search's result from the deposit, which refuses new and deleted lines: no document's list
     {"comparables/ui/DpnSearchForm.cpp", {}},
     {"editors/cost/ui/MBQVecnaFrame.cpp", {"TFBQVecnaFrame"}},
+    // a unit's floor areas: no section of the methodologies walked offers a unit's variant yet
     {"editors/cost/ui/MBytPodlaziFrame.cpp", {}},
+    // met in the land frame, which keeps its corrections hidden in every layout
     {"editors/cost/ui/MKorekceFrame.cpp", {}},
     {"editors/cost/ui/MMistnostiFrame.cpp", {"TFJednotkyFrame"}},
     {"editors/cost/ui/MPodlaziFrame.cpp", {"TFPodlaziFrameVecna"}},
-    {"editors/cost/ui/MPristavbyFrame.cpp", {}},
+    {"editors/cost/ui/MPristavbyFrame.cpp", {"TFPristavbyFrame"}},
     {"editors/market/ui/MAGLes.cpp", {"TAGLesMainFrame"}},
     {"editors/market/ui/MBQAnalyza.cpp", {"TFBQAnalyza"}},
     {"editors/market/ui/MPorovTrhFrame.cpp", {"TFPorovTrhFrame"}},
     {"editors/market/ui/MPorovTrhFrame2.cpp", {"TFPorovTrhFrame2"}},
-    {"editors/market/ui/MPorovTrhItem.cpp", {}},
+    {"editors/market/ui/MPorovTrhItem.cpp", {"TFPorovTrhItem"}},
     {"editors/market/ui/MPozemkyPM.cpp", {"TPozemkyPMMainFrame"}},
     {"editors/market/ui/MVynosTrhFrame.cpp", {"TFVynosTrhFrame"}},
     {"editors/market/ui/MVynosTrhFrame2.cpp", {"TFVynosTrhFrame2"}},
@@ -427,6 +566,20 @@ TEST_F(EverySheetTest, NoWayTakesOrAddsALineItsOwnerRefusesOrLetsItGoWithoutTheC
         Window->show();
         Settle();
         Walk(methodology, QXToUtf8(methodology->Id), true);
+    }
+
+    // the identification read from the cadastre's file shows its owners in a view of its own
+    {
+        delete Window;
+        Window = nullptr;
+        Review = std::make_unique<TQXReview>(GetBQReview());
+        Review->Data.SetBool("IsXMLLoaded", true);
+        Window = dynamic_cast<TFPosudekBar *>(CreatePosudekWindow(Review.get()));
+        ASSERT_TRUE(Window);
+        Window->resize(1100, 800);
+        Window->show();
+        Settle();
+        CheckAll(ShowPage("Identifikace nemovitosti"), "bank / načtená identifikace");
     }
 
     // windows a frame's button opens, on the data that frame hands them
