@@ -17,6 +17,7 @@
 #include "QXRichText.h"
 #include "QXSelection.h"
 #include "QXSheet.h"
+#include "ShellRegistry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -245,6 +246,10 @@ TQXRichText *RecapRichText(QWidget *parent, const char *item, int y, int height)
     auto *text = new TQXRichText(parent, item);
     text->setObjectName(ToQString(item));
     text->setProperty("Context", kRecapContext);
+    text->OnSetDefaultText = [](TQXRichText *rich) {
+        if (TQXDataObject *d = rich->DataObject(); d && !rich->Reference.IsEmpty())
+            SetTextStoreDefault(*d, rich->Reference.ToCharPtr(), kRecapContext);
+    };
     text->setGeometry(8, y, kRecapWidth - 16, height);
     return text;
 }

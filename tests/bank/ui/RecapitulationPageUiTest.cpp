@@ -4,14 +4,18 @@
 #include "BankWindowFixture.h"
 
 #include "Cp1250.h"
+#include "HookGuard.h"
 #include "MBQRekapitulace.h"
 #include "MCenoveUkazatele.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
 #include "QXList.h"
+#include "QXRichTextStore.h"
 #include "QXSheet.h"
+#include "ShellRegistry.h"
 #include "Streams.h"
 #include "TestSupport.h"
+#include "WPRtfStorage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -276,6 +280,44 @@ TEST_F(BankRecapitulationPageTest, DevelopmentShowsItsOverviewWithTheOwnSums)
     EXPECT_EQ(page->DevelopSheet->GetLineCnt(), lines + 1);
     banktest::Shot(page, "recap_development");
     EXPECT_TRUE(Boxes.empty());
+}
+
+// The price texts still at their default take the text store's default text of the page's
+// category when the page is built; a text the user wrote stays.
+TEST_F(BankRecapitulationPageTest, PriceTextsAtTheirDefaultTakeTheStoredDefaultText)
+{
+    testsupport::HookGuard hooks;
+    ShellRegistry().DefaultText.Set([](uint16_t category) {
+        return category == 407 ? std::string("{\\rtf1 Text ze zasobniku}") : std::string();
+    });
+    struct Case {
+        uint16_t Type;
+        const char *Item;
+        bool Written;
+    };
+    const Case cases[] = {
+        {0, "Vyhodnoceni kupni ceny", false},
+        {0, "Zduvodneni ceny", false},
+        {0, "Vyhodnoceni kupni ceny", true},
+        {6, "Zduvodneni ceny", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.Item) + (c.Written ? " written" : "") + " type " + std::to_string(c.Type));
+        delete Window;
+        Window = nullptr;
+        // the window makes its own document: the user's text goes in before the page is built
+        ASSERT_TRUE(OpenWindow(c.Type, 0));
+        if (c.Written) {
+            TWPRtfStorage own;
+            own.SetRtf("{\\rtf1 Vlastni text}");
+            Review->Data.SetRichText(c.Item, &own);
+        }
+        ASSERT_TRUE(ShowPage("Rekapitulace"));
+        const TQXRichTextStore *text = Review->Data.GetRichText(c.Item);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetRtf().find("Text ze zasobniku") != std::string::npos, !c.Written);
+        EXPECT_EQ(text->GetRtf().find("Vlastni text") != std::string::npos, c.Written);
+    }
 }
 
 }  // namespace
