@@ -719,7 +719,8 @@ TEST_F(DepositClientTest, LongListsOfAnAnswerAreReadInOnePass)
     });
 
     const std::vector<TQXString> sharing = Client->GetSharingUserGuids("me", true);
-    ASSERT_EQ(sharing.size(), size_t(kItems));
+    // what the client told its host says why a call came back empty
+    ASSERT_EQ(sharing.size(), size_t(kItems)) << ::testing::PrintToString(Host.Events);
     EXPECT_EQ(sharing[0], "G0");
     EXPECT_EQ(sharing.back(), "G99999");
 
