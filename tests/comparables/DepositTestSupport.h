@@ -149,7 +149,9 @@ public:
         settings.CaFile = testsupport::TestCaFile();
         settings.Username = Utf8ToQX("valmero");
         settings.Password = Utf8ToQX("tajné&heslo");
-        settings.StallTimeoutSec = 5;
+        // a hang guard only: a loaded machine may build or send a long answer slowly, and a
+        // stall that a test means to see sets its own limit
+        settings.StallTimeoutSec = 60;
         return settings;
     }
 
