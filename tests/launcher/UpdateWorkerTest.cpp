@@ -80,8 +80,9 @@ class UpdateWorkerTest : public testing::Test
         settings.UpdateDir = FDir / "update";
         settings.KeyFiles = {TrustedKey().Public};
         settings.InstalledVersion = TValmeroVersion(1, 11, 40);
-        settings.ConnectTimeoutSec = 5;
-        settings.StallTimeoutSec = 5;
+        // hang guards only: a loaded machine may starve the fake or the worker for seconds
+        settings.ConnectTimeoutSec = 60;
+        settings.StallTimeoutSec = 60;
         return settings;
     }
     std::vector<std::string> Run(uint32_t mode, const TUpdateSettings &settings)

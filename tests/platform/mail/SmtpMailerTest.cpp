@@ -40,8 +40,9 @@ protected:
         m.Subject = "Posudek č. 12/2026 – příloha";
         m.Body = "Dobrý den,\nv příloze zasílám posudek.\n";
         m.CaFile = (Dir.Path() / (ca + ".pem")).string();
-        m.ConnectTimeoutSec = 10;
-        m.StallTimeoutSec = 20;
+        // hang guards only: a loaded machine may starve the fake for seconds
+        m.ConnectTimeoutSec = 60;
+        m.StallTimeoutSec = 60;
         return m;
     }
     testsupport::TempDir Dir;
