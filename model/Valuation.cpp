@@ -248,7 +248,7 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
     if (same && count != FEntries.size()) {
         same = false;
         for (size_t i = 0; i < count; ++i)
-            order.push_back({FEntries[i].Method, FEntries[i].Object, FEntries[i].Variant, false, {}});
+            order.push_back({FEntries[i].Method, FEntries[i].Object, FEntries[i].Variant, false, {}, {}});
     }
     if (!same)
         FEntries = std::move(order);
@@ -340,9 +340,9 @@ void TQXValuationPass::Walk(TQXReview &review, bool future, std::vector<TEntry> 
         if (same) {
             same = false;
             for (size_t i = 0; i < count; ++i)
-                order.push_back({FEntries[i].Method, FEntries[i].Object, FEntries[i].Variant, false, {}});
+                order.push_back({FEntries[i].Method, FEntries[i].Object, FEntries[i].Variant, false, {}, {}});
         }
-        order.push_back({method, object, method->Variant, false, {}});
+        order.push_back({method, object, method->Variant, false, {}, {}});
         ++count;
     };
     TQXList *objects = review.Objects(future);

@@ -372,8 +372,9 @@ TEST(SummaryTest, RowsEditedBetweenK5CommitsShowInTheTotals)
             SCOPED_TRACE(step.What);
             const double before = summary->Data.GetDouble("Koeficient K5");
             CommitOnBothTwins(*summary, *full, step.Edit);
-            if (summary->Data.GetDouble("Koeficient K5") != before)
+            if (summary->Data.GetDouble("Koeficient K5") != before) {
                 EXPECT_GT(summary->Valuation->Computed(), 20u) << "every house reads K5";
+            }
         }
     }
 }

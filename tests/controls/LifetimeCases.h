@@ -52,8 +52,9 @@ template <class Stage> void RunCases(const std::vector<LifetimeCase<Stage>> &cas
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (!c.Follows)
+        if (!c.Follows) {
             EXPECT_FALSE(window);
+        }
         if (c.After)
             c.After(stage);
     }

@@ -22,8 +22,8 @@ struct TSheetLineWay {
 
 inline std::vector<TSheetLineWay> SheetLineWays()
 {
-    auto key = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        return [key, modifiers](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), key, modifiers); };
+    auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        return [k, modifiers](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), k, modifiers); };
     };
     return {
         {"Ctrl+Delete", false, key(Qt::Key_Delete, Qt::ControlModifier)},
@@ -41,8 +41,8 @@ inline std::vector<TSheetLineWay> SheetLineWays()
 // The ways a line changes place, which keep every line.
 inline std::vector<TSheetLineWay> SheetLineMoves()
 {
-    auto key = [](Qt::Key key) {
-        return [key](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); };
+    auto key = [](Qt::Key k) {
+        return [k](TQXSheet *) { QTest::keyClick(QApplication::focusWidget(), k, Qt::ControlModifier); };
     };
     return {
         {"Ctrl+Down", false, key(Qt::Key_Down), true},
