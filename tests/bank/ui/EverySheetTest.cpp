@@ -19,6 +19,7 @@
 #include "LVFrame.h"
 #include "LVItemEditors.h"
 #include "MBQPrehledJednotekTypy.h"
+#include "MBytPodlaziFrame.h"
 #include "MKorekceFrame.h"
 #include "MPorovTrhFrame.h"
 #include "MPorovTrhFrame2.h"
@@ -426,6 +427,12 @@ protected:
     std::map<std::string, std::vector<TSheetSeen>> Seen;
 };
 
+// A form holding one frame on data of its own, as a variant's window holds its frame.
+class TFrameHostForm : public TQXForm {
+public:
+    TFrameHostForm() { resize(1060, 640); }
+};
+
 // The bank document's distinct page sets: a property type, state and sheet count for each page
 // some set shows; objects for the first set of each choice of variants.
 struct TBankPageSet {
@@ -486,8 +493,7 @@ const TSheetMaker kSheetMakers[] = {
     // a search's result from the deposit, which refuses new and deleted lines: no document's list
     {"comparables/ui/DpnSearchForm.cpp", {}},
     {"editors/cost/ui/MBQVecnaFrame.cpp", {"TFBQVecnaFrame"}},
-    // a unit's floor areas: no section of the methodologies walked offers a unit's variant yet
-    {"editors/cost/ui/MBytPodlaziFrame.cpp", {}},
+    {"editors/cost/ui/MBytPodlaziFrame.cpp", {"TFBytPodlaziFrame"}},
     // met in the land frame, which keeps its corrections hidden in every layout
     {"editors/cost/ui/MKorekceFrame.cpp", {}},
     {"editors/cost/ui/MMistnostiFrame.cpp", {"TFJednotkyFrame"}},
@@ -590,6 +596,20 @@ TEST_F(EverySheetTest, NoWayTakesOrAddsALineItsOwnerRefusesOrLetsItGoWithoutTheC
         manager->show();
         Settle();
         CheckAll(manager.get(), "Manažer objektů");
+    }
+
+    // a unit's floor areas, the frame of the units' cost variants: the bank's sections offer no
+    // unit, so it is met on a unit's data of its own, under the edition that shows all four lists
+    {
+        TQXDataClassObject unit(TQXDataClass::FindDataClass("DC_BUDOVA_A_HALA"));
+        SetNextFormData(&unit, nullptr);
+        std::unique_ptr<TFrameHostForm> form(CreateForm<TFrameHostForm>());
+        auto *areas = new TFBytPodlaziFrame(form.get());
+        QXLoadComponents(form.get());
+        areas->UpdateFrame(13, -1);
+        form->show();
+        Settle();
+        CheckAll(form.get(), "plochy jednotky");
     }
 
     // a list's lines go and come alike on every sheet that shows it
