@@ -2,6 +2,7 @@
 
 #include "ILexikon.h"
 #include "Posudek.h"
+#include "ProgramOptions.h"
 #include "QXHooks.h"
 #include "QXItemRef.h"
 #include "RulesSupport.h"
@@ -16,7 +17,6 @@
 namespace
 {
 
-TQXSeam<TFixedKiProc> FixedKi;
 // The classification chosen for Ki, read on every computation: found by name once per class.
 const TQXItemRef kSelectedKi("KP.Sel Ki");
 TQXSeam<TOutdoorWorksGroupProc> OutdoorWorksGroup;
@@ -315,16 +315,10 @@ double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t sub
     return GetKiOfMethod(method, GetObjectSkpCode(method, kind, subtype, subtype2));
 }
 
-void SetFixedKiSource(TFixedKiProc proc)
-{
-    FixedKi.Set(proc);
-}
-
 double GetBankKi(uint8_t, uint32_t code)
 {
-    double fixed = 0;
-    if (FixedKi && FixedKi(fixed))
-        return fixed;
+    if (TQXDataObject *count = OptionsGroup(OG_COUNT); count && count->GetBool("Is fixed KI"))
+        return count->GetDouble("Koeficient inflace");
     return GetKiForSkpCode(16, code);
 }
 
