@@ -19,6 +19,9 @@ namespace
 
 // The classification chosen for Ki, read on every computation: found by name once per class.
 const TQXItemRef kSelectedKi("KP.Sel Ki");
+// the options' fixed Ki, asked at every bank computation
+const TQXItemRef kIsFixedKi("Is fixed KI");
+const TQXItemRef kFixedKi("Koeficient inflace");
 TQXSeam<TOutdoorWorksGroupProc> OutdoorWorksGroup;
 
 bool Matches(uint8_t row, uint32_t key)
@@ -317,8 +320,10 @@ double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t sub
 
 double GetBankKi(uint8_t, uint32_t code)
 {
-    if (TQXDataObject *count = OptionsGroup(OG_COUNT); count && count->GetBool("Is fixed KI"))
-        return count->GetDouble("Koeficient inflace");
+    if (TQXDataObject *count = OptionsGroup(OG_COUNT))
+        if (const bool *fixed = kIsFixedKi.FindBool(*count); fixed && *fixed)
+            if (const double *value = kFixedKi.FindDouble(*count))
+                return *value;
     return GetKiForSkpCode(16, code);
 }
 
