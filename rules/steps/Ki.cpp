@@ -2,6 +2,7 @@
 
 #include "ILexikon.h"
 #include "Posudek.h"
+#include "ProgramOptions.h"
 #include "QXHooks.h"
 #include "QXItemRef.h"
 #include "RulesSupport.h"
@@ -16,9 +17,11 @@
 namespace
 {
 
-TQXSeam<TFixedKiProc> FixedKi;
 // The classification chosen for Ki, read on every computation: found by name once per class.
 const TQXItemRef kSelectedKi("KP.Sel Ki");
+// the options' fixed Ki, asked at every bank computation
+const TQXItemRef kIsFixedKi("Is fixed KI");
+const TQXItemRef kFixedKi("Koeficient inflace");
 TQXSeam<TOutdoorWorksGroupProc> OutdoorWorksGroup;
 
 bool Matches(uint8_t row, uint32_t key)
@@ -315,16 +318,12 @@ double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t sub
     return GetKiOfMethod(method, GetObjectSkpCode(method, kind, subtype, subtype2));
 }
 
-void SetFixedKiSource(TFixedKiProc proc)
-{
-    FixedKi.Set(proc);
-}
-
 double GetBankKi(uint8_t, uint32_t code)
 {
-    double fixed = 0;
-    if (FixedKi && FixedKi(fixed))
-        return fixed;
+    if (TQXDataObject *count = OptionsGroup(OG_COUNT))
+        if (const bool *fixed = kIsFixedKi.FindBool(*count); fixed && *fixed)
+            if (const double *value = kFixedKi.FindDouble(*count))
+                return *value;
     return GetKiForSkpCode(16, code);
 }
 

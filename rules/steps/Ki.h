@@ -52,10 +52,8 @@ uint32_t GetObjectSkpCode(TQXMethod *method, uint8_t kind, uint32_t subtype, uin
 // Ki of the method's object, of the code GetObjectSkpCode gives.
 double ComputeKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t subtype2);
 
-// The bank's fixed Ki: the options "Is fixed KI" and "Koeficient inflace" (group "Count"),
-// supplied by the program. Without a source Ki is never fixed.
-using TFixedKiProc = bool (*)(double &value);
-void SetFixedKiSource(TFixedKiProc proc);
+// The bank's Ki: the options' "Koeficient inflace" (group "Count") while its "Is fixed KI" is
+// set, else the table of edition 16 whatever D is. Without options Ki is never fixed.
 double GetBankKi(uint8_t D, uint32_t code);
 double GetMethodBankKi(const TQXMethod *method, uint32_t code);
 double GetObjectBankKi(TQXMethod *method, uint8_t kind, uint32_t subtype, uint32_t subtype2);

@@ -1,6 +1,10 @@
 // Ki, K5, KP and the building-land base price on the shipped tables.
 #include "KP.h"
+#include "HookGuard.h"
 #include "Ki.h"
+#include "ProgramOptions.h"
+#include "QXDataClass.h"
+#include "QXDataObject.h"
 #include "RulesTestSupport.h"
 #include "StavebniPozemek.h"
 
@@ -114,16 +118,44 @@ TEST(KiTest, K5ClassesAndChoices)
     EXPECT_EQ(GetKiAnnex(7), 32);
 }
 
+// The options group "Count" as the shell's options hold it: the rules read it through the lookup.
+TQXDataObject &CountOptions()
+{
+    static DataItem items[] = {Stored("Is fixed KI", QX_BOOL), Stored("Koeficient inflace", QX_DOUBLE), {}};
+    static TQXDataClass *cls = [] {
+        auto *c = new TQXDataClass("DC_TEST_KI_COUNT", 0, items, 0, nullptr);
+        TQXDataClass::RegisterDataClass(c);
+        return c;
+    }();
+    static TQXDataClassObject count(cls);
+    return count;
+}
+
 TEST(KiTest, BankKiIsFixedWhenTheOptionsSaySo)
 {
-    EXPECT_DOUBLE_EQ(GetBankKi(3, 463999000), 2.351); // always edition 16's table
-    SetFixedKiSource([](double &v) {
-        v = 1.5;
-        return true;
-    });
-    EXPECT_DOUBLE_EQ(GetBankKi(13, 463999000), 1.5);
-    EXPECT_DOUBLE_EQ(GetBankKi(13, 1), 1.5);
-    SetFixedKiSource(nullptr);
+    testsupport::HookGuard hooks;
+    struct Case {
+        const char *what;
+        bool options, fixed;
+        uint8_t D;
+        uint32_t code;
+        double ki;
+    } cases[] = {
+        {"no options yet", false, false, 3, 463999000, 2.351}, // always edition 16's table
+        {"not fixed", true, false, 13, 463999000, 2.351},
+        {"fixed", true, true, 13, 463999000, 1.5},
+        {"fixed, any code", true, true, 3, 1, 1.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CountOptions().SetBool("Is fixed KI", c.fixed);
+        CountOptions().SetDouble("Koeficient inflace", 1.5);
+        if (c.options)
+            OptionsGroupLookup.Set([](uint8_t index) { return index == OG_COUNT ? &CountOptions() : nullptr; });
+        else
+            OptionsGroupLookup.Set(nullptr);
+        EXPECT_DOUBLE_EQ(GetBankKi(c.D, c.code), c.ki);
+    }
 }
 
 TEST(KpTest, ColumnsOfKindsByEdition)
