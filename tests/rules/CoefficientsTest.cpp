@@ -144,7 +144,7 @@ TEST(KiTest, BankKiIsFixedWhenTheOptionsSaySo)
         {"no options yet", false, false, 3, 463999000, 2.351}, // always edition 16's table
         {"not fixed", true, false, 13, 463999000, 2.351},
         {"fixed", true, true, 13, 463999000, 1.5},
-        {"fixed, any code", true, true, 3, 1, 1.5},
+        {"fixed, any code", true, true, 13, 1, 1.5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
