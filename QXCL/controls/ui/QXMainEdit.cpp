@@ -5,6 +5,7 @@
 
 #include "QXQt.h"
 
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
