@@ -19,6 +19,7 @@
 #include "WPRtfReader.h"
 #include "volby.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

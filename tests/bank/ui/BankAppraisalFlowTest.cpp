@@ -60,12 +60,14 @@
 #include "QXSheet.h"
 #include "QXRichText.h"
 #include "QXStringEdit.h"
+#include "QXContainers.h"
 #include "Rules.h"
 #include "SheetColumns.h"
 #include "TestSupport.h"
 #include "TypeText.h"
 #include "volby.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>

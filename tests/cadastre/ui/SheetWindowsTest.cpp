@@ -36,6 +36,7 @@
 #include "ShellStartup.h"
 #include "volby.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>

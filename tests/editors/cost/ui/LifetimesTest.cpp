@@ -21,6 +21,7 @@
 #include "QXSheet.h"
 #include "QXSheetModel.h"
 #include "QXUndoStack.h"
+#include "QXContainers.h"
 #include "RPForm.h"
 
 #include <QAction>
