@@ -21,7 +21,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -238,6 +240,31 @@ TEST_F(UnitReportTest, FarmlandLeavesOutRowsAndHeadingsWithoutContent)
         EXPECT_EQ(text.find("Neuvedeno"), std::string::npos) << text;
         const std::string heading = filled ? "2.1.1 Vinice pod hradem" : "2.1.1 Ocenění vinic";
         EXPECT_NE(text.find(heading), std::string::npos) << heading << "\n" << text;
+    }
+}
+
+// A chapter left out (the valuation of a document without a valued object, the photo
+// documentation without photos) passes its number on: the chapters run 1, 2, 3 ... without a gap.
+TEST_F(UnitReportTest, ChaptersRunWithoutAGapWhenAChapterIsLeftOut)
+{
+    testsupport::TempDir dir;
+    for (const bool valued : {false, true}) {
+        SCOPED_TRACE(valued);
+        auto review = spzappraisals::Appraisal(dir.Path().string(), 5, 0);
+        if (valued)
+            bankhouses::AddObject(*review, "SG_POZEMKY", false, "Pozemky u domu")->GetMethod(0)->Used = true;
+        const std::string text = Report(*review);
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(text.find("Fotodokumentace"), std::string::npos) << "the fixture should have no photos";
+        const std::regex chapter(
+            R"((?:^| )(\d+)\. (Identifikace nemovitosti|Ocenění|Rekapitulace|Závěr|Fotodokumentace|Seznam příloh)(?= |$))");
+        std::vector<std::string> headings;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), chapter); it != std::sregex_iterator(); ++it) {
+            headings.push_back((*it)[0].str());
+            EXPECT_EQ(std::stoi((*it)[1].str()), static_cast<int>(headings.size())) << (*it)[0].str();
+        }
+        EXPECT_EQ(headings.size(), valued ? 5u : 4u) << testing::PrintToString(headings);
+        EXPECT_EQ(text.find(" 2. Ocenění") != std::string::npos, valued);
     }
 }
 
