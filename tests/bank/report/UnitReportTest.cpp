@@ -8,6 +8,8 @@
 #include "ReportDoubles.h"
 #include "SpzAppraisals.h"
 
+#include "CoefficientOptions.h"
+#include "Modules.h"
 #include "PrepareData.h"
 #include "QXReportCatalog.h"
 #include "QXReporter.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -266,6 +269,40 @@ TEST_F(UnitReportTest, ChaptersRunWithoutAGapWhenAChapterIsLeftOut)
         EXPECT_EQ(headings.size(), valued ? 5u : 4u) << testing::PrintToString(headings);
         EXPECT_EQ(text.find(" 2. Ocenění") != std::string::npos, valued);
     }
+}
+
+// The farmland coefficients are printed under the criteria the page names them by, each with the
+// situation chosen, not by a number beside the situation alone ("K5 není").
+TEST_F(UnitReportTest, FarmlandCoefficientsNameTheirCriteria)
+{
+    testsupport::TempDir dir;
+    auto review = spzappraisals::Appraisal(dir.Path().string(), 99, 0);
+    TQXObject *field = bankhouses::AddObject(*review, "SG_ORNA_PUDA", false, "Pole za humny");
+    // the shipped methods themselves: another suite of this program registers doubles of their names
+    const std::pair<TQXMMethod *, const char *> methods[] = {{GetAGPorovMethod(), "AG bpejporov"},
+                                                             {GetAGHrreMethod(), "AG hrre"}};
+    ASSERT_EQ(field->GetMethodCount(), std::size(methods));
+    for (uint16_t i = 0; i < std::size(methods); ++i)
+        for (TQXMVariant *v : methods[i].first->Variants)
+            if (QXToUtf8(v->Id) == methods[i].second)
+                field->GetMethod(i)->SetVariant(v);
+    TQXMethod *arable = field->GetMethod(0);
+    arable->Used = true;
+    const std::string text = Report(*review);
+    ASSERT_FALSE(text.empty());
+    size_t printed = 0;
+    for (size_t k = 0; k < kCoefficientGroups; ++k) {
+        const std::string chosen = QXToUtf8(arable->Result.GetString("K_popis", static_cast<uint16_t>(k)));
+        if (chosen.empty())
+            continue;
+        // the page's caption without the range of an own value
+        std::string criterion = QXToUtf8(TQXString(CoefficientGroup(k).GeneralCaption));
+        criterion = criterion.substr(0, criterion.find(" ("));
+        EXPECT_NE(text.find(criterion + ": " + chosen + " "), std::string::npos) << criterion << "\n" << text;
+        ++printed;
+    }
+    EXPECT_EQ(printed, kCoefficientGroups) << "every coefficient has a situation chosen by default";
+    EXPECT_EQ(text.find(" K5 "), std::string::npos) << text;
 }
 
 }  // namespace
