@@ -4,6 +4,7 @@
 // and value; the overview of the units with both values; the recapitulation with the income.
 // The units hold what the pages' computations stored. And a farmland report leaves out the rows
 // and headings it has nothing for.
+#include "PdfText.h"
 #include "ReportBank.h"
 #include "ReportDoubles.h"
 #include "SpzAppraisals.h"
@@ -15,6 +16,7 @@
 #include "QXReporter.h"
 #include "ReportFunctions.h"
 #include "TestSupport.h"
+#include "WPPageRenderer.h"
 #include "WPRtfReader.h"
 #include "WPRtfWriter.h"
 
@@ -70,7 +72,8 @@ protected:
             return {};
         for (const TQXString &w : reporter.Warnings())
             ADD_FAILURE() << QXToUtf8(w);
-        TWPDocument doc;
+        TWPDocument &doc = Composed;
+        doc = TWPDocument();
         ReadRtf(rtf->Memory(), static_cast<size_t>(rtf->Size()), doc);
         std::string text = QXToUtf8(TQXString(DocumentToText(doc).c_str()));
         // cells and paragraphs apart by one blank, an empty cell leaving none
@@ -84,6 +87,8 @@ protected:
         }
         return out;
     }
+    // The document the last Report composed.
+    TWPDocument Composed;
 };
 
 TQXDataObject *Flat(TQXDataObject &overview, const char *number, double area, double rent, double kv, double najem,
@@ -303,6 +308,40 @@ TEST_F(UnitReportTest, FarmlandCoefficientsNameTheirCriteria)
     }
     EXPECT_EQ(printed, kCoefficientGroups) << "every coefficient has a situation chosen by default";
     EXPECT_EQ(text.find(" K5 "), std::string::npos) << text;
+}
+
+// The income table of the units keeps each figure on one line of its cell: six-digit costs
+// and seven-digit values included.
+TEST_F(UnitReportTest, IncomeUnitTableKeepsLargeFiguresOnOneLine)
+{
+    testsupport::TempDir dir;
+    auto review = spzappraisals::Appraisal(dir.Path().string(), 106, 0);
+    spzappraisals::AddBuilding(*review);
+    TQXDataObject &overview = *review->Data.GetDataObject("Přehled jednotek"_cz);
+    TQXDataObject *type = AddRow(overview, "Typy bytu");
+    type->SetWord("Id", 1);
+    type->SetString("Nazev", "5+1");
+    for (const auto &[item, value] : {std::pair{"OC", 5000.0}, std::pair{"Procento pronajmuti", 95.0},
+                                      std::pair{"Naklady P", 0.0}, std::pair{"ON", 100.0}, std::pair{"Urok", 5.0}})
+        type->SetDouble(item, value);
+    // 245,3 m2 x 5 000 = 1 226 500; x 0,95 - 122 648 = 1 042 527; / 5 % = 20 850 540
+    Flat(overview, "12", 245.3, 5000, 1, 1226500, 122648, 1042527, 20850540, 22515000);
+    TQXMethod *income = bankhouses::AddObject(*review, "SG_VYNOSY", false, "Výnos po jednotkách")->GetMethod(0);
+    income->Used = true;
+    income->Data.SetDouble("CVB", 20850540);
+    TQXDataObject *size = AddRow(income->Data, "Koef byty velikost");
+    size->SetInt32("Od", 0);
+    size->SetInt32("Do", 1000);
+    size->SetDouble("Hodnota", 1);
+
+    ASSERT_FALSE(Report(*review).empty());
+    const std::string pdf = (dir.Path() / "jednotky.pdf").string();
+    ASSERT_GT(WPWritePdf(Composed, pdf), 0);
+    const std::string text = testsupport::PdfText(pdf);
+    const size_t yielded = text.find("Oceňované byty");
+    ASSERT_NE(yielded, std::string::npos) << text;
+    for (const char *figure : {"1 226 500,00", "122 648,00", "1 042 527,00", "20 850 540,00"})
+        EXPECT_NE(text.find(figure, yielded), std::string::npos) << figure << "\n" << text.substr(yielded, 1500);
 }
 
 }  // namespace
