@@ -679,18 +679,23 @@ TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
 TEST(CatalogueReportTest, WellSectionLeadsToItsPrice)
 {
     const TKind well = {"Studna", "SG_OSTATNI", "Studna u domu"};
+    // a wear of the pumps or of the drilled part given is determined on its own
+    struct TWell {
+        uint8_t Typ;
+        uint16_t Prumer;
+        double Hloubka, HloubkaKop;
+        uint8_t ManPumpa, ElPumpa;
+        double PumpWear, DrilledWear;
+        bool Serving;
+    };
     struct Case {
         const char *name;
-        void (*fill)(TQXDataObject &);
+        TWell well;
         std::vector<std::string> shown, absent;
     };
     const Case cases[] = {
         {"dug 12 m with a hand pump",
-         [](TQXDataObject &d) {
-             d.SetByte("Typ", 0);
-             d.SetDouble("Hloubka", 12);
-             d.SetByte("Man pumpa", 1);
-         },
+         {0, 0, 12, NAN, 1, 0, NAN, NAN, true},
          {"Kopaná část do 5 m: 5,00 m x 1 950,00 Kč/m 9 750,00 Kč",
           "Kopaná část od 5 do 10 m: 5,00 m x 3 810,00 Kč/m 19 050,00 Kč",
           "Kopaná část nad 10 m: 2,00 m x 5 200,00 Kč/m 10 400,00 Kč",
@@ -699,14 +704,7 @@ TEST(CatalogueReportTest, WellSectionLeadsToItsPrice)
           "Cena po odečtení opotřebení 29 380,40 Kč", "Cena objektu 29 380,40 Kč"},
          {"Vrtaná část", "Profil"}},
         {"drilled 25 m, profile 150, an electric pump worn on its own",
-         [](TQXDataObject &d) {
-             d.SetByte("Typ", 1);
-             d.SetWord("Prumer", 150);
-             d.SetDouble("Hloubka", 25);
-             d.SetByte("El pumpa", 1);
-             d.SetBool("Is opotrebeni pumpy", true);
-             d.SetDouble("Opotrebeni pump", 50);
-         },
+         {1, 150, 25, NAN, 0, 1, 50, NAN, true},
          {"Profil vrtané studny 150 mm", "Vrtaná část: 25,00 m x 1 210,00 Kč/m 30 250,00 Kč",
           "Elektrická čerpadla: 1 ks x 12 720,00 Kč 12 720,00 Kč", "Základní cena ZC 42 970,00 Kč",
           "Cena čerpadel s vlastním opotřebením 12 720,00 Kč", "Opotřebení čerpadel 50,00 % – 6 360,00 Kč",
@@ -714,31 +712,17 @@ TEST(CatalogueReportTest, WellSectionLeadsToItsPrice)
           "Cena objektu 27 535,00 Kč"},
          {"Kopaná část", " 0,00 Kč/m"}},
         {"driven 8 m",
-         [](TQXDataObject &d) {
-             d.SetByte("Typ", 2);
-             d.SetDouble("Hloubka", 8);
-         },
+         {2, 0, 8, NAN, 0, 0, NAN, NAN, true},
          {"Vrtaná část: 8,00 m x 975,00 Kč/m 7 800,00 Kč", "Základní cena ZC 7 800,00 Kč",
           "Cena objektu 5 460,00 Kč"},
          {"Kopaná část", " 0,00 Kč/m"}},
         {"dug 4 m, not serving permanently",
-         [](TQXDataObject &d) {
-             d.SetByte("Typ", 0);
-             d.SetDouble("Hloubka", 4);
-             d.SetBool("Slouzi trvale", false);
-         },
+         {0, 0, 4, NAN, 0, 0, NAN, NAN, false},
          {"Kopaná část do 5 m: 4,00 m x 1 950,00 Kč/m 7 800,00 Kč", "Studna neslouží trvale svému účelu 0,2000",
           "Upravená cena ZCxK5xKixKpx0,2 1 560,00 Kč", "Cena objektu 1 092,00 Kč"},
          {"Kopaná část od 5"}},
         {"combined 20 m, dug 6 m, profile 200, the drilled part worn on its own",
-         [](TQXDataObject &d) {
-             d.SetByte("Typ", 3);
-             d.SetWord("Prumer", 200);
-             d.SetDouble("Hloubka", 20);
-             d.SetDouble("Hloubka kop", 6);
-             d.SetBool("Is opotrebeni kombi", true);
-             d.SetDouble("Opotrebeni kombi", 40);
-         },
+         {3, 200, 20, 6, 0, 0, NAN, 40, true},
          {"Hloubka kopané části 6,00 m", "Kopaná část do 5 m: 5,00 m x 1 950,00 Kč/m 9 750,00 Kč",
           "Kopaná část od 5 do 10 m: 1,00 m x 3 810,00 Kč/m 3 810,00 Kč",
           "Vrtaná část: 14,00 m x 1 790,00 Kč/m 25 060,00 Kč", "Základní cena ZC 38 620,00 Kč",
@@ -751,8 +735,19 @@ TEST(CatalogueReportTest, WellSectionLeadsToItsPrice)
         SCOPED_TRACE(c.name);
         auto review = std::make_unique<TQXReview>(Methodology());
         TQXMethod *m = AddObject(*review, well);
-        SetWear(m->Data, 30, 70);
-        c.fill(m->Data);
+        TQXDataObject &d = m->Data;
+        SetWear(d, 30, 70);
+        d.SetByte("Typ", c.well.Typ);
+        d.SetWord("Prumer", c.well.Prumer);
+        d.SetDouble("Hloubka", c.well.Hloubka);
+        d.SetDouble("Hloubka kop", c.well.HloubkaKop);
+        d.SetByte("Man pumpa", c.well.ManPumpa);
+        d.SetByte("El pumpa", c.well.ElPumpa);
+        d.SetBool("Is opotrebeni pumpy", !std::isnan(c.well.PumpWear));
+        d.SetDouble("Opotrebeni pump", c.well.PumpWear);
+        d.SetBool("Is opotrebeni kombi", !std::isnan(c.well.DrilledWear));
+        d.SetDouble("Opotrebeni kombi", c.well.DrilledWear);
+        d.SetBool("Slouzi trvale", c.well.Serving);
         TWPDocument doc;
         ASSERT_TRUE(ComposeWholeReport(*review, doc));
         std::string text = Squeeze(QXToUtf8(TQXString(DocumentToText(doc).c_str())));
