@@ -242,6 +242,8 @@ bool ComposeReport(TQXReporter &reporter, TQXReview &review, TWPDocument &out)
     TQXDataObject *page = GetOptionsGroupOf(options, OG_PAGE);
     if (print)
         reporter.SetIdProfilu(print->GetInt32("Profil"));
+    // every output composes here, so each takes the symbols of "Volby"
+    SetReporterSymbols(reporter, print);
     TQXDataClassObject posudek(&DC_POSUDEK);
     posudek.SetPointer("Posudek", &review);
     posudek.SetBool("Tisk popis", true);

@@ -194,7 +194,6 @@ void EditCommand(TFMainWindow &w)
     }
     auto *doc = new TQXTextDocument(rtf);
     doc->SourceReview = review;
-    SetReporterSymbols(w.QXReporter1(), GetOptionsGroup(OG_PRINT));
     if (std::unique_ptr<TWPDocument> report = ActiveDocumentText(w, review))
         doc->LoadFromRichText(*report);
     else
@@ -331,7 +330,6 @@ TTextEditorWindow *PreviewReport(TFMainWindow &w)
     std::unique_ptr<TWPDocument> report;
     {
         MessageWindow busy(Utf8ToQX("Probíhá výpočet posudku ..."));
-        SetReporterSymbols(w.QXReporter1(), GetOptionsGroup(OG_PRINT));
         report = ActiveDocumentText(w, review);
     }
     if (!report) {

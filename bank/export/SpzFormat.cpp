@@ -3,6 +3,7 @@
 #include "KatastrData.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXException.h"
 #include "QXFormat.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
@@ -41,12 +42,16 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A year of up to nine digits; a longer run is no year (and would not fit the number).
+// A run of digits beyond the 32-bit number raises the conversion error: the export stops
+// rather than leave the year out.
 TQXString YearOf(const std::string &digits)
 {
-    if (digits.empty() || digits.size() > 9)
+    if (digits.empty())
         return TQXString();
-    int64_t year = std::stoll(digits);
+    int32_t number = 0;
+    if (!TryStrToInt(digits.c_str(), number))
+        throw EQXException(TQXString("'") + digits.c_str() + "' is not a valid integer value");
+    int64_t year = number;
     if (year == 0)
         return TQXString();
     if (year < 20)

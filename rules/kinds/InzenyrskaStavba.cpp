@@ -105,8 +105,10 @@ void InitDcIngStavba(TQXDataObject *data)
 {
     data->SetByte("MainTyp", 0);
     data->SetByte("Typ", 1);
+    // Cooling towers have no brick construction: the first one the annex prices for them is the
+    // monolithic concrete shell, whose price is 3467.
     data->SetByte("Objekt", 1);
-    data->SetByte("Konstrukce", 1);
+    data->SetByte("Konstrukce", 3);
     data->SetDouble("Jed cena", 3467);
     for (const char *item : {"KP", "Pamatka", "Opotrebeni", "Nedostavba", "Radon", "VPodil", "AdditionalBQ"})
         data->CreateDataObject(item);

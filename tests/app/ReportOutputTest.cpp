@@ -253,6 +253,31 @@ TEST_F(ReportOutputTest, LibreOfficeReadsOurRtfWithTheSameText)
     EXPECT_EQ(lines(theirs), lines(ours));
 }
 
+// The symbols chosen in "Volby" reach the PDF and the RTF of an engine that never composed a
+// preview or an edit before.
+TEST_F(ReportOutputTest, OutputTakesTheSymbolsOfTheOptions)
+{
+    GetOptionsGroup(OG_PRINT)->SetByte("Symbol mul", 2);  // " × "
+    const std::string body = "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}\n"
+                             "\\pard\\plain\\f0\\fs20 Plocha 12{\\v *}3\\par\n"
+                             "\\pard\\plain\\f0\\fs20 {\\v endtemplate}\\par}";
+    testsupport::TempDir dir;
+    TQXReporter fresh;
+    InstallCatalogue(fresh, dir, "VM Odhad", body);
+    TWPDocument report;
+    ASSERT_TRUE(ComposeReport(fresh, *Review, report));
+    const fs::path pdf = dir.Path() / "symboly.pdf", rtf = dir.Path() / "symboly.rtf";
+    TQXString error;
+    ASSERT_TRUE(WriteReportPdf(report, pdf.string(), 50, error)) << QXToUtf8(error);
+    ASSERT_TRUE(WriteReportRtf(report, rtf.string(), error)) << QXToUtf8(error);
+    const std::string printed = PdfPage(pdf, 1);
+    EXPECT_NE(printed.find("Plocha 12×3"), std::string::npos) << printed;
+    TWPDocument back;
+    ReadRtf(ReadFile(rtf), back);
+    const std::string written = QXToUtf8(TQXString(DocumentToText(back).c_str()));
+    EXPECT_NE(written.find("Plocha 12×3"), std::string::npos) << written;
+}
+
 TEST_F(ReportOutputTest, UnwritableTargetIsAFailureWithTheCzechMessage)
 {
     const std::string target = (Dir.Path() / "chybi" / "posudek.pdf").string();

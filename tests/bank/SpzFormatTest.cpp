@@ -7,12 +7,14 @@
 #include "Posudek.h"
 #include "KatastrData.h"
 #include "QXDataObject.h"
+#include "QXException.h"
 #include "QXList.h"
 #include "QXRichTextStore.h"
 #include "RulesTestSupport.h"
 #include "Streams.h"
 #include "TestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,17 +123,36 @@ TEST(SpzFormatTest, Normalisers)
         {&YearFromLeadingDigits, "12.5.1985", "2012"},
         {&YearFromLeadingDigits, "0", ""},
         {&YearFromLeadingDigits, "rok 1985", ""},
-        {&YearFromLeadingDigits, "1234567890", ""},  // more than nine digits
+        {&YearFromLeadingDigits, "1000000000", "1000000000"},  // ten digits still fit the number
+        {&YearFromLeadingDigits, "2147483647", "2147483647"},
         {&YearFromLeadingDigits, "123456789", "123456789"},
         {&YearFromTrailingDigits, "12.5.1985", "1985"},
         {&YearFromTrailingDigits, "1990-05", "2005"},
         {&YearFromTrailingDigits, "kolem 1990 ", ""},
-        {&YearFromTrailingDigits, "x99999999999", ""},
+        {&YearFromTrailingDigits, "x1000000000", "1000000000"},
         {&ToUpperAscii, "Příliš žluťoučký kůň úpěl ďábelské ódy"_cz, "PRILIS ZLUTOUCKY KUN UPEL DABELSKE ODY"},
         {&ToUpperAscii, "łŁ ß µ 09 @"_cz, "LL ß U 09 @"_cz},
     };
     for (const auto &c : cases)
         EXPECT_STREQ(c.normalise(TQXString(c.in)).ToCharPtr(), c.out) << c.in;
+}
+
+// A run of digits beyond the 32-bit number stops the export with the conversion error rather
+// than leaving the year out unseen.
+TEST(SpzFormatTest, YearBeyondTheNumberIsAConversionError)
+{
+    const struct {
+        TQXString (*normalise)(const TQXString &);
+        const char *in, *message;
+    } cases[] = {
+        {&YearFromLeadingDigits, "2147483648", "'2147483648' is not a valid integer value"},
+        {&YearFromLeadingDigits, "99999999999.5.1985", "'99999999999' is not a valid integer value"},
+        {&YearFromTrailingDigits, "x99999999999", "'99999999999' is not a valid integer value"},
+    };
+    for (const auto &c : cases)
+        EXPECT_THAT([&] { c.normalise(TQXString(c.in)); },
+                    testing::ThrowsMessage<EQXException>(testing::StrEq(c.message)))
+            << c.in;
 }
 
 TEST(SpzFormatTest, TargetPropertyTypeCodes)

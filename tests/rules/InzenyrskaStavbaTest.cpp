@@ -4,14 +4,18 @@
 #include "CostKindDocument.h"
 #include "InzenyrskeTables.h"
 #include "QXConsistList.h"
+#include "QXDataClass.h"
 #include "QXExpression.h"
 #include "Round.h"
 #include "RulesSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -84,6 +88,26 @@ TEST_F(IngStavbaTest, AnnexTableLookups)
     const TSelItems roles = GetBuildingRoleSelItems();
     ASSERT_EQ(roles.Size(), 3u);
     EXPECT_EQ(Utf8(roles[1].text), "Příslušenství stavby hlavní");
+}
+
+// A new structure starts on a pair of object and construction that its kind's annex prices,
+// at the price of that pair, under every edition that ships the kind.
+TEST_F(IngStavbaTest, NewStructureStartsOnAPricedPair)
+{
+    auto data = std::unique_ptr<TQXDataObject>(
+        TQXDataClassObject::CreateDCO(TQXDataClass::FindDataClass("DC_ING_STAVBA")));
+    ASSERT_TRUE(data);
+    const uint8_t kind = data->GetByte("Typ"), object = data->GetByte("Objekt"),
+                  construction = data->GetByte("Konstrukce");
+    for (uint8_t D : {13, 14, 15, 16}) {
+        SCOPED_TRACE(int(D));
+        ASSERT_NE(GetEngineeringStructureName(D, kind), nullptr);
+        const std::vector<int> objects = Ids(*GetEngineeringStructureObjects(D, kind));
+        EXPECT_NE(std::find(objects.begin(), objects.end(), object), objects.end());
+        const std::vector<int> allowed = Ids(GetEngineeringStructureConstructions(D, kind, object));
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), construction), allowed.end()) << int(construction);
+        EXPECT_DOUBLE_EQ(data->GetDouble("Jed cena"), GetEngineeringStructureUnitPrice(D, kind, object, construction));
+    }
 }
 
 TEST_F(IngStavbaTest, DepthSurchargeOfPipes)

@@ -238,14 +238,15 @@ double ComputePozemkyPM(TQXMethod *method, TQuickValues &quick, TQXDataObject *r
     const uint32_t group = GetPropertyTypeGroup(doc ? doc->GetWord("Typ nemovitosti") : 0);
     const uint32_t state = doc ? doc->GetDword("Typ stavby") : 0;
 
-    // Every plot counts equally, its adjusted price rounded before the mean.
+    // Every plot counts equally, its adjusted price rounded before the mean; a plot without one
+    // leaves the mean without value, so the gap shows instead of a lower price.
     TQXList *plots = in.GetList("Porov_pozemky");
     const uint16_t n = RowCount(plots);
     double sum = 0;
     bool described = false;
     for (uint16_t i = 0; i < n; ++i)
         if (TQXDataObject *plot = RowAt(plots, i)) {
-            sum += NumberOr0(RoundToHundredths(plot->GetDouble("Uprav_jedn_cena")));
+            sum += RoundToHundredths(plot->GetDouble("Uprav_jedn_cena"));
             described = described || HasRichText(*plot, "Popis");
         }
     const double avg = n > 0 ? RoundToHundredths(sum / n) : 0.0;
@@ -262,7 +263,8 @@ double ComputePozemkyPM(TQXMethod *method, TQuickValues &quick, TQXDataObject *r
         TQXDataObject *p = RowAt(parcels, i);
         if (!p)
             continue;
-        const double a = NumberOr0(p->GetDouble("Rozloha"));
+        // a parcel without an area has no price, and neither have the totals
+        const double a = p->GetDouble("Rozloha");
         const double unit = p->GetDouble("Jednotková cena"_cz);
         const double c = HasValue(unit) ? unit * a : 0.0;
         if (flats) {

@@ -4,15 +4,19 @@
 // and value; the overview of the units with both values; the recapitulation with the income.
 // The units hold what the pages' computations stored. And a farmland report leaves out the rows
 // and headings it has nothing for.
+#include "PdfText.h"
 #include "ReportBank.h"
 #include "ReportDoubles.h"
 #include "SpzAppraisals.h"
 
+#include "CoefficientOptions.h"
+#include "Modules.h"
 #include "PrepareData.h"
 #include "QXReportCatalog.h"
 #include "QXReporter.h"
 #include "ReportFunctions.h"
 #include "TestSupport.h"
+#include "WPPageRenderer.h"
 #include "WPRtfReader.h"
 #include "WPRtfWriter.h"
 
@@ -20,8 +24,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +72,8 @@ protected:
             return {};
         for (const TQXString &w : reporter.Warnings())
             ADD_FAILURE() << QXToUtf8(w);
-        TWPDocument doc;
+        TWPDocument &doc = Composed;
+        doc = TWPDocument();
         ReadRtf(rtf->Memory(), static_cast<size_t>(rtf->Size()), doc);
         std::string text = QXToUtf8(TQXString(DocumentToText(doc).c_str()));
         // cells and paragraphs apart by one blank, an empty cell leaving none
@@ -79,6 +87,8 @@ protected:
         }
         return out;
     }
+    // The document the last Report composed.
+    TWPDocument Composed;
 };
 
 TQXDataObject *Flat(TQXDataObject &overview, const char *number, double area, double rent, double kv, double najem,
@@ -239,6 +249,99 @@ TEST_F(UnitReportTest, FarmlandLeavesOutRowsAndHeadingsWithoutContent)
         const std::string heading = filled ? "2.1.1 Vinice pod hradem" : "2.1.1 Ocenění vinic";
         EXPECT_NE(text.find(heading), std::string::npos) << heading << "\n" << text;
     }
+}
+
+// A chapter left out (the valuation of a document without a valued object, the photo
+// documentation without photos) passes its number on: the chapters run 1, 2, 3 ... without a gap.
+TEST_F(UnitReportTest, ChaptersRunWithoutAGapWhenAChapterIsLeftOut)
+{
+    testsupport::TempDir dir;
+    for (const bool valued : {false, true}) {
+        SCOPED_TRACE(valued);
+        auto review = spzappraisals::Appraisal(dir.Path().string(), 5, 0);
+        if (valued)
+            bankhouses::AddObject(*review, "SG_POZEMKY", false, "Pozemky u domu")->GetMethod(0)->Used = true;
+        const std::string text = Report(*review);
+        ASSERT_FALSE(text.empty());
+        ASSERT_EQ(text.find("Fotodokumentace"), std::string::npos) << "the fixture should have no photos";
+        const std::regex chapter(
+            R"((?:^| )(\d+)\. (Identifikace nemovitosti|Ocenění|Rekapitulace|Závěr|Fotodokumentace|Seznam příloh)(?= |$))");
+        std::vector<std::string> headings;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), chapter); it != std::sregex_iterator(); ++it) {
+            headings.push_back((*it)[0].str());
+            EXPECT_EQ(std::stoi((*it)[1].str()), static_cast<int>(headings.size())) << (*it)[0].str();
+        }
+        EXPECT_EQ(headings.size(), valued ? 5u : 4u) << testing::PrintToString(headings);
+        EXPECT_EQ(text.find(" 2. Ocenění") != std::string::npos, valued);
+    }
+}
+
+// The farmland coefficients are printed under the criteria the page names them by, each with the
+// situation chosen, not by a number beside the situation alone ("K5 není").
+TEST_F(UnitReportTest, FarmlandCoefficientsNameTheirCriteria)
+{
+    testsupport::TempDir dir;
+    auto review = spzappraisals::Appraisal(dir.Path().string(), 99, 0);
+    TQXObject *field = bankhouses::AddObject(*review, "SG_ORNA_PUDA", false, "Pole za humny");
+    // the shipped methods themselves: another suite of this program registers doubles of their names
+    const std::pair<TQXMMethod *, const char *> methods[] = {{GetAGPorovMethod(), "AG bpejporov"},
+                                                             {GetAGHrreMethod(), "AG hrre"}};
+    ASSERT_EQ(field->GetMethodCount(), std::size(methods));
+    for (uint16_t i = 0; i < std::size(methods); ++i)
+        for (TQXMVariant *v : methods[i].first->Variants)
+            if (QXToUtf8(v->Id) == methods[i].second)
+                field->GetMethod(i)->SetVariant(v);
+    TQXMethod *arable = field->GetMethod(0);
+    arable->Used = true;
+    const std::string text = Report(*review);
+    ASSERT_FALSE(text.empty());
+    size_t printed = 0;
+    for (size_t k = 0; k < kCoefficientGroups; ++k) {
+        const std::string chosen = QXToUtf8(arable->Result.GetString("K_popis", static_cast<uint16_t>(k)));
+        if (chosen.empty())
+            continue;
+        // the page's caption without the range of an own value
+        std::string criterion = QXToUtf8(TQXString(CoefficientGroup(k).GeneralCaption));
+        criterion = criterion.substr(0, criterion.find(" ("));
+        EXPECT_NE(text.find(criterion + ": " + chosen + " "), std::string::npos) << criterion << "\n" << text;
+        ++printed;
+    }
+    EXPECT_EQ(printed, kCoefficientGroups) << "every coefficient has a situation chosen by default";
+    EXPECT_EQ(text.find(" K5 "), std::string::npos) << text;
+}
+
+// The income table of the units keeps each figure on one line of its cell: six-digit costs
+// and seven-digit values included.
+TEST_F(UnitReportTest, IncomeUnitTableKeepsLargeFiguresOnOneLine)
+{
+    testsupport::TempDir dir;
+    auto review = spzappraisals::Appraisal(dir.Path().string(), 106, 0);
+    spzappraisals::AddBuilding(*review);
+    TQXDataObject &overview = *review->Data.GetDataObject("Přehled jednotek"_cz);
+    TQXDataObject *type = AddRow(overview, "Typy bytu");
+    type->SetWord("Id", 1);
+    type->SetString("Nazev", "5+1");
+    for (const auto &[item, value] : {std::pair{"OC", 5000.0}, std::pair{"Procento pronajmuti", 95.0},
+                                      std::pair{"Naklady P", 0.0}, std::pair{"ON", 100.0}, std::pair{"Urok", 5.0}})
+        type->SetDouble(item, value);
+    // 245,3 m2 x 5 000 = 1 226 500; x 0,95 - 122 648 = 1 042 527; / 5 % = 20 850 540
+    Flat(overview, "12", 245.3, 5000, 1, 1226500, 122648, 1042527, 20850540, 22515000);
+    TQXMethod *income = bankhouses::AddObject(*review, "SG_VYNOSY", false, "Výnos po jednotkách")->GetMethod(0);
+    income->Used = true;
+    income->Data.SetDouble("CVB", 20850540);
+    TQXDataObject *size = AddRow(income->Data, "Koef byty velikost");
+    size->SetInt32("Od", 0);
+    size->SetInt32("Do", 1000);
+    size->SetDouble("Hodnota", 1);
+
+    ASSERT_FALSE(Report(*review).empty());
+    const std::string pdf = (dir.Path() / "jednotky.pdf").string();
+    ASSERT_GT(WPWritePdf(Composed, pdf), 0);
+    const std::string text = testsupport::PdfText(pdf);
+    const size_t yielded = text.find("Oceňované byty");
+    ASSERT_NE(yielded, std::string::npos) << text;
+    for (const char *figure : {"1 226 500,00", "122 648,00", "1 042 527,00", "20 850 540,00"})
+        EXPECT_NE(text.find(figure, yielded), std::string::npos) << figure << "\n" << text.substr(yielded, 1500);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "QXAppStatus.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
+#include "QXContainers.h"
 #include "QXDataSeq.h"
 #include "ReportCommands.h"
 #include "TextDocuments.h"
@@ -70,6 +71,7 @@
 #include <QLabel>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>

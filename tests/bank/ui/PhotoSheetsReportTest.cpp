@@ -145,12 +145,13 @@ TEST_F(PhotoSheetsReportTest, EachSheetPrintsOnItsOwnPageAsItsLayoutArrangesIt)
     const std::vector<std::string> texts = PdfPageTexts(pdf);
     ASSERT_GE(static_cast<int>(texts.size()), pages);
     auto pageText = [&](int page) { return texts[static_cast<size_t>(page - 1)]; };
+    // nothing valued: the chapters after the identification move up by one
     int first = 0, list = 0;
     for (int p = 1; p <= pages; ++p) {
         const std::string text = pageText(p);
-        if (!first && text.find("5. Fotodokumentace") != std::string::npos)
+        if (!first && text.find("4. Fotodokumentace") != std::string::npos)
             first = p;
-        if (text.find("6. Seznam příloh") != std::string::npos)
+        if (text.find("5. Seznam příloh") != std::string::npos)
             list = p;
     }
     ASSERT_GT(first, 0);

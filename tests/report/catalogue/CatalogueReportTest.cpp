@@ -619,6 +619,40 @@ void ExpectOnePricePerObject(const std::string &text, const std::vector<std::str
     EXPECT_EQ(Cents(total[1]), sum);
 }
 
+// The whole report of the document as the catalogue composes it, with the expert and the
+// description flag on the stack; false (and a failure) when the merge fails.
+bool ComposeWholeReport(TQXReview &review, TWPDocument &doc)
+{
+    TQXReporter reporter;
+    EXPECT_EQ(reporter.SystemProfileFile(), std::string(VALMERO_TEST_CATALOGUE_DIR) + "/sysprof.dat");
+    reporter.InitProfiles(true, false);
+    reporter.SetIdProfilu(reporter.Catalogue->profily.Items()[0].id);
+    reporter.Symbols.Cur = ",-";
+    RegisterTemplateFunctions(&reporter);
+    TQXDataClassObject user(&UserClass()), posudek(&PosudekClass());
+    TQXDataObject *expert = user.GetDataObject("Znalec");
+    expert->SetString("Titul pred", "Ing.");
+    expert->SetString("Jmeno", "Petr");
+    expert->SetString("Prijmeni", "Dvořák"_cz);
+    expert->SetString("Ulice", "Politických vězňů"_cz);
+    expert->SetString("CP", "912");
+    expert->SetString("PSC", "11000");
+    expert->SetString("Mesto", "Praha");
+    user.SetString("Město v 6 pádě"_cz, "V Praze");
+    posudek.SetPointer("Posudek", &review);
+    posudek.SetBool("Tisk popis", true);
+    reporter.InsertDataObj(&user);
+    reporter.InsertDataObj(&posudek);
+    reporter.InsertDataObj(&review.Data);
+    std::unique_ptr<TMemoryStream> rtf = reporter.ProcessTemplates("BQ Odhad");
+    EXPECT_TRUE(rtf) << QXToUtf8(reporter.LastError());
+    EXPECT_TRUE(reporter.Warnings().empty()) << QXToUtf8(reporter.Warnings()[0]);
+    if (!rtf)
+        return false;
+    ReadRtf(rtf->Memory(), static_cast<size_t>(rtf->Size()), doc);
+    return true;
+}
+
 TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
 {
     Methodology();
@@ -637,6 +671,97 @@ TEST(CatalogueReportTest, EveryTemplateTheMethodsNameIsShipped)
         names.insert(QXToUtf8(v->Template));
     for (const std::string &name : names)
         EXPECT_TRUE(reporter.Catalogue->SablonaExistuje(Utf8ToQX(name).ToAnsiString())) << name;
+}
+
+// A well's section prints the figures that lead to its price: each depth band of the dug part,
+// the drilled part, the pumps, the reduction of a well that does not serve permanently, and the
+// wear, separate for the pumps and the drilled part when so chosen.
+TEST(CatalogueReportTest, WellSectionLeadsToItsPrice)
+{
+    const TKind well = {"Studna", "SG_OSTATNI", "Studna u domu"};
+    // a wear of the pumps or of the drilled part given is determined on its own
+    struct TWell {
+        uint8_t Typ;
+        uint16_t Prumer;
+        double Hloubka, HloubkaKop;
+        uint8_t ManPumpa, ElPumpa;
+        double PumpWear, DrilledWear;
+        bool Serving;
+    };
+    struct Case {
+        const char *name;
+        TWell well;
+        std::vector<std::string> shown, absent;
+    };
+    const Case cases[] = {
+        {"dug 12 m with a hand pump",
+         {0, 0, 12, NAN, 1, 0, NAN, NAN, true},
+         {"Kopaná část do 5 m: 5,00 m x 1 950,00 Kč/m 9 750,00 Kč",
+          "Kopaná část od 5 do 10 m: 5,00 m x 3 810,00 Kč/m 19 050,00 Kč",
+          "Kopaná část nad 10 m: 2,00 m x 5 200,00 Kč/m 10 400,00 Kč",
+          "Ruční čerpadla: 1 ks x 2 772,00 Kč 2 772,00 Kč", "Základní cena ZC 41 972,00 Kč",
+          "Upravená cena ZCxK5xKixKp 41 972,00 Kč", "Opotřebení (stáří 30 let, další životnost 70 let) 30,00 %",
+          "Cena po odečtení opotřebení 29 380,40 Kč", "Cena objektu 29 380,40 Kč"},
+         {"Vrtaná část", "Profil"}},
+        {"drilled 25 m, profile 150, an electric pump worn on its own",
+         {1, 150, 25, NAN, 0, 1, 50, NAN, true},
+         {"Profil vrtané studny 150 mm", "Vrtaná část: 25,00 m x 1 210,00 Kč/m 30 250,00 Kč",
+          "Elektrická čerpadla: 1 ks x 12 720,00 Kč 12 720,00 Kč", "Základní cena ZC 42 970,00 Kč",
+          "Cena čerpadel s vlastním opotřebením 12 720,00 Kč", "Opotřebení čerpadel 50,00 % – 6 360,00 Kč",
+          "Cena ostatních částí studny 30 250,00 Kč", "Cena po odečtení opotřebení 27 535,00 Kč",
+          "Cena objektu 27 535,00 Kč"},
+         {"Kopaná část", " 0,00 Kč/m"}},
+        {"driven 8 m",
+         {2, 0, 8, NAN, 0, 0, NAN, NAN, true},
+         {"Vrtaná část: 8,00 m x 975,00 Kč/m 7 800,00 Kč", "Základní cena ZC 7 800,00 Kč",
+          "Cena objektu 5 460,00 Kč"},
+         {"Kopaná část", " 0,00 Kč/m"}},
+        {"dug 4 m, not serving permanently",
+         {0, 0, 4, NAN, 0, 0, NAN, NAN, false},
+         {"Kopaná část do 5 m: 4,00 m x 1 950,00 Kč/m 7 800,00 Kč", "Studna neslouží trvale svému účelu 0,2000",
+          "Upravená cena ZCxK5xKixKpx0,2 1 560,00 Kč", "Cena objektu 1 092,00 Kč"},
+         {"Kopaná část od 5"}},
+        {"combined 20 m, dug 6 m, profile 200, the drilled part worn on its own",
+         {3, 200, 20, 6, 0, 0, NAN, 40, true},
+         {"Hloubka kopané části 6,00 m", "Kopaná část do 5 m: 5,00 m x 1 950,00 Kč/m 9 750,00 Kč",
+          "Kopaná část od 5 do 10 m: 1,00 m x 3 810,00 Kč/m 3 810,00 Kč",
+          "Vrtaná část: 14,00 m x 1 790,00 Kč/m 25 060,00 Kč", "Základní cena ZC 38 620,00 Kč",
+          "Cena vrtané části s vlastním opotřebením 25 060,00 Kč", "Opotřebení vrtané části 40,00 % – 10 024,00 Kč",
+          "Cena ostatních částí studny 13 560,00 Kč", "Cena po odečtení opotřebení 24 528,00 Kč",
+          "Cena objektu 24 528,00 Kč"},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto review = std::make_unique<TQXReview>(Methodology());
+        TQXMethod *m = AddObject(*review, well);
+        TQXDataObject &d = m->Data;
+        SetWear(d, 30, 70);
+        d.SetByte("Typ", c.well.Typ);
+        d.SetWord("Prumer", c.well.Prumer);
+        d.SetDouble("Hloubka", c.well.Hloubka);
+        d.SetDouble("Hloubka kop", c.well.HloubkaKop);
+        d.SetByte("Man pumpa", c.well.ManPumpa);
+        d.SetByte("El pumpa", c.well.ElPumpa);
+        d.SetBool("Is opotrebeni pumpy", !std::isnan(c.well.PumpWear));
+        d.SetDouble("Opotrebeni pump", c.well.PumpWear);
+        d.SetBool("Is opotrebeni kombi", !std::isnan(c.well.DrilledWear));
+        d.SetDouble("Opotrebeni kombi", c.well.DrilledWear);
+        d.SetBool("Slouzi trvale", c.well.Serving);
+        TWPDocument doc;
+        ASSERT_TRUE(ComposeWholeReport(*review, doc));
+        std::string text = Squeeze(QXToUtf8(TQXString(DocumentToText(doc).c_str())));
+        const size_t from = text.find("Studna u domu"), to = text.find("3. Rekapitulace");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << text;
+        const std::string section = text.substr(from, to - from);
+        for (const std::string &shown : c.shown)
+            EXPECT_NE(section.find(shown), std::string::npos) << shown << "\n" << section;
+        for (const std::string &absent : c.absent)
+            EXPECT_EQ(section.find(absent), std::string::npos) << absent << "\n" << section;
+        // the price the section ends with is the method's
+        TQuickValues q;
+        EXPECT_NE(section.find("Cena objektu " + Money(m->Calc(q)) + " Kč"), std::string::npos) << section;
+    }
 }
 
 TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
@@ -677,33 +802,8 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
             methods[i].second->Object->Data.SetRichText("Description", text.get());
         }
 
-    TQXReporter reporter;
-    EXPECT_EQ(reporter.SystemProfileFile(), std::string(VALMERO_TEST_CATALOGUE_DIR) + "/sysprof.dat");
-    reporter.InitProfiles(true, false);
-    reporter.SetIdProfilu(reporter.Catalogue->profily.Items()[0].id);
-    reporter.Symbols.Cur = ",-";
-    RegisterTemplateFunctions(&reporter);
-    TQXDataClassObject user(&UserClass()), posudek(&PosudekClass());
-    TQXDataObject *expert = user.GetDataObject("Znalec");
-    expert->SetString("Titul pred", "Ing.");
-    expert->SetString("Jmeno", "Petr");
-    expert->SetString("Prijmeni", "Dvořák"_cz);
-    expert->SetString("Ulice", "Politických vězňů"_cz);
-    expert->SetString("CP", "912");
-    expert->SetString("PSC", "11000");
-    expert->SetString("Mesto", "Praha");
-    user.SetString("Město v 6 pádě"_cz, "V Praze");
-    posudek.SetPointer("Posudek", review.get());
-    posudek.SetBool("Tisk popis", true);
-    reporter.InsertDataObj(&user);
-    reporter.InsertDataObj(&posudek);
-    reporter.InsertDataObj(&review->Data);
-    std::unique_ptr<TMemoryStream> rtf = reporter.ProcessTemplates("BQ Odhad");
-    ASSERT_TRUE(rtf) << QXToUtf8(reporter.LastError());
-    EXPECT_TRUE(reporter.Warnings().empty()) << QXToUtf8(reporter.Warnings()[0]);
-
     TWPDocument doc;
-    ReadRtf(rtf->Memory(), static_cast<size_t>(rtf->Size()), doc);
+    ASSERT_TRUE(ComposeWholeReport(*review, doc));
     ExpectGoldenText("report", QXToUtf8(TQXString(DocumentToText(doc).c_str())));
     testsupport::TempDir dir;
     const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR");

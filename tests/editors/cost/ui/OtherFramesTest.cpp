@@ -513,6 +513,17 @@ TEST_F(OtherFramesTest, EngineeringStructureCascadesAndKeepsATypedPrice)
     Opened o(13, {"Ing stavba", "Ing stavba BQK"});
     auto *f = o.Frame<TFIngFrame>();
     ASSERT_TRUE(f);
+    // a new structure shows the construction its starting price belongs to
+    {
+        const uint8_t kind = o.Data().GetByte("Typ"), object = o.Data().GetByte("Objekt"),
+                      construction = o.Data().GetByte("Konstrukce");
+        const char *name = GetEngineeringStructureConstructionName(13, kind, construction);
+        ASSERT_TRUE(name);
+        EXPECT_EQ(f->IngSelection3->text().toStdString(), QXToUtf8(TQXString(name)));
+        EXPECT_DOUBLE_EQ(o.Data().GetDouble("Jed cena"),
+                         GetEngineeringStructureUnitPrice(13, kind, object, construction));
+        Shot(o.Window, "ing_stavba_nova");
+    }
     EXPECT_FALSE(f->QXPageControl1->isTabVisible(1)) << "no description tab under the decree methodology";
     EXPECT_TRUE(f->QXButton1->isHidden());
     // a main structure under 13: coefficients (100, 4); an accessory (2, 4)

@@ -19,10 +19,20 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace {
 
 const double NaN = std::nan("");
+
+// A figure without a value is expected as one: the gap shows rather than a lower price.
+void ExpectFigure(double actual, double expected, const std::string &what)
+{
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(actual)) << what << ": " << actual;
+    else
+        EXPECT_DOUBLE_EQ(actual, expected) << what;
+}
 
 class LandComparativeMethodTest : public ::testing::Test {
 protected:
@@ -142,7 +152,8 @@ TEST_F(LandComparativeMethodTest, ComparablesAveragePricesRoundedOneByOne)
         {"rounded first", {1500.126, 1499.874}, false, 1500.00, 1500.00},
         {"three", {100, 200, 400}, false, 233.33, 233.33},
         {"unit price by hand", {100, 200}, true, 150, 777},
-        {"no adjusted price counts 0", {NaN, 300}, false, 150, 150},
+        {"a plot without an adjusted price leaves the mean without value", {NaN, 300}, false, NaN, NaN},
+        {"by hand the unit price stays", {300, NaN}, true, NaN, 777},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -152,9 +163,9 @@ TEST_F(LandComparativeMethodTest, ComparablesAveragePricesRoundedOneByOne)
         m->Data.SetBool("IsUJC", c.byHand);
         m->Data.SetDouble("UJC", 777);
         Calc(*m);
-        EXPECT_DOUBLE_EQ(m->Data.GetDouble("PJC"), c.pjc) << c.name;
-        EXPECT_DOUBLE_EQ(m->Data.GetDouble("UJC"), c.ujc) << c.name;
-        EXPECT_DOUBLE_EQ(values.JC, c.pjc) << c.name;
+        ExpectFigure(m->Data.GetDouble("PJC"), c.pjc, c.name);
+        ExpectFigure(m->Data.GetDouble("UJC"), c.ujc, c.name);
+        ExpectFigure(values.JC, c.pjc, c.name);
         EXPECT_EQ(m->Result.GetBool("UsedPorovnani"), !c.adjusted.empty()) << c.name;
         EXPECT_FALSE(m->Result.GetBool("UsedPorovnaniPopis")) << c.name;
     }
@@ -187,6 +198,7 @@ TEST_F(LandComparativeMethodTest, ParcelsArePricedWithTheirShares)
         {"no share counts 1/1", 500, 10, none, 7, 5000},
         {"no unit price", 500, NaN, 1, 1, 0},
         {"half a crown rounds up", 1, 0.5, 1, 1, 1},
+        {"no area leaves the price without value", NaN, 10, 1, 1, NaN},
     };
     for (const Case &c : cases) {
         SetUp();
@@ -195,15 +207,15 @@ TEST_F(LandComparativeMethodTest, ParcelsArePricedWithTheirShares)
         p->SetBool("SPodil", true);
         p->SetDword("SPodil 1", c.t);
         p->SetDword("SPodil 2", c.u);
-        EXPECT_DOUBLE_EQ(Calc(*m), c.cena) << c.name;
-        EXPECT_DOUBLE_EQ(p->GetDouble("Cena"), c.cena) << c.name;
-        EXPECT_DOUBLE_EQ(m->Data.GetDouble("Plocha celkem"), c.area) << c.name;
-        EXPECT_DOUBLE_EQ(m->Result.GetDouble("Cena"), c.cena) << c.name;
-        EXPECT_DOUBLE_EQ(review->Data.GetDouble("Cena pozemku"), c.cena) << c.name;
-        EXPECT_DOUBLE_EQ(review->Data.GetDouble("Plocha pozemku"), c.area) << c.name;
+        ExpectFigure(Calc(*m), c.cena, c.name);
+        ExpectFigure(p->GetDouble("Cena"), c.cena, c.name);
+        ExpectFigure(m->Data.GetDouble("Plocha celkem"), c.area, c.name);
+        ExpectFigure(m->Result.GetDouble("Cena"), c.cena, c.name);
+        ExpectFigure(review->Data.GetDouble("Cena pozemku"), c.cena, c.name);
+        ExpectFigure(review->Data.GetDouble("Plocha pozemku"), c.area, c.name);
         EXPECT_TRUE(values.Requested & QV_CC) << c.name;
-        EXPECT_DOUBLE_EQ(values.CC, c.cena) << c.name;
-        EXPECT_DOUBLE_EQ(values.Plocha, c.area) << c.name;
+        ExpectFigure(values.CC, c.cena, c.name);
+        ExpectFigure(values.Plocha, c.area, c.name);
     }
 }
 

@@ -1,4 +1,5 @@
-// The catalogue suite renders reports to PDF, which lays out text: it needs a QGuiApplication.
+// The main of the suites that render reports to PDF, which lays out text: it needs a
+// QGuiApplication (offscreen unless the environment names a platform).
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
