@@ -19,7 +19,6 @@
 #include "WPRtfReader.h"
 #include "volby.h"
 
-#include <QLabel>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>

@@ -61,14 +61,12 @@
 #include "QXSheet.h"
 #include "QXRichText.h"
 #include "QXStringEdit.h"
-#include "QXContainers.h"
 #include "Rules.h"
 #include "SheetColumns.h"
 #include "TestSupport.h"
 #include "TypeText.h"
 #include "volby.h"
 
-#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>

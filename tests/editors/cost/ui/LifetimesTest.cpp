@@ -22,7 +22,6 @@
 #include "QXSheet.h"
 #include "QXSheetModel.h"
 #include "QXUndoStack.h"
-#include "QXContainers.h"
 #include "RPForm.h"
 
 #include <QAction>
