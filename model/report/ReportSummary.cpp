@@ -137,11 +137,12 @@ const TRecapKind RecapKinds[] = {
 // A method's price, the one the document, the status bar and the bank's recapitulation take, with
 // its quick values. A decree's building in a document of the bank's methodology (type 256, as
 // the property-type groups tell it) ends on the bank's figure, its unit price in whole crowns,
-// while its quick CC keeps the decree's chain: the figure is its price.
+// which it stores as its price, while its quick CC keeps the decree's chain: the figure counts.
 double MethodPrice(TQXMethod &m, TQuickValues &values, bool &bankFigure)
 {
-    const double figure = m.Calc(values);
+    m.Calc(values);
     const bool bank = m.Review && m.Review->Methodology && m.Review->Methodology->Type == 256;
+    const double figure = DoubleItem(&m.Data, "Cena", NAN);
     bankFigure = bank && !std::isnan(DoubleItem(&m.Result, "BQ_JCena", NAN)) && !std::isnan(figure) &&
                  RoundToCents(figure) != RoundToCents(values.CC);
     return bankFigure ? figure : values.CC;

@@ -1,7 +1,8 @@
 // Bank appraisals of the shapes whose outputs the suites hold against their computation, made
 // through the program's own classes as an appraiser fills them, on the appraisal of
 // SpzAppraisals.h: a house of the decree's variant with its land of two parcels, a comparison with
-// an empty comparable and an income of rent rows, one of no kind; an apartment building by units.
+// an empty comparable and an income of rent rows, one of no kind; an apartment building by units;
+// a commercial property with a garage among its other structures.
 #pragma once
 
 #include "BankHouses.h"
@@ -107,6 +108,19 @@ inline void HouseWithoutUsualPrice(TQXReview &review)
 inline void ApartmentBuilding(TQXReview &review)
 {
     spzappraisals::ApartmentBuilding(review);
+}
+
+// A commercial property: its building, and among its other structures a garage of the decree's
+// variant, whose bank figure is its price too, beside the land.
+inline void Commercial(TQXReview &review)
+{
+    House(review);
+    TQXObject *garage = bankhouses::AddHouse(review, 7, false, true);
+    garage->SetSection(review.Methodology->FindSectionByGroup("SG_OSTATNI"));
+    garage->Data.SetString("Name", "Garáž u budovy"_cz);
+    TQXMethod *m = garage->GetMethod(0);
+    m->SetVariant(TQXRegReviewHierarchy::FindVariant("Garáž BQK"_cz));
+    m->Used = true;
 }
 
 }  // namespace reportshapes

@@ -286,6 +286,7 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         {"house", 100, &reportshapes::House},
         {"house-without-usual-price", 100, &reportshapes::HouseWithoutUsualPrice},
         {"apartment-building", 106, &reportshapes::ApartmentBuilding},
+        {"commercial", 150, &reportshapes::Commercial},
     };
     for (const auto &s : shapes) {
         SCOPED_TRACE(s.Name);
