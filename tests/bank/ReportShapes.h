@@ -13,6 +13,7 @@
 #include "QXDataObject.h"
 #include "QXList.h"
 
+#include <memory>
 #include <utility>
 
 namespace reportshapes {
@@ -54,8 +55,9 @@ inline TQXMethod *AddComparison(TQXReview &review)
     return compared;
 }
 
-// The income of the house's rent rows: a flat, an office and a row whose kind nobody chose.
-inline TQXMethod *AddIncome(TQXReview &review)
+// A house's income method at 6,3 %, let for 95 %, its maintenance 1,5 % of a reproduction cost of
+// 1 000 000 Kč; no rent rows yet.
+inline TQXDataObject &AddIncomeMethod(TQXReview &review)
 {
     TQXMethod *income = bankhouses::AddObject(review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
     income->Used = true;
@@ -65,6 +67,13 @@ inline TQXMethod *AddIncome(TQXReview &review)
     rent.SetDouble("Reprodukci cena", 1000000);
     rent.SetDouble("Udrzba P", 1.5);
     rent.SetBool("Is udrzba P", true);
+    return rent;
+}
+
+// The income of the house's rent rows: a flat, an office and a row whose kind nobody chose.
+inline void AddIncome(TQXReview &review)
+{
+    TQXDataObject &rent = AddIncomeMethod(review);
     const struct {
         const char *Name;
         uint32_t Kind;
@@ -79,7 +88,6 @@ inline TQXMethod *AddIncome(TQXReview &review)
         row->SetDouble("JCena", r.Rent);
         row->SetDouble("Hodnota", r.Area * r.Rent);
     }
-    return income;
 }
 
 // A family house of the decree's variant, whose bank figure is its price, with its land, the
@@ -108,6 +116,28 @@ inline void HouseWithoutUsualPrice(TQXReview &review)
 inline void ApartmentBuilding(TQXReview &review)
 {
     spzappraisals::ApartmentBuilding(review);
+}
+
+// A house whose own list of other structures holds two garages valued there, each a whole
+// object of the decree's variant, which its row owns as a read file's row does.
+inline void HouseWithStructures(TQXReview &review)
+{
+    House(review);
+    TQXMethod *house = dynamic_cast<TQXObject *>(review.Objects(false)->GetItem(0))->GetMethod(0);
+    for (const auto &[name, n] : {std::pair{"Garáž u domu", 5}, std::pair{"Dílna u domu", 8}}) {
+        std::unique_ptr<TQXObject> structure(bankhouses::AddHouse(review, n, false, true));
+        review.Objects(false)->Extract(structure.get());
+        structure->SetSection(review.Methodology->FindSectionByGroup("SG_OSTATNI"));
+        structure->Data.SetString("Name", Utf8ToQX(name));
+        TQXMethod *m = structure->GetMethod(0);
+        m->SetVariant(TQXRegReviewHierarchy::FindVariant("Garáž BQK"_cz));
+        m->Used = true;
+        TQXDataObject *row = AddRow(house->Data, "Prislusenstvi objekty");
+        TQXDataClassObject carrier(house->Data.GetListClass("Prislusenstvi objekty"));
+        carrier.SetString("Name", Utf8ToQX(name));
+        carrier.SetBasic("Object", structure.get());
+        row->Assign(&carrier);
+    }
 }
 
 // A commercial property: its building, and among its other structures a garage of the decree's

@@ -188,6 +188,18 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                     fault(name + ": coefficients of " + std::to_string(printed) + " comparables, " +
                           std::to_string(priced) + " priced");
             }
+            // the structures valued on a building's own list print with their prices
+            if (TQXList *structures = in.TestData("Prislusenstvi objekty") ? in.GetList("Prislusenstvi objekty") : nullptr)
+                for (uint16_t r = 0; r < structures->GetSize(); ++r)
+                    if (auto *row = dynamic_cast<TQXDataObject *>(structures->GetItem(r))) {
+                        // its own object's price, as that object's method gives it
+                        auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object"));
+                        const double own = structure ? structure->GetPrice() : 0;
+                        const std::string rowName = QXToUtf8(row->GetString("Name"));
+                        const std::vector<double> printed = FiguresAfter(text, rowName, from, to);
+                        if (own != 0 && (printed.empty() || !Same(printed.front(), own)))
+                            fault(name + ": its structure " + rowName + " prints not its price " + Figure(own, 2));
+                    }
             // a rent row prints the kind of its space, "Neuvedeno" when none was chosen
             if (TQXList *rents = in.TestData("Vynosy") ? in.GetList("Vynosy") : nullptr)
                 for (uint16_t r = 0; r < rents->GetSize(); ++r)
@@ -287,6 +299,7 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         {"house-without-usual-price", 100, &reportshapes::HouseWithoutUsualPrice},
         {"apartment-building", 106, &reportshapes::ApartmentBuilding},
         {"commercial", 150, &reportshapes::Commercial},
+        {"house-with-structures", 100, &reportshapes::HouseWithStructures},
     };
     for (const auto &s : shapes) {
         SCOPED_TRACE(s.Name);
