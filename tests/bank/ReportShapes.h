@@ -14,6 +14,7 @@
 #include "QXList.h"
 
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace reportshapes {
