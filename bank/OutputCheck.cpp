@@ -203,15 +203,35 @@ void CheckZeroPricedObjects(TQXReview *review, TQXConsistList &list)
         }
 }
 
+// A bank document whose outputs warn first; an inspection's protocol values nothing.
+bool WarnsBeforeOutput(TQXReview *review)
+{
+    return review != nullptr && review->Methodology != nullptr &&
+           review->Methodology->DataClass == GetReviewDataClass() && !review->Data.GetBool("IsDohlidka");
+}
+
 }  // namespace
 
 TQXString UnassessedBQRisks(TQXReview *review)
 {
-    if (review == nullptr || review->Methodology == nullptr ||
-        review->Methodology->DataClass != GetReviewDataClass() || review->Data.GetBool("IsDohlidka"))
+    if (!WarnsBeforeOutput(review))
         return {};
     TQXConsistList list;
     CheckRisks(review, list);
+    return list.IsError() ? list.AsText() : TQXString();
+}
+
+TQXString BQOutputWarning(TQXReview *review)
+{
+    if (!WarnsBeforeOutput(review))
+        return {};
+    TQXConsistList list;
+    CheckRisks(review, list);
+    TQXDataObject &d = review->Data;
+    const bool current = d.GetDword("Typ stavby") == 0;
+    if (IsMissing(&d, "Obvykla cena SS") && (current || IsMissing(&d, "Obvykla cena BS")))
+        list.AddError(current ? "Musí být vyplněna obvyklá cena."_cz : "Musí být vyplněna budoucí obvyklá cena."_cz,
+                      current ? "Obvykla cena SS" : "Obvykla cena BS");
     return list.IsError() ? list.AsText() : TQXString();
 }
 

@@ -15,3 +15,7 @@ int CheckBQReview(TQXReview *review, TQXConsistList &list);
 // all are answered, for an inspection and for a document of another methodology. The report
 // would print them as not assessed, so its outputs warn first.
 TQXString UnassessedBQRisks(TQXReview *review);
+// What the outputs warn of before they write a bank document's report, in the same way: the
+// unanswered risks, then the usual price when the report's conclusion has none to state (the
+// current state's; for a building under construction or reconstruction without it, the future's).
+TQXString BQOutputWarning(TQXReview *review);

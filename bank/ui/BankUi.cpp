@@ -141,7 +141,7 @@ void RegisterBankWindows()
         return program != nullptr && program->GetBool("Auto podklady");
     });
     ShellRegistry().ExportFileName.Set(&MakeReportFileName);
-    ShellRegistry().OutputWarning.Set(&UnassessedBQRisks);
+    ShellRegistry().OutputWarning.Set(&BQOutputWarning);
     ShellRegistry().BankVariant.Set({&IsExternalPropertyType, &IsInternalReview});
     ShellRegistry().BankTechnicians.Set([] {
         std::vector<std::pair<int64_t, TQXString>> rows;

@@ -134,6 +134,20 @@ const TRecapKind RecapKinds[] = {
     {"Rekapitulace nákladových cen (bez koeficientu Kp)"_cz, &TQuickValues::NakladovaCena},
 };
 
+// A method's price, the one the document, the status bar and the bank's recapitulation take, with
+// its quick values. A decree's building in a document of the bank's methodology (type 256, as
+// the property-type groups tell it) ends on the bank's figure, its unit price in whole crowns,
+// which it stores as its price, while its quick CC keeps the decree's chain: the figure counts.
+double MethodPrice(TQXMethod &m, TQuickValues &values, bool &bankFigure)
+{
+    m.Calc(values);
+    const bool bank = m.Review && m.Review->Methodology && m.Review->Methodology->Type == 256;
+    const double figure = DoubleItem(&m.Data, "Cena", NAN);
+    bankFigure = bank && !std::isnan(DoubleItem(&m.Result, "BQ_JCena", NAN)) && !std::isnan(figure) &&
+                 RoundToCents(figure) != RoundToCents(values.CC);
+    return bankFigure ? figure : values.CC;
+}
+
 TQXDataObject *SetRecap(uint8_t kind, bool keepWearTotals)
 {
     TQXDataClassObject &r = Recapitulation();
@@ -335,7 +349,8 @@ TQXDataObject *RekapitulaceAddItem(TDataStack *stack)
     if (m == nullptr)
         return nullptr;
     TQuickValues values;
-    m->Calc(values);
+    bool bankFigure = false;
+    values.CC = MethodPrice(*m, values, bankFigure);
     TQXDataClassObject &r = Recapitulation();
     const uint8_t kind = r.GetByte("Typ");
     const double item = kind < std::size(RecapKinds) ? values.*RecapKinds[kind].Price : 0;
@@ -350,24 +365,19 @@ TQXDataObject *RekapitulaceAddItem(TDataStack *stack)
 }
 
 // The price an object's section ends with: the one the recapitulation of resulting prices sums.
-// A building's bank figure (its unit price in whole crowns) goes beside it, labelled, in a
-// document of the bank's methodology where the two differ.
+// Where it is the bank's figure, the line that leads to it goes before it, labelled.
 TQXDataObject *CenaObjektuFce(TDataStack *stack)
 {
     TQXMethod *m = ReportMethod(stack);
     if (m == nullptr)
         return nullptr;
     TQuickValues values;
-    m->Calc(values);
+    bool bankFigure = false;
+    const double price = MethodPrice(*m, values, bankFigure);
     TQXDataObject *out = NewForMerge(&DCCenaObjektu());
-    out->SetDouble("Cena objektu", values.CC);
-    // a document of the bank's methodology (type 256, as the property-type groups tell it)
-    const bool bank = m->Review && m->Review->Methodology && m->Review->Methodology->Type == 256;
-    const double figure = DoubleItem(&m->Data, "Cena", NAN);
-    const bool differs = bank && !std::isnan(DoubleItem(&m->Result, "BQ_JCena", NAN)) && !std::isnan(figure) &&
-                         RoundToCents(figure) != RoundToCents(values.CC);
-    out->SetBool("Is cena banky", differs);
-    out->SetDouble("Cena banky", differs ? figure : values.CC);
+    out->SetDouble("Cena objektu", price);
+    out->SetBool("Is cena banky", bankFigure);
+    out->SetDouble("Cena banky", price);
     return out;
 }
 

@@ -532,6 +532,7 @@ double ComputeWhole(bool hall, TQXMethod *method, TQuickValues &q, TQXDataObject
         result.SetBool(results::IsVycetMistnosti, f.RoomList);
         p = WriteBankFigures(method, out, ZC, Pm, OP, p, chain.Wear, shape ? A : f.SumA);
     }
+    ValueOtherStructures(method);
     input.SetDouble(inputs::ZCena, p);
     input.SetDouble(inputs::Cena, p);
     return p;

@@ -643,8 +643,9 @@ double ComputeSmall(TSmallKind kind, TQXMethod *method, TQuickValues &q, TQXData
     WriteCoefficients(input, result, v, {K5, Ki, KP, OKP, corrected, applyKP});
     result.SetString(results::KodSKP, FormatSkpCode(method, rule.SkpKind, t, 0));
 
-    // The bank's cost value.
+    // The bank's cost value; the structures of its own list are valued beside it.
     P = WriteBankFigures(method, out, JC, ZCena, OP, P, w, ZP);
+    ValueOtherStructures(method);
     WriteChainFlags(out, chain);
     result.SetBool(results::IsVycetMistnosti, roomList);
 

@@ -171,9 +171,10 @@ const SelItem UseKinds[] = {
     {SEL_TABLE_END, nullptr, nullptr, -1},
 };
 
+// A row whose kind nobody chose prints what its page shows for it.
 const char *ShortKindText(uint32_t kind)
 {
-    return kind < 6 ? static_cast<const char *>(UseKinds[kind].data) : "";
+    return kind < 6 ? static_cast<const char *>(UseKinds[kind].data) : "Neuvedeno";
 }
 
 // The value of an expression item; 0 when it is empty.

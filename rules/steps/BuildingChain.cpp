@@ -268,6 +268,23 @@ TQXMethod *FirstMethodOfItem(TQXDataObject *item)
 }
 
 
+namespace {
+
+// The item's method when its own check passes; otherwise null, the item marked "Status" 0.
+TQXMethod *CheckedMethodOfItem(TQXDataObject *item)
+{
+    TQXMethod *m = FirstMethodOfItem(item);
+    TQXConsistList list;
+    if (m)
+        m->IsConsistent(list);
+    if (m != nullptr && !list.IsError())
+        return m;
+    item->SetInt8("Status", 0);
+    return nullptr;
+}
+
+}  // namespace
+
 TAccessoryTotals ValueAccessories(TQXDataObject &in)
 {
     TAccessoryTotals t;
@@ -278,14 +295,9 @@ TAccessoryTotals ValueAccessories(TQXDataObject &in)
             if (item == nullptr)
                 continue;
             t.Any = true;
-            TQXMethod *m = FirstMethodOfItem(item);
-            TQXConsistList list;
-            if (m)
-                m->IsConsistent(list);
-            if (m == nullptr || list.IsError()) {
-                item->SetInt8("Status", 0);
+            TQXMethod *m = CheckedMethodOfItem(item);
+            if (m == nullptr)
                 continue;
-            }
             TQuickValues own;
             m->Calc(own);
             const double price = HasValue(own.CC) ? own.CC : 0;
@@ -300,6 +312,34 @@ TAccessoryTotals ValueAccessories(TQXDataObject &in)
         }
     }
     return t;
+}
+
+double ValueOtherStructures(TQXMethod *method)
+{
+    static const char *const listName = "Prislusenstvi objekty";
+    if (method->Data.TestData(listName) != QX_LIST)
+        return 0;
+    LinkAccessories(method, listName);
+    TQXList *items = method->Data.GetList(listName);
+    double total = 0;
+    for (uint16_t i = 0; i < RowCount(items); ++i) {
+        TQXDataObject *item = RowAt(items, i);
+        if (item == nullptr)
+            continue;
+        TQXMethod *m = CheckedMethodOfItem(item);
+        // a price the structure no longer has must not stay in its row
+        if (m == nullptr) {
+            item->SetDouble("Cena", 0);
+            continue;
+        }
+        TQuickValues own;
+        const double computed = m->Calc(own);
+        const double price = HasValue(computed) ? computed : 0;
+        item->SetInt8("Status", -1);
+        item->SetDouble("Cena", price);
+        total += price;
+    }
+    return total;
 }
 
 void AddAccessoryWarnings(TQXDataObject &in, TQXConsistList &list)

@@ -68,6 +68,11 @@ struct TAccessoryTotals {
 };
 // Values every accessory whose own check passes ("Status" -1, "Cena" its CC), else "Status" 0.
 TAccessoryTotals ValueAccessories(TQXDataObject &in);
+// The other structures of a building's own list "Prislusenstvi objekty" (the bank's "Ostatní
+// stavby" tab), linked first: each row whose object's check passes gets "Status" -1 and "Cena" the
+// price its method gives, any other "Status" 0 and "Cena" 0. No part of the building's price:
+// the bank's recapitulation adds them to the other structures. Their sum.
+double ValueOtherStructures(TQXMethod *method);
 // Every message of an accessory's own check, as a warning prefixed by its list.
 void AddAccessoryWarnings(TQXDataObject &in, TQXConsistList &list);
 // R2(amount x "SPodil 1" / "SPodil 2"), a denominator of 0 read as 1.

@@ -40,6 +40,7 @@
 #include "QXCheckBox.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
+#include "QXContainers.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataSeq.h"

@@ -4,6 +4,7 @@
 // whose figures an edit left behind (areas, reproduction cost, age taken from elsewhere), as a
 // stored appraisal is after edits on other pages.
 #include "BankWindowFixture.h"
+#include "ReportShapes.h"
 #include "SpzAppraisals.h"
 
 #include "Comparative.h"
@@ -141,14 +142,7 @@ void House(TQXReview &review)
     PriceTheBuilding(in);
     AddLand(review);
     AddComparison(review);
-    TQXMethod *income = bankhouses::AddObject(review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
-    income->Used = true;
-    TQXDataObject &rent = income->Data;
-    rent.SetDouble("Urok", 6.3);
-    rent.SetDouble("Procento pronajmuti", 95);
-    rent.SetDouble("Reprodukci cena", 1000000);
-    rent.SetDouble("Udrzba P", 1.5);
-    rent.SetBool("Is udrzba P", true);
+    TQXDataObject &rent = reportshapes::AddIncomeMethod(review);
     TQXDataObject *row = Row(rent, "Vynosy");
     row->SetString("Nazev", "Nájem domu"_cz);
     row->SetDouble("Hodnota", 215000);

@@ -497,8 +497,7 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     EXPECT_EQ(PanelTexts(), panels);
     EXPECT_EQ(objekt->GetMethod()->Data.GetDouble("Cena"), price);
 
-    // The report composed and written as PDF beside the appraisal: the object and its price
-    // in figures and in words.
+    // The report composed and written as PDF beside the appraisal: the object and its price.
     Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(0));
     Settle();
     Status().ChangeActiveWnd(posudek);
@@ -517,21 +516,17 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     EXPECT_NE(text.find("2.1.1 Rodinný dům"), std::string::npos) << text;
     // the object's computation: its volume, the adjusted unit price and the price
     EXPECT_NE(text.find("Obestavěný prostor celkem 380,00 m3"), std::string::npos) << text;
-    // the section ends with the price the recapitulation sums; the bank's figure in whole
-    // crowns, where it differs, stands labelled above it
-    EXPECT_NE(text.find("Cena objektu " + Amount(quick)), std::string::npos) << text;
-    if (Amount(price) != Amount(quick)) {
+    // the section ends with the object's one price, the bank's figure in whole crowns the window
+    // lists; where the decree's chain ends on another figure the bank's line leads to it
+    EXPECT_NE(text.find("Cena objektu " + Amount(price)), std::string::npos) << text;
+    if (Amount(price) != Amount(quick))
         EXPECT_NE(text.find("Cena podle metodiky banky"), std::string::npos) << text;
-        EXPECT_NE(text.find(Amount(price)), std::string::npos) << text;
-    }
-    // the recapitulation takes the quick value of the object's price; the conclusion the
-    // whole crowns of it, in figures and in words
-    EXPECT_NE(text.find("Rodinný dům " + Amount(quick)), std::string::npos) << text;
-    EXPECT_NE(text.find("Cena celkem " + Amount(quick)), std::string::npos) << text;
-    EXPECT_NE(text.find("činí " + Crowns(quick)), std::string::npos) << text;
-    TQXString words;
-    words.InWord(std::round(quick));
-    EXPECT_NE(text.find("slovy: " + QXToUtf8(words) + " korun českých"), std::string::npos) << text;
+    // the recapitulation sums the same price; without a usual price the conclusion says that
+    // none is given rather than adding the values up
+    EXPECT_NE(text.find("Rodinný dům " + Amount(price)), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena celkem " + Amount(price)), std::string::npos) << text;
+    EXPECT_NE(text.find("Obvyklá cena oceňované nemovitosti nebyla stanovena."), std::string::npos) << text;
+    EXPECT_EQ(text.find("po zaokrouhlení"), std::string::npos) << text;
 
     // The program closed while a typed name is still in its edit: the edit's last step goes
     // to the undo stack before that goes.

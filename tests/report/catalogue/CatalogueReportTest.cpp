@@ -834,12 +834,15 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
         const size_t shown = text.find("Popis Stav objektu " + std::to_string(i) + ".", heading);
         EXPECT_TRUE(heading != std::string::npos && shown < next) << methods[i].first->Name;
     }
-    // The recapitulation sums each method's resulting price of the quick values; the bank's
-    // cost value in "Cena" of a building is that price less its wear in whole crowns.
+    // The recapitulation sums each method's resulting price of the quick values; a decree's
+    // building ends on the bank's cost value in whole crowns, which it stores in "Cena" and which
+    // is its one price.
     double total = 0;
     for (const auto &[kind, m] : methods) {
         TQuickValues q;
         m->Calc(q);
+        const bool bankFigure = m->Result.TestData("BQ_JCena") && !std::isnan(m->Result.GetDouble("BQ_JCena")) &&
+                                m->Data.TestData("Cena") && !std::isnan(m->Data.GetDouble("Cena"));
         // an easement keeps its price in its result only; the bank's cost value by THU in its
         // own result item, or, for its second variant, in the document's totals
         double price = m->Data.GetDouble("Cena");
@@ -850,7 +853,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
         if (std::string(kind->Variant) == "Vecna BAWAG")
             price = review->Data.GetDouble("Vecna stav SS");
         EXPECT_GT(price, 0) << kind->Variant;
-        total += q.CC;
+        total += bankFigure ? m->Data.GetDouble("Cena") : q.CC;
         EXPECT_NE(text.find(kind->Name), std::string::npos) << kind->Name;
         EXPECT_NE(text.find(Money(price) + " Kč"), std::string::npos) << kind->Name << " " << Money(price);
     }
@@ -878,7 +881,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     const long long volume = Cents(chain[1]), unit = Cents(chain[2]), cost = Cents(chain[3]), rate = Cents(wear[1]);
     EXPECT_NE(unit % 100, 0) << "the fixture's unit price should have hundredths";
     EXPECT_EQ(cost, std::llround(static_cast<double>(volume * unit) / 100.0)) << section;
-    EXPECT_NEAR(static_cast<double>(Cents(price[1])), cost * (10000 - rate) / 10000.0, 0.5 + 1e-6) << section;
+    const double decreeFigure = cost * (10000 - rate) / 10000.0;
     // the bank's line, whole in the plain text (the layout splits the cell)
     const std::string plain = Squeeze(RunCommand("pdftotext -enc UTF-8 '" + pdf + "' -"));
     std::smatch bank;
@@ -891,11 +894,13 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     EXPECT_EQ(Cents(bank[1]), volume);
     EXPECT_EQ(bankCost, std::llround(static_cast<double>(Cents(bank[1]) * bankUnit) / 10000.0) * 100);
     EXPECT_EQ(bankPrice, bankCost - std::llround(bankCost / 100.0 * Cents(bank[4]) / 10000.0) * 100);
-    EXPECT_NE(bankPrice, Cents(price[1])) << "both figures are printed only where they differ";
-    // the words spell the whole amount the figure shows
-    TQXString words;
-    words.InWord(std::round(total));
-    EXPECT_NE(text.find("slovy: " + QXToUtf8(words) + " korun českých"), std::string::npos) << QXToUtf8(words);
+    // the object's price is the bank's figure, its line printed because the decree's chain ends
+    // on another one
+    EXPECT_EQ(Cents(price[1]), bankPrice) << section;
+    EXPECT_GT(std::fabs(static_cast<double>(bankPrice) - decreeFigure), 0.5) << section;
+    // the document gives no usual price: the conclusion says so, and adds no methods together
+    EXPECT_NE(text.find("4. Závěr Obvyklá cena oceňované nemovitosti nebyla stanovena."), std::string::npos) << text;
+    EXPECT_EQ(text.find("po zaokrouhlení"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,0 +1,345 @@
+// The printed report against the document's computation: each shape of appraisal is opened in
+// the program, its report composed and written as PDF, and its text read back. One check holds for
+// every shape: a figure printed for an object is its computed price, an object has one price in
+// the whole report, a figure said to be rounded is, a price that leads to a value is no "0,00", no
+// row prints for an element with nothing in it, and a sentence saying that sums agree is true.
+#include "BankWindowFixture.h"
+#include "ReportShapes.h"
+#include "SpzAppraisals.h"
+
+#include "Cp1250.h"
+#include "MMainWindow.h"
+#include "PdfText.h"
+#include "Posudek.h"
+#include "PrepareData.h"
+#include "QXDataObject.h"
+#include "QXList.h"
+#include "QXReporter.h"
+#include "ReportCompose.h"
+#include "ShellRegistry.h"
+#include "TestSupport.h"
+#include "WPPageRenderer.h"
+#include "volby.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A figure as the report prints it: blanks between thousands, a decimal comma.
+std::string Figure(double value, int decimals)
+{
+    const double scale = decimals == 2 ? 100.0 : 1.0;
+    const long long whole = std::llround(std::fabs(value) * scale);
+    std::string digits = std::to_string(whole / static_cast<long long>(scale));
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), " ");
+    if (decimals == 2) {
+        const long long cents = whole % 100;
+        digits += (cents < 10 ? ",0" : ",") + std::to_string(cents);
+    }
+    return (value < 0 ? "-" : "") + digits;
+}
+
+// The figure that starts at the text's position (groups of three digits after blanks, a decimal
+// comma); none when no digit stands there.
+std::optional<double> FigureAt(const std::string &text, size_t at, size_t *end = nullptr)
+{
+    auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    if (!digit(at))
+        return std::nullopt;
+    std::string number;
+    size_t i = at;
+    while (digit(i))
+        number += text[i++];
+    while (i + 3 < text.size() + 1 && text[i] == ' ' && digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4)) {
+        number += text.substr(i + 1, 3);
+        i += 4;
+    }
+    if (i < text.size() && text[i] == ',' && digit(i + 1)) {
+        number += '.';
+        ++i;
+        while (digit(i))
+            number += text[i++];
+    }
+    if (end)
+        *end = i;
+    return std::stod(number);
+}
+
+// The figures that follow each occurrence of the label (and a blank).
+std::vector<double> FiguresAfter(const std::string &text, const std::string &label, size_t from = 0,
+                                 size_t to = std::string::npos)
+{
+    std::vector<double> figures;
+    for (size_t at = text.find(label + " ", from); at != std::string::npos && at < to;
+         at = text.find(label + " ", at + 1))
+        if (const auto f = FigureAt(text, at + label.size() + 1))
+            figures.push_back(*f);
+    return figures;
+}
+
+bool Same(double a, double b)
+{
+    return std::fabs(a - b) < 0.005;
+}
+
+std::string ObjectName(TQXObject &o)
+{
+    return QXToUtf8(o.Data.GetString("Name"));
+}
+
+std::vector<TQXObject *> UsedObjects(TQXReview &review)
+{
+    std::vector<TQXObject *> used;
+    TQXList *objects = review.Objects(false);
+    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i)
+        if (auto *o = dynamic_cast<TQXObject *>(objects->GetItem(i)); o && o->Data.GetBool("Is used"))
+            used.push_back(o);
+    return used;
+}
+
+// The part of the report an object's own section takes: from its heading to the next object's.
+std::pair<size_t, size_t> SectionOf(const std::string &text, const std::vector<TQXObject *> &objects, size_t index)
+{
+    const size_t valuation = text.find("2. Ocenění");
+    const size_t from = text.find(ObjectName(*objects[index]), valuation == std::string::npos ? 0 : valuation);
+    size_t to = text.find("3. Rekapitulace", from);
+    for (size_t j = index + 1; j < objects.size() && from != std::string::npos; ++j)
+        to = std::min(to, text.find(ObjectName(*objects[j]), from + 1));
+    return {from, to};
+}
+
+double UnitSum(TQXDataObject &overview, const char *item)
+{
+    double sum = 0;
+    for (const char *list : {"Byty", "Nebyty", "Garaze"})
+        for (uint16_t i = 0; overview.GetList(list) && i < overview.GetList(list)->GetSize(); ++i)
+            if (auto *u = dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i));
+                u && !std::isnan(u->GetDouble(item)))
+                sum += u->GetDouble(item);
+    return sum;
+}
+
+// What the printed text says against what the document computed; one line per disagreement.
+std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::string &text)
+{
+    std::vector<std::string> faults;
+    auto fault = [&](const std::string &what) { faults.push_back(what); };
+    const std::vector<TQXObject *> objects = UsedObjects(review);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        TQXObject &o = *objects[i];
+        const std::string name = ObjectName(o);
+        const double price = o.GetPrice();
+        // its own section: the price it ends with, and no "0,00" on the rows that lead to it
+        const auto [from, to] = SectionOf(text, objects, i);
+        if (from == std::string::npos) {
+            fault(name + ": no section");
+            continue;
+        }
+        for (double printed : FiguresAfter(text, "Cena objektu", from, to))
+            if (!Same(printed, price))
+                fault(name + ": Cena objektu " + Figure(printed, 2) + ", computed " + Figure(price, 2));
+        for (const char *leads : {"Jednotková cena pozemků", "Cena pozemků", "Jednotková cena"})
+            for (double printed : FiguresAfter(text, leads, from, to))
+                if (printed == 0 && price != 0)
+                    fault(name + ": " + leads + " 0,00 beside the price " + Figure(price, 2));
+        // a row of nothing: three zero figures in a row
+        for (size_t at = from; at < to && at != std::string::npos; at = text.find(" 0", at + 1)) {
+            size_t end = at + 1;
+            int zeros = 0;
+            while (zeros < 3) {
+                const auto f = FigureAt(text, end, &end);
+                if (!f || *f != 0)
+                    break;
+                ++zeros;
+                ++end;
+            }
+            if (zeros == 3 && end <= to) {
+                fault(name + ": a row of zeros at \"" + text.substr(at, 40) + "\"");
+                break;
+            }
+        }
+        // every object of the report prints the same price wherever its name stands beside a figure
+        for (size_t at = text.find(name + " "); at != std::string::npos; at = text.find(name + " ", at + 1))
+            if (const auto f = FigureAt(text, at + name.size() + 1); f && !Same(*f, price))
+                fault(name + ": " + Figure(*f, 2) + " beside its name, computed " + Figure(price, 2));
+        // each priced comparable prints its coefficients, an empty one nothing
+        for (uint16_t m = 0; m < o.GetMethodCount(); ++m) {
+            TQXDataObject &in = o.GetMethod(m)->Data;
+            if (TQXList *comparables = in.TestData("Seznam") ? in.GetList("Seznam") : nullptr) {
+                size_t priced = 0;
+                for (uint16_t c = 0; c < comparables->GetSize(); ++c)
+                    if (auto *row = dynamic_cast<TQXDataObject *>(comparables->GetItem(c));
+                        row && !std::isnan(row->GetDouble("Cena")) && row->GetDouble("Cena") != 0)
+                        ++priced;
+                const size_t printed = FiguresAfter(text, "KC", from, to).size();
+                if (printed != 0 && printed != priced)
+                    fault(name + ": coefficients of " + std::to_string(printed) + " comparables, " +
+                          std::to_string(priced) + " priced");
+            }
+            // the structures valued on a building's own list print with their prices
+            if (TQXList *structures = in.TestData("Prislusenstvi objekty") ? in.GetList("Prislusenstvi objekty") : nullptr)
+                for (uint16_t r = 0; r < structures->GetSize(); ++r)
+                    if (auto *row = dynamic_cast<TQXDataObject *>(structures->GetItem(r))) {
+                        // its own object's price, as that object's method gives it
+                        auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object"));
+                        const double own = structure ? structure->GetPrice() : 0;
+                        const std::string rowName = QXToUtf8(row->GetString("Name"));
+                        const std::vector<double> printed = FiguresAfter(text, rowName, from, to);
+                        if (own != 0 && (printed.empty() || !Same(printed.front(), own)))
+                            fault(name + ": its structure " + rowName + " prints not its price " + Figure(own, 2));
+                    }
+            // a rent row prints the kind of its space, "Neuvedeno" when none was chosen
+            if (TQXList *rents = in.TestData("Vynosy") ? in.GetList("Vynosy") : nullptr)
+                for (uint16_t r = 0; r < rents->GetSize(); ++r)
+                    if (auto *row = dynamic_cast<TQXDataObject *>(rents->GetItem(r))) {
+                        const std::string rowName = QXToUtf8(row->GetString("Nazev"));
+                        const size_t at = text.find(rowName + " ", from);
+                        if (at != std::string::npos && at < to && FigureAt(text, at + rowName.size() + 1))
+                            fault(name + ": the rent row " + rowName + " prints no kind of space");
+                    }
+        }
+    }
+    // a figure said to be rounded is rounded to whole thousands
+    for (double rounded : FiguresAfter(text, "po zaokrouhlení činí"))
+        if (std::fmod(rounded, 1000) != 0)
+            fault("\"po zaokrouhlení činí " + Figure(rounded, 0) + "\" is not rounded");
+    // the conclusion states the usual price or says that none is given
+    const size_t conclusion = text.find("4. Závěr");
+    const double usual = review.Data.GetDouble("Obvykla cena SS");
+    if (conclusion == std::string::npos)
+        fault("no conclusion");
+    else if (!std::isnan(usual) && usual != 0 ? text.find("činí " + Figure(usual, 0) + " Kč", conclusion) == std::string::npos
+                                              : text.find("nebyla stanovena", conclusion) == std::string::npos)
+        fault("the conclusion states no usual price and does not say that none is given");
+    // the units' sums said to agree with the recapitulation's values
+    if (text.find("součty odpovídají hodnotám metod v rekapitulaci") != std::string::npos) {
+        TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+        const struct {
+            const char *Label, *Document, *Units;
+        } sums[] = {{"Porovnávací hodnota", "Porovnavaci SS", "UC"},
+                    {"Výnosová hodnota", "Vynosova SS", "CV"},
+                    {"Věcná hodnota staveb", "Vecna stav SS", "VHS"}};
+        const size_t values = text.find("Hodnoty nemovitosti");
+        for (const auto &s : sums) {
+            const double units = UnitSum(overview, s.Units);
+            for (double printed : FiguresAfter(text, s.Label, values))
+                if (std::fabs(printed - units) >= 1)
+                    fault(std::string(s.Label) + " " + Figure(printed, 0) + " in the recapitulation, the units " +
+                          Figure(units, 2));
+        }
+    }
+    return faults;
+}
+
+class PrintAgainstComputationTest : public banktest::MainWindowTest {
+public:
+    PrintAgainstComputationTest() : MainWindowTest({.ShippedLexicon = true})
+    {
+        SetBQExpertOptionsProc(&spzappraisals::Expert);
+        OpenMainWindow();
+    }
+    ~PrintAgainstComputationTest() override
+    {
+        CloseMainWindow();
+        SetBQExpertOptionsProc(nullptr);
+    }
+
+    // The appraisal of the shape opened from its file as the user opens it, and its report as PDF,
+    // read back; null when it did not open.
+    TQXReview *Print(uint16_t type, void (*fill)(TQXReview &), const std::string &name, std::string &text)
+    {
+        apptest::CloseDocumentWindows(*Window);
+        fs::create_directories(Docs() + name);
+        auto review = spzappraisals::Appraisal(Docs() + name, type, 0);
+        fill(*review);
+        review->WriteToFile(review->FileName);
+        Window->ValApplication().OpenDocument(review->FileName);
+        QCoreApplication::processEvents();
+        auto *opened = dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument());
+        if (opened == nullptr)
+            return nullptr;
+        TQXReporter &reporter = Window->QXReporter1();
+        SetReporterSymbols(reporter, GetOptionsGroup(OG_PRINT));
+        TWPDocument doc;
+        EXPECT_TRUE(ComposeReport(reporter, *opened, doc)) << QXToUtf8(reporter.LastError());
+        const std::string pdf = Docs() + name + "/report.pdf";
+        EXPECT_GT(WPWritePdf(doc, pdf), 0);
+        text = testsupport::PdfText(pdf);
+        // the report's blanks between thousands are the unbreakable ones
+        for (size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
+            text.replace(at, 2, " ");
+        if (const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR"))
+            fs::copy_file(pdf, fs::path(keep) / (name + ".pdf"), fs::copy_options::overwrite_existing);
+        return opened;
+    }
+
+    spzappraisals::FixedClock Clock;
+};
+
+TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        void (*Fill)(TQXReview &);
+    } shapes[] = {
+        {"house", 100, &reportshapes::House},
+        {"house-without-usual-price", 100, &reportshapes::HouseWithoutUsualPrice},
+        {"apartment-building", 106, &reportshapes::ApartmentBuilding},
+        {"commercial", 150, &reportshapes::Commercial},
+        {"house-with-structures", 100, &reportshapes::HouseWithStructures},
+    };
+    for (const auto &s : shapes) {
+        SCOPED_TRACE(s.Name);
+        std::string text;
+        TQXReview *review = Print(s.Type, s.Fill, s.Name, text);
+        ASSERT_TRUE(review);
+        const std::vector<std::string> faults = PrintAgainstComputation(*review, text);
+        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults) << "\n" << text;
+    }
+}
+
+// The report of a document without its usual price says that none is given; the warning before an
+// output names the missing price among what the report will show as not assessed, for each state
+// the conclusion reads.
+TEST_F(PrintAgainstComputationTest, TheOutputWarningNamesAMissingUsualPrice)
+{
+    const struct {
+        uint32_t State;
+        double Now, Later;
+        const char *Named;  // null: nothing about the usual price
+    } cases[] = {
+        {0, 3100000, NAN, nullptr},
+        {0, 0, 3400000, "Musí být vyplněna obvyklá cena."},
+        {0, NAN, NAN, "Musí být vyplněna obvyklá cena."},
+        {1, NAN, 3400000, nullptr},
+        {2, 0, NAN, "Musí být vyplněna budoucí obvyklá cena."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.State);
+        SCOPED_TRACE(c.Now);
+        auto review = spzappraisals::Appraisal(Docs(), 100, c.State);
+        banktest::AnswerReasoningAndRisks(review->Data);
+        review->Data.SetDouble("Obvykla cena SS", c.Now);
+        review->Data.SetDouble("Obvykla cena BS", c.Later);
+        const std::string warning = QXToUtf8(ShellRegistry().OutputWarning(review.get()));
+        if (c.Named)
+            EXPECT_NE(warning.find(c.Named), std::string::npos) << warning;
+        else
+            EXPECT_EQ(warning.find("obvyklá cena"), std::string::npos) << warning;
+    }
+}
+
+}  // namespace
