@@ -329,8 +329,12 @@ void TQXRichText::ShowDocument()
     FShowing = true;
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
-    // One edit block: the view lays the text out once, not after every insertion.
     doc->clear();
+    // Everything that changes the layout happens on the empty document or within one edit
+    // block: the view is laid out once, for its own device. Laid out for the 1440-dpi device
+    // the bridge builds for, one long paragraph is fifteen times as tall and Qt's layout
+    // takes minutes over it.
+    ApplyMarks();
     QTextCursor batch(doc);
     batch.beginEditBlock();
     TWPScreenLook look;
@@ -339,9 +343,7 @@ void TQXRichText::ShowDocument()
     look.HiddenUnderline = FHiddenAttr.UnderlineColor;
     look.GridLines = (FViewOptions & wpShowGridlines) != 0;
     WPToQTextDocument(ShowsFieldNames() ? WithFieldNames(FText.Doc()) : FText.Doc(), *doc, nullptr, {}, 0, look);
-    batch.endEditBlock();
     doc->documentLayout()->setPaintDevice(FZoomDevice.get());
-    doc->setDocumentMargin(4);
     QTextCursor c(doc);
     // the layout scales fonts and spacing by the device; the indents are taken as they are given
     const double twipsPerPixel = kTwipsPerPixel * 100 / FZoom;
@@ -355,7 +357,8 @@ void TQXRichText::ShowDocument()
         c.setPosition(b.position());
         c.setBlockFormat(f);
     }
-    ApplyMarks();
+    doc->setDocumentMargin(4);
+    batch.endEditBlock();
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         b.setUserState(-1);
     doc->setUndoRedoEnabled(true);

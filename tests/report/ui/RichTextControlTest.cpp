@@ -13,6 +13,7 @@
 #include "QXDataObject.h"
 #include "RPForm.h"
 #include "RPFrame.h"
+#include "HangGuard.h"
 #include "ScriptedDialogs.h"
 #include "WPPageRenderer.h"
 #include "WPRtfReader.h"
@@ -1260,6 +1261,45 @@ TEST_F(RichTextControlTest, TabLeadersAreDrawnOnTheScreen)
             EXPECT_NEAR(r.left() + line.cursorToX(static_cast<int>(b.text().size())), stop, 1.5) << c.Rtf;
         }
         b = b.next();
+    }
+}
+
+// One long paragraph opens in the shown control and shows its text: the view was laid out
+// for the 1440-dpi bridge device first, where such a paragraph is fifteen times as tall, and
+// Qt's layout ran for minutes over it.
+TEST_F(RichTextControlTest, OneLongParagraphOpensInTheShownControl)
+{
+    const struct {
+        const char *What;
+        const char *Piece;
+        int Count;
+    } cases[] = {
+        {"words", "slovo ", 35000},
+        {"tabs", "abc\t", 70000},
+    };
+    for (const auto &c : cases) {
+        std::string text;
+        for (int i = 0; i < c.Count; ++i)
+            text += c.Piece;
+        TWPDocument &doc = ItemDoc(*Object);
+        doc.Paragraphs().clear();
+        auto p = std::make_unique<TWPParagraph>();
+        p->Append(text, TWPCharAttr());
+        doc.Paragraphs().push_back(std::move(p));
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        {
+            // a second or two of work here; the hang took minutes
+            THangGuard guard(std::chrono::seconds(120), c.What);
+            rich->GetData();
+            QCoreApplication::processEvents();
+        }
+        const QTextBlock b = rich->document()->firstBlock();
+        EXPECT_EQ(rich->document()->blockCount(), 1) << c.What;
+        EXPECT_EQ(b.text(), QString::fromLatin1(text.c_str())) << c.What;
+        ASSERT_TRUE(b.layout()) << c.What;
+        EXPECT_GT(b.layout()->lineCount(), 100) << c.What << ": laid out in the control's width";
+        EXPECT_GT(rich->document()->documentLayout()->documentSize().height(), rich->viewport()->height()) << c.What;
     }
 }
 
