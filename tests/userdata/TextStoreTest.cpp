@@ -19,6 +19,7 @@
 #include "WPDocument.h"
 #include "WPRtfReader.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
 #include <QListWidget>

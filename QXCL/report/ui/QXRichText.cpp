@@ -342,6 +342,7 @@ void TQXRichText::ShowDocument()
     look.HiddenBackground = FHiddenAttr.Background;
     look.HiddenUnderline = FHiddenAttr.UnderlineColor;
     look.GridLines = (FViewOptions & wpShowGridlines) != 0;
+    look.ThinnestBorder = 1; // a pixel at 100 %
     WPToQTextDocument(ShowsFieldNames() ? WithFieldNames(FText.Doc()) : FText.Doc(), *doc, nullptr, {}, 0, look);
     doc->documentLayout()->setPaintDevice(FZoomDevice.get());
     QTextCursor c(doc);

@@ -278,7 +278,7 @@ public:
             tf.setBorderBrush(QColor::fromRgba(kGridLineColor));
             tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         } else {
-            tf.setBorder(ToQt(border));
+            tf.setBorder(border ? std::max(ToQt(border), Look.ThinnestBorder) : 0.0);
             tf.setBorderStyle(border ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
         }
         tf.setBorderCollapse(true);

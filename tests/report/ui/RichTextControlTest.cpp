@@ -1,5 +1,6 @@
 // The data-bound rich-text control: loading, storing when the focus leaves, Escape, the
 // typing aids and the round trip of everything the document holds.
+#include "QXFormatDlg.h"
 #include "QXParTagName.h"
 #include "QXParTags.h"
 #include "QXRichText.h"
@@ -29,9 +30,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -1159,6 +1162,48 @@ TEST_F(RichTextControlTest, GridLinesShowBorderlessTablesOnTheScreenOnly)
     layout.PaintPage(painter, 1);
     painter.end();
     EXPECT_EQ(HorizontalLines(page), 0);
+}
+
+// A new table from the table window is drawn in the view (its half-point border too), the
+// caret goes into its first cell, and what is typed into the cells is stored in them.
+TEST_F(RichTextControlTest, NewTableIsShownAndItsCellsTakeTheTyping)
+{
+    SetText("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard P\\'f8ed tabulkou\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->setFocus();
+    {
+        TFTableDlg window(rich);
+        window.ColumnsEdit->setValue(2);
+        window.RowsEdit->setValue(2);
+        window.OkButton->click();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GE(HorizontalLines(rich->viewport()->grab().toImage()), 3) << "above, between and below the rows";
+    QTextTable *table = rich->textCursor().currentTable();
+    ASSERT_NE(table, nullptr) << "the caret in the new table";
+    EXPECT_EQ(table->cellAt(rich->textCursor()).row(), 0);
+    EXPECT_EQ(table->cellAt(rich->textCursor()).column(), 0);
+    QTest::keyClicks(rich, QStringLiteral("a1"));
+    rich->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    QTest::keyClicks(rich, QStringLiteral("b2"));
+    form->Other->setFocus();
+
+    TWPDocument reread;
+    ReadRtf(WriteRtf(ItemDoc(*Object)), reread);
+    for (const TWPDocument *doc : {&ItemDoc(*Object), &reread}) {
+        ASSERT_EQ(doc->CountParagraphs(), 5);
+        EXPECT_EQ(doc->Par(0)->Text, W("Před tabulkou"));
+        EXPECT_FALSE(doc->Par(0)->HasCell);
+        const char *cells[] = {"a1", "", "", "b2"};
+        for (int i = 0; i < 4; ++i) {
+            const TWPParagraph &cell = *doc->Par(1 + i);
+            EXPECT_EQ(cell.Text, cells[i]) << i;
+            EXPECT_TRUE(cell.HasCell) << i;
+            EXPECT_EQ(cell.Cell.Row, i / 2) << i;
+            EXPECT_EQ(cell.Cell.Column, i % 2) << i;
+        }
+    }
 }
 
 // A paragraph border shows on the screen: one box around paragraphs in a row with the same
