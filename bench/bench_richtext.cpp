@@ -145,8 +145,9 @@ void BM_RichTextStore200Pages(benchmark::State &state)
 BENCHMARK(BM_RichTextStore200Pages)->Unit(benchmark::kMillisecond);
 
 // A file opened as the text window opens it: read (refused past the bounds), put into the
-// control and laid out whole; shown: the control is on the screen while the text goes in, as
-// in the text window. False when the file was refused.
+// control and laid out whole. shown: the control is on the screen while the text goes in, as
+// in the text window, and the text is open when its first screen is painted (the view lays
+// the rest out in steps while the window answers). False when the file was refused.
 bool OpenInControl(const std::string &path, std::string &refusal, bool shown = false)
 {
     Register();
@@ -169,7 +170,8 @@ bool OpenInControl(const std::string &path, std::string &refusal, bool shown = f
     }
     rich->GetData();
     QApplication::processEvents();
-    benchmark::DoNotOptimize(rich->document()->documentLayout()->documentSize());
+    if (!shown)
+        benchmark::DoNotOptimize(rich->document()->documentLayout()->documentSize());
     benchmark::DoNotOptimize(rich->grab());
     return true;
 }
@@ -240,7 +242,7 @@ BENCHMARK(BM_OpenOneCharacterRuns)->DenseRange(0, 1)->Unit(benchmark::kMilliseco
 
 // One paragraph of 0 35 000 words (210 KB) or 1 70 000 tabs (280 KB), or 2 a table of 30 000
 // rows (2.2 MB), opened in the shown control: each ran for minutes (the table 126 s) before the
-// view was laid out once, for the screen.
+// view was laid out once, for the screen, long tables in parts and in steps.
 void BM_OpenLongParagraphShown(benchmark::State &state)
 {
     const int kind = static_cast<int>(state.range(0));

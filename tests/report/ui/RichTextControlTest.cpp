@@ -1348,6 +1348,49 @@ TEST_F(RichTextControlTest, OneLongParagraphOpensInTheShownControl)
     }
 }
 
+// A long table opens at once: the control shows its first rows and lays the rest out in steps
+// while events go on, where it used to lay out the whole table before it answered (126 s for
+// 30 000 rows). Each part is a table of its own, and the typing in a cell of a later part is
+// stored in that cell.
+TEST_F(RichTextControlTest, LongTableShowsItsFirstRowsAndIsLaidOutInSteps)
+{
+    constexpr int kRows = 3000;
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    for (int row = 0; row < kRows; ++row)
+        rtf += "\\trowd\\cellx2000\\cellx4000\\intbl r" + std::to_string(row) + "\\cell plocha\\cell\\row";
+    SetText(rtf + "\\pard konec\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->GetData();
+    const QTextDocument *doc = rich->document();
+    const QTextBlock last = doc->lastBlock();
+    ASSERT_EQ(last.text(), QStringLiteral("konec"));
+    EXPECT_GT(doc->firstBlock().next().layout()->lineCount(), 0) << "the first row is shown";
+    EXPECT_EQ(last.layout()->lineCount(), 0) << "the end waits for its step";
+    {
+        THangGuard guard(std::chrono::seconds(120), "the layout in steps");
+        while (last.layout()->lineCount() == 0)
+            QTest::qWait(10);
+    }
+
+    QTextCursor c = doc->find(QStringLiteral("r2500"));
+    ASSERT_FALSE(c.isNull());
+    ASSERT_NE(c.currentTable(), nullptr);
+    EXPECT_LT(c.currentTable()->rows(), kRows) << "a part of the table";
+    c.movePosition(QTextCursor::EndOfBlock);
+    rich->setFocus();
+    rich->setTextCursor(c);
+    QTest::keyClicks(rich, QStringLiteral("x"));
+    form->Other->setFocus();
+    const TWPDocument &stored = ItemDoc(*Object);
+    ASSERT_EQ(stored.CountParagraphs(), 2 * kRows + 1);
+    const TWPParagraph &cell = *stored.Par(2 * 2500);
+    EXPECT_EQ(cell.Text, "r2500x");
+    EXPECT_TRUE(cell.HasCell);
+    EXPECT_EQ(cell.Cell.Row, 2500);
+    EXPECT_EQ(cell.Cell.TableNr, stored.Par(0)->Cell.TableNr) << "one table in the text";
+}
+
 } // namespace
 
 namespace
