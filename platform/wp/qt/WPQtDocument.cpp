@@ -315,6 +315,8 @@ public:
                     cc.insertBlock();
                 firstPar = false;
                 cc.setBlockFormat(SourceFormat(BlockFormat(Doc, p->Props), block, index));
+                // what is typed into an empty cell takes the cell's own font
+                cc.setBlockCharFormat(CharFormat(Doc, p->DefaultAttr));
                 ListItem(cc, block, index);
                 Paragraph(cc, *p);
             }

@@ -1203,6 +1203,10 @@ TEST_F(RichTextControlTest, NewTableIsShownAndItsCellsTakeTheTyping)
             EXPECT_EQ(cell.Cell.Row, i / 2) << i;
             EXPECT_EQ(cell.Cell.Column, i % 2) << i;
         }
+        // typed in the font of the paragraph the table was made after
+        ASSERT_FALSE(doc->Par(1)->Attrs.empty());
+        EXPECT_EQ(doc->FontName(doc->Par(1)->Attrs[0].FontNr), doc->FontName(doc->Par(0)->Attrs[0].FontNr));
+        EXPECT_EQ(doc->Par(1)->Attrs[0].Size, doc->Par(0)->Attrs[0].Size);
     }
 }
 
