@@ -509,6 +509,8 @@ TFTableDlg::TFTableDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(p
 
 void TFTableDlg::Apply()
 {
+    // a new table, or a table's new width, is one step of the text's history
+    FTarget->RecordUndo();
     TWPDocument &doc = FTarget->Text().Doc();
     const int32_t a = TextWidth(doc);
     const TWPParagraph *firstCell = nullptr;

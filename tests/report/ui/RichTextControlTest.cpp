@@ -1187,6 +1187,15 @@ TEST_F(RichTextControlTest, NewTableIsShownAndItsCellsTakeTheTyping)
     QTest::keyClicks(rich, QStringLiteral("a1"));
     rich->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
     QTest::keyClicks(rich, QStringLiteral("b2"));
+    // Ctrl+Z takes the typing back, then the table
+    const TWPDocument typed = rich->Text().Doc();
+    QTest::keyClick(rich, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(rich, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(rich, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rich->Text().CountParagraphs(), 1) << "the table is undone";
+    while (rich->Redo())
+        ;
+    EXPECT_TRUE(rich->Text().Doc() == typed);
     form->Other->setFocus();
 
     TWPDocument reread;
