@@ -42,8 +42,9 @@ QApplication &App()
     static char name[] = "bench_richtext";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // never destroyed: torn down among the exit handlers after a window was shown, it crashed
+    static auto *app = new QApplication(argc, argv);
+    return *app;
 }
 
 // About 200 pages of A4 (some 700 000 characters): 1 600 paragraphs of some 430 characters
