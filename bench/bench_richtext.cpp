@@ -1,8 +1,9 @@
 // Loading a 200-page document into the rich-text control and storing it back: each must
 // stay under 300 ms. A text document at the bounds of what a file may hold opens in the
 // control (read, shown and laid out, as the text window does) in under 5 s of processor time;
-// so does one of as many one-character format runs as a file may have.
-// bench_richtext --open file: that opening of a file, for /usr/bin/time.
+// so does one of as many one-character format runs as a file may have. One long paragraph and
+// one long table open in the shown control in under 2 s.
+// bench_richtext --open file [--shown]: that opening of a file, for /usr/bin/time.
 #include "BenchMain.h"
 #include "QXRichText.h"
 
@@ -41,8 +42,9 @@ QApplication &App()
     static char name[] = "bench_richtext";
     static char *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // never destroyed: torn down among the exit handlers after a window was shown, it crashed
+    static auto *app = new QApplication(argc, argv);
+    return *app;
 }
 
 // About 200 pages of A4 (some 700 000 characters): 1 600 paragraphs of some 430 characters
@@ -144,8 +146,10 @@ void BM_RichTextStore200Pages(benchmark::State &state)
 BENCHMARK(BM_RichTextStore200Pages)->Unit(benchmark::kMillisecond);
 
 // A file opened as the text window opens it: read (refused past the bounds), put into the
-// control and laid out whole. False when the file was refused.
-bool OpenInControl(const std::string &path, std::string &refusal)
+// control and laid out whole. shown: the control is on the screen while the text goes in, as
+// in the text window, and the text is open when its first screen is painted (the view lays
+// the rest out in steps while the window answers). False when the file was refused.
+bool OpenInControl(const std::string &path, std::string &refusal, bool shown = false)
 {
     Register();
     std::unique_ptr<TQXDataObject> object(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
@@ -161,8 +165,14 @@ bool OpenInControl(const std::string &path, std::string &refusal)
     frame.resize(800, 600);
     auto *rich = new TQXRichText(&frame, "Popis");
     rich->setGeometry(0, 0, 800, 600);
+    if (shown) {
+        frame.show();
+        QApplication::processEvents();
+    }
     rich->GetData();
-    benchmark::DoNotOptimize(rich->document()->documentLayout()->documentSize());
+    QApplication::processEvents();
+    if (!shown)
+        benchmark::DoNotOptimize(rich->document()->documentLayout()->documentSize());
     benchmark::DoNotOptimize(rich->grab());
     return true;
 }
@@ -231,14 +241,45 @@ void BM_OpenOneCharacterRuns(benchmark::State &state)
 }
 BENCHMARK(BM_OpenOneCharacterRuns)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One paragraph of 0 35 000 words (210 KB) or 1 70 000 tabs (280 KB), or 2 a table of 30 000
+// rows (2.2 MB), opened in the shown control: each ran for minutes (the table 126 s) before the
+// view was laid out once, for the screen, long tables in parts and in steps.
+void BM_OpenLongParagraphShown(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("bench_richtext_long" + std::to_string(kind) + (kind == 2 ? ".rtf" : ".txt")))
+                                 .string();
+    {
+        std::string text;
+        if (kind == 2) {
+            text = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}";
+            for (int row = 0; row < 30000; ++row)
+                text += "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl \\'f8\\'e1dek " + std::to_string(row) +
+                        "\\cell plocha\\cell 12,5 m\\'b2\\cell\\row\n";
+            text += "\\pard konec\\par}";
+        } else {
+            for (int i = 0; i < (kind == 0 ? 35000 : 70000); ++i)
+                text += kind == 0 ? "slovo " : "abc\t";
+        }
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string refusal;
+    for (auto _ : state)
+        if (!OpenInControl(path, refusal, true))
+            state.SkipWithError(refusal.c_str());
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenLongParagraphShown)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) {
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--shown") == 0)) && std::strcmp(argv[1], "--open") == 0) {
         std::string refusal;
         const auto start = std::chrono::steady_clock::now();
-        const bool opened = OpenInControl(argv[2], refusal);
+        const bool opened = OpenInControl(argv[2], refusal, argc == 4);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("%s in %.2f s\n", opened ? "opened" : refusal.c_str(), s);
         return opened ? 0 : 1;

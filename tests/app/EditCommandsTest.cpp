@@ -27,8 +27,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -258,6 +261,35 @@ TEST(EditCommandsTest, FormatCommandsHandTheActiveRichTextToTheirWindows)
     EXPECT_TRUE(a.Style & afsBold);
     EXPECT_EQ(a.Size, 28);
     EXPECT_EQ(doc.FontName(a.FontNr), "Times New Roman");
+}
+
+// "Vytvořit tabulku" from the menu: the caret is in the new table, so what is typed next fills
+// its first cell.
+TEST(EditCommandsTest, CreatedTableTakesTheTypingThatFollows)
+{
+    TFMainWindow w;
+    TQXRichText rich;
+    rich.resize(500, 300);
+    rich.show();
+    rich.Text().Doc().Par(0)->Append("Text", TWPCharAttr{});
+    rich.RefreshView();
+    rich.setFocus();
+    w.EnableEditTools(&rich);
+    testsupport::ScriptedDialogs script;
+    script.Form<TFTableDlg>([](TFTableDlg &d) {
+        d.ColumnsEdit->setValue(2);
+        d.RowsEdit->setValue(2);
+        d.OkButton->click();
+    });
+    w.Action(QStringLiteral("CreateTable"))->trigger();
+    QTest::keyClicks(&rich, QStringLiteral("A1"));
+    const TWPDocument &doc = rich.Text().Doc();
+    ASSERT_EQ(doc.CountParagraphs(), 5);
+    EXPECT_EQ(doc.Par(0)->Text, "Text");
+    EXPECT_EQ(doc.Par(1)->Text, "A1");
+    EXPECT_TRUE(doc.Par(1)->HasCell);
+    EXPECT_EQ(doc.Par(1)->Cell.Row, 0);
+    EXPECT_EQ(doc.Par(1)->Cell.Column, 0);
 }
 
 TEST(EditCommandsTest, TableCommandsChangeTheTableAtTheCursor)

@@ -509,12 +509,16 @@ TFTableDlg::TFTableDlg(TQXRichText *target, QWidget *parent) : TQXFormatWindow(p
 
 void TFTableDlg::Apply()
 {
+    // a new table, or a table's new width, is one step of the text's history
+    FTarget->RecordUndo();
     TWPDocument &doc = FTarget->Text().Doc();
     const int32_t a = TextWidth(doc);
+    const TWPParagraph *firstCell = nullptr;
     if (!InTable) {
         const int32_t active = std::max(0, FTarget->ActiveParIndex());
         const int32_t first = InsertTable(doc, active, ColumnsEdit->value(), RowsEdit->value(), a);
-        FTable = doc.Par(first)->Cell.TableNr;
+        firstCell = doc.Par(first);
+        FTable = firstCell->Cell.TableNr;
     }
     const TTableIndents indents = TableIndents(AlignmentList->currentIndex(), WidthEdit->value(), a);
     if (FTable <= 0 || static_cast<size_t>(FTable) > doc.Tables.size())
@@ -528,6 +532,9 @@ void TFTableDlg::Apply()
             if (p->HasCell && p->Cell.TableNr == FTable)
                 p->Cell.CellX = static_cast<int32_t>(std::lround(static_cast<double>(p->Cell.CellX) * width / right));
     FTarget->RefreshView();
+    // what is typed next goes into the new table
+    if (firstCell)
+        FTarget->SetModelCaret(doc.GetParStart(firstCell));
 }
 
 bool TQXTableDlg::Execute()

@@ -114,6 +114,10 @@ bool HasMergeFields(const TWPDocument &doc)
                        [](const auto &f) { return f.second.Kind == TWPFieldKind::Merge; });
 }
 
+// Rows of a long table the view shows as one Qt table: a part is laid out in milliseconds,
+// so opening, resizing and typing in a cell lay out the part, not the table.
+constexpr int kTableRowsPerPart = 100;
+
 // Enough steps for a session's work on one text; the oldest go first.
 constexpr size_t kUndoDepth = 100;
 
@@ -328,9 +332,19 @@ void TQXRichText::ShowDocument()
 
     FShowing = true;
     QTextDocument *doc = document();
+    // The control lets the text go while it is built: its cursor would be carried to the end by
+    // the insertion, and its next move would have the whole text laid out at once. Given back,
+    // the text is laid out in steps, what is shown first. The text stays this control's own.
+    doc->setParent(this);
+    QTextDocument building;
+    setDocument(&building);
     doc->setUndoRedoEnabled(false);
-    // One edit block: the view lays the text out once, not after every insertion.
     doc->clear();
+    // Everything that changes the layout happens on the empty document or within one edit
+    // block: the view is laid out once, for its own device. Laid out for the 1440-dpi device
+    // the bridge builds for, one long paragraph is fifteen times as tall and Qt's layout
+    // takes minutes over it.
+    ApplyMarks();
     QTextCursor batch(doc);
     batch.beginEditBlock();
     TWPScreenLook look;
@@ -338,10 +352,10 @@ void TQXRichText::ShowDocument()
     look.HiddenBackground = FHiddenAttr.Background;
     look.HiddenUnderline = FHiddenAttr.UnderlineColor;
     look.GridLines = (FViewOptions & wpShowGridlines) != 0;
+    look.TableRowsPerPart = kTableRowsPerPart;
+    look.ThinnestBorder = 1; // a pixel at 100 %
     WPToQTextDocument(ShowsFieldNames() ? WithFieldNames(FText.Doc()) : FText.Doc(), *doc, nullptr, {}, 0, look);
-    batch.endEditBlock();
     doc->documentLayout()->setPaintDevice(FZoomDevice.get());
-    doc->setDocumentMargin(4);
     QTextCursor c(doc);
     // the layout scales fonts and spacing by the device; the indents are taken as they are given
     const double twipsPerPixel = kTwipsPerPixel * 100 / FZoom;
@@ -355,7 +369,10 @@ void TQXRichText::ShowDocument()
         c.setPosition(b.position());
         c.setBlockFormat(f);
     }
-    ApplyMarks();
+    doc->setDocumentMargin(4);
+    batch.endEditBlock();
+    setDocument(doc);
+    doc->documentLayout()->setPaintDevice(FZoomDevice.get());
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         b.setUserState(-1);
     doc->setUndoRedoEnabled(true);

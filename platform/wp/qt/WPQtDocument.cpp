@@ -278,7 +278,7 @@ public:
             tf.setBorderBrush(QColor::fromRgba(kGridLineColor));
             tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         } else {
-            tf.setBorder(ToQt(border));
+            tf.setBorder(border ? std::max(ToQt(border), Look.ThinnestBorder) : 0.0);
             tf.setBorderStyle(border ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None);
         }
         tf.setBorderCollapse(true);
@@ -294,9 +294,20 @@ public:
             }
         }
         tf.setColumnWidthConstraints(widths);
-        QTextTable *table = c.insertTable(static_cast<int>(rows.size()), columns, tf);
+        const int rowCount = static_cast<int>(rows.size());
+        const int perPart = Look.TableRowsPerPart > 0 ? Look.TableRowsPerPart : rowCount;
+        QTextTable *table = nullptr;
+        int partStart = 0;
         for (const auto &[key, pars] : cells) {
-            QTextCursor cc = table->cellAt(key.first, key.second).firstCursorPosition();
+            if (!table || key.first >= partStart + perPart) {
+                if (table) {
+                    c = table->lastCursorPosition();
+                    c.movePosition(QTextCursor::NextBlock);
+                }
+                partStart = table ? key.first - key.first % perPart : 0;
+                table = c.insertTable(std::min(perPart, rowCount - partStart), columns, tf);
+            }
+            QTextCursor cc = table->cellAt(key.first - partStart, key.second).firstCursorPosition();
             bool firstPar = true;
             for (const size_t index : pars) {
                 const TWPParagraph *p = block[index].get();
@@ -304,6 +315,8 @@ public:
                     cc.insertBlock();
                 firstPar = false;
                 cc.setBlockFormat(SourceFormat(BlockFormat(Doc, p->Props), block, index));
+                // what is typed into an empty cell takes the cell's own font
+                cc.setBlockCharFormat(CharFormat(Doc, p->DefaultAttr));
                 ListItem(cc, block, index);
                 Paragraph(cc, *p);
             }

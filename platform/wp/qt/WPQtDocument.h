@@ -41,6 +41,13 @@ struct TWPScreenLook {
     int64_t HiddenBackground = -1;  // 0xRRGGBB behind shown hidden text, -1 none
     int64_t HiddenUnderline = -1;   // 0xRRGGBB of a line under shown hidden text, -1 none
     bool GridLines = false;         // tables without borders drawn with thin grey lines
+    // Rows of a long table per Qt table, 0 for one: Qt lays a table out whole, at every change
+    // in it, so a long one blocks the view for seconds; parts of it follow each other seamlessly.
+    int TableRowsPerPart = 0;
+    // A table's border thinner than this (in the bridge's units) is drawn this wide: Qt draws
+    // no line thinner than a pixel, so a new table of empty cells with its half-point border
+    // would not be seen at all.
+    double ThinnestBorder = 0;
 };
 
 // Number shown by page-number and page-count fields; 0 keeps the field's stored result.

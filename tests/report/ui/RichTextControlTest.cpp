@@ -1,5 +1,6 @@
 // The data-bound rich-text control: loading, storing when the focus leaves, Escape, the
 // typing aids and the round trip of everything the document holds.
+#include "QXFormatDlg.h"
 #include "QXParTagName.h"
 #include "QXParTags.h"
 #include "QXRichText.h"
@@ -13,6 +14,7 @@
 #include "QXDataObject.h"
 #include "RPForm.h"
 #include "RPFrame.h"
+#include "HangGuard.h"
 #include "ScriptedDialogs.h"
 #include "WPPageRenderer.h"
 #include "WPRtfReader.h"
@@ -28,9 +30,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -1160,6 +1164,61 @@ TEST_F(RichTextControlTest, GridLinesShowBorderlessTablesOnTheScreenOnly)
     EXPECT_EQ(HorizontalLines(page), 0);
 }
 
+// A new table from the table window is drawn in the view (its half-point border too), the
+// caret goes into its first cell, and what is typed into the cells is stored in them.
+TEST_F(RichTextControlTest, NewTableIsShownAndItsCellsTakeTheTyping)
+{
+    SetText("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}\\pard P\\'f8ed tabulkou\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->setFocus();
+    {
+        TFTableDlg window(rich);
+        window.ColumnsEdit->setValue(2);
+        window.RowsEdit->setValue(2);
+        window.OkButton->click();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GE(HorizontalLines(rich->viewport()->grab().toImage()), 3) << "above, between and below the rows";
+    QTextTable *table = rich->textCursor().currentTable();
+    ASSERT_NE(table, nullptr) << "the caret in the new table";
+    EXPECT_EQ(table->cellAt(rich->textCursor()).row(), 0);
+    EXPECT_EQ(table->cellAt(rich->textCursor()).column(), 0);
+    QTest::keyClicks(rich, QStringLiteral("a1"));
+    rich->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    QTest::keyClicks(rich, QStringLiteral("b2"));
+    // Ctrl+Z takes the typing back, then the table
+    const TWPDocument typed = rich->Text().Doc();
+    QTest::keyClick(rich, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(rich, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(rich, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(rich->Text().CountParagraphs(), 1) << "the table is undone";
+    while (rich->Redo())
+        ;
+    EXPECT_TRUE(rich->Text().Doc() == typed);
+    form->Other->setFocus();
+
+    TWPDocument reread;
+    ReadRtf(WriteRtf(ItemDoc(*Object)), reread);
+    for (const TWPDocument *doc : {&ItemDoc(*Object), &reread}) {
+        ASSERT_EQ(doc->CountParagraphs(), 5);
+        EXPECT_EQ(doc->Par(0)->Text, W("Před tabulkou"));
+        EXPECT_FALSE(doc->Par(0)->HasCell);
+        const char *cells[] = {"a1", "", "", "b2"};
+        for (int i = 0; i < 4; ++i) {
+            const TWPParagraph &cell = *doc->Par(1 + i);
+            EXPECT_EQ(cell.Text, cells[i]) << i;
+            EXPECT_TRUE(cell.HasCell) << i;
+            EXPECT_EQ(cell.Cell.Row, i / 2) << i;
+            EXPECT_EQ(cell.Cell.Column, i % 2) << i;
+        }
+        // typed in the font of the paragraph the table was made after
+        ASSERT_FALSE(doc->Par(1)->Attrs.empty());
+        EXPECT_EQ(doc->FontName(doc->Par(1)->Attrs[0].FontNr), doc->FontName(doc->Par(0)->Attrs[0].FontNr));
+        EXPECT_EQ(doc->Par(1)->Attrs[0].Size, doc->Par(0)->Attrs[0].Size);
+    }
+}
+
 // A paragraph border shows on the screen: one box around paragraphs in a row with the same
 // border, a line between them only when the border asks for it.
 TEST_F(RichTextControlTest, ParagraphBordersAreDrawnOnTheScreen)
@@ -1261,6 +1320,88 @@ TEST_F(RichTextControlTest, TabLeadersAreDrawnOnTheScreen)
         }
         b = b.next();
     }
+}
+
+// One long paragraph opens in the shown control and shows its text: the view was laid out
+// for the 1440-dpi bridge device first, where such a paragraph is fifteen times as tall, and
+// Qt's layout ran for minutes over it.
+TEST_F(RichTextControlTest, OneLongParagraphOpensInTheShownControl)
+{
+    const struct {
+        const char *What;
+        const char *Piece;
+        int Count;
+    } cases[] = {
+        {"words", "slovo ", 35000},
+        {"tabs", "abc\t", 70000},
+    };
+    for (const auto &c : cases) {
+        std::string text;
+        for (int i = 0; i < c.Count; ++i)
+            text += c.Piece;
+        TWPDocument &doc = ItemDoc(*Object);
+        doc.Paragraphs().clear();
+        auto p = std::make_unique<TWPParagraph>();
+        p->Append(text, TWPCharAttr());
+        doc.Paragraphs().push_back(std::move(p));
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        {
+            // a second or two of work here; the hang took minutes
+            THangGuard guard(std::chrono::seconds(120), c.What);
+            rich->GetData();
+            QCoreApplication::processEvents();
+        }
+        const QTextBlock b = rich->document()->firstBlock();
+        EXPECT_EQ(rich->document()->blockCount(), 1) << c.What;
+        EXPECT_EQ(b.text(), QString::fromLatin1(text.c_str())) << c.What;
+        ASSERT_TRUE(b.layout()) << c.What;
+        EXPECT_GT(b.layout()->lineCount(), 100) << c.What << ": laid out in the control's width";
+        EXPECT_GT(rich->document()->documentLayout()->documentSize().height(), rich->viewport()->height()) << c.What;
+    }
+}
+
+// A long table opens at once: the control shows its first rows and lays the rest out in steps
+// while events go on, where it used to lay out the whole table before it answered (126 s for
+// 30 000 rows). Each part is a table of its own, and the typing in a cell of a later part is
+// stored in that cell.
+TEST_F(RichTextControlTest, LongTableShowsItsFirstRowsAndIsLaidOutInSteps)
+{
+    constexpr int kRows = 3000;
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    for (int row = 0; row < kRows; ++row)
+        rtf += "\\trowd\\cellx2000\\cellx4000\\intbl r" + std::to_string(row) + "\\cell plocha\\cell\\row";
+    SetText(rtf + "\\pard konec\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->GetData();
+    const QTextDocument *doc = rich->document();
+    const QTextBlock last = doc->lastBlock();
+    ASSERT_EQ(last.text(), QStringLiteral("konec"));
+    EXPECT_GT(doc->firstBlock().next().layout()->lineCount(), 0) << "the first row is shown";
+    EXPECT_EQ(last.layout()->lineCount(), 0) << "the end waits for its step";
+    {
+        THangGuard guard(std::chrono::seconds(120), "the layout in steps");
+        while (last.layout()->lineCount() == 0)
+            QTest::qWait(10);
+    }
+
+    QTextCursor c = doc->find(QStringLiteral("r2500"));
+    ASSERT_FALSE(c.isNull());
+    ASSERT_NE(c.currentTable(), nullptr);
+    EXPECT_LT(c.currentTable()->rows(), kRows) << "a part of the table";
+    c.movePosition(QTextCursor::EndOfBlock);
+    rich->setFocus();
+    rich->setTextCursor(c);
+    QTest::keyClicks(rich, QStringLiteral("x"));
+    form->Other->setFocus();
+    const TWPDocument &stored = ItemDoc(*Object);
+    ASSERT_EQ(stored.CountParagraphs(), 2 * kRows + 1);
+    const TWPParagraph &cell = *stored.Par(2 * 2500);
+    EXPECT_EQ(cell.Text, "r2500x");
+    EXPECT_TRUE(cell.HasCell);
+    EXPECT_EQ(cell.Cell.Row, 2500);
+    EXPECT_EQ(cell.Cell.TableNr, stored.Par(0)->Cell.TableNr) << "one table in the text";
 }
 
 } // namespace
