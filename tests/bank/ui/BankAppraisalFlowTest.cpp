@@ -42,7 +42,6 @@
 #include "QXButton.h"
 #include "QXContainers.h"
 #include "QXCheckBox.h"
-#include "QXContainers.h"
 #include "QXDataSeq.h"
 #include "ReportCommands.h"
 #include "TextDocuments.h"
