@@ -117,9 +117,9 @@ bool TSingleInstance::HandOver(const QString &path, int timeoutMs)
     if (socket.Fd < 0)
         return false;
     // each step waits at most this long: connecting to a full backlog, sending, the answer
-    const timeval wait{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    ::setsockopt(socket.Fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
-    ::setsockopt(socket.Fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const timeval limit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(socket.Fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    ::setsockopt(socket.Fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     if (::connect(socket.Fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
         return false;
     const QByteArray frame = Frame(bytes);

@@ -176,8 +176,9 @@ TEST_F(SingleInstanceTest, MessagesInPiecesArriveWholeAndBrokenOnesGiveNothing)
         ASSERT_TRUE(spy.wait(30000));
         if (whole) {
             EXPECT_EQ(spy.takeFirst().at(0).toString(), QString::fromUtf8(path));
-            if (spy.isEmpty())
+            if (spy.isEmpty()) {
                 ASSERT_TRUE(spy.wait(30000));
+            }
             char byte;
             EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "the first instance closes once it has the path";
             ::close(fd);
