@@ -5,7 +5,7 @@
 // BM_ProcessToMainWindowShown: the whole process, from its start to the message a waiting
 // launcher gets once the window is shown, the program against a bare Qt program with menus,
 // a tool bar, an MDI area and a status bar (bench/startup/BareWindow.cpp), started in pairs in
-// turns so that both see the same load (goal: the program within 1.5 times the bare one).
+// turns so that both see the same load (goal: the program within 1.2 times the bare one).
 // Counters: the medians of both, their ratio, and the shared libraries each had mapped; the same
 // for the processor time each had used up to the message (all its threads), which a loaded
 // machine changes less than the wall time.

@@ -12,9 +12,10 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 class TSingleInstance : public QObject {
     Q_OBJECT
@@ -39,9 +40,14 @@ Q_SIGNALS:
     void OpenRequested(const QString &path);
 
 private:
+    struct TPeer;
     void OnConnection();
+    void OnReadable(TPeer *peer);
+    void Drop(TPeer *peer);
 
-    QLocalServer *FServer;
+    int FListener = -1;
+    QSocketNotifier *FAccept = nullptr;
+    std::vector<std::unique_ptr<TPeer>> FPeers;  // connections whose path has not all come
     std::unique_ptr<QLockFile> FLock;  // held while this is the first instance
     QString FError;
 };

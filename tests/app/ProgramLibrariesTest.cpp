@@ -1,5 +1,7 @@
 // The program's start loads no library that only some commands need: those are opened on first
-// use (docs/files.md), so none of them may be among the program's needed libraries.
+// use (docs/files.md), so none of them may be among the program's needed libraries. Nor Qt
+// Network, with the Kerberos and proxy libraries it brings: the single-instance socket is a
+// plain one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,7 +28,8 @@ TEST(ProgramLibrariesTest, LibrariesOfLaterCommandsAreNotLinked)
     const std::string needed = NeededLibraries(VALMERO_PROGRAM);
     ASSERT_NE(needed.find("libQt6Widgets"), std::string::npos) << "objdump gave no needed libraries:\n" << needed;
     for (const char *library :
-         {"libcurl", "libsecret", "libsane", "libhunspell", "libzip", "libcrypto", "libssl", "libsqlite3"})
+         {"libcurl", "libsecret", "libsane", "libhunspell", "libzip", "libcrypto", "libssl", "libsqlite3",
+                                 "libQt6Network"})
         EXPECT_EQ(needed.find(library), std::string::npos) << library << " is linked:\n" << needed;
 }
 

@@ -4,14 +4,19 @@
 #include "FaultySystem.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -114,6 +119,73 @@ TEST_F(SingleInstanceTest, RelativeNameFromAnotherFolderArrivesAsThatFolder)
         ASSERT_TRUE(spy.wait(30000));
         EXPECT_EQ(spy.takeFirst().at(0).toString(), QString::fromStdString(c.expected.string()));
         ASSERT_TRUE(second.waitForFinished(30000));
+    }
+}
+
+// The first instance reads each message as it comes: in pieces, or broken off, or claiming
+// more than a path can be; a broken one gives nothing and the next message still arrives.
+TEST_F(SingleInstanceTest, MessagesInPiecesArriveWholeAndBrokenOnesGiveNothing)
+{
+    TSingleInstance first;
+    ASSERT_TRUE(first.Listen()) << first.Error().toStdString();
+    QSignalSpy spy(&first, &TSingleInstance::OpenRequested);
+    auto frame = [](quint32 length, const QByteArray &bytes) {
+        QByteArray out(4, '\0');
+        qToLittleEndian<quint32>(length, out.data());
+        return out + bytes;
+    };
+    // a client's connection, written piece by piece with the first instance's events between
+    auto connectRaw = [] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(TSingleInstance::ServerName());
+        std::memcpy(address.sun_path, name.constData(), static_cast<size_t>(name.size()));
+        EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        return fd;
+    };
+    const QByteArray path = QStringLiteral("/data/Dům 7.pos").toUtf8();
+    struct Case {
+        const char *What;
+        QByteArray Sent;
+        std::vector<int> Cuts; // where the bytes are split into writes
+    } cases[] = {
+        {"the length in two pieces, then the path", frame(static_cast<quint32>(path.size()), path), {2, 4}},
+        {"the path byte by byte", frame(static_cast<quint32>(path.size()), path), {4, 5, 6, 7, 8, 9, 10}},
+        {"broken off in the path", frame(static_cast<quint32>(path.size()), path).left(7), {}},
+        {"broken off in the length", QByteArray(3, '\1'), {}},
+        {"longer than a path may be", frame(TSingleInstance::MaxPathBytes + 1, "/x"), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.What);
+        const int fd = connectRaw();
+        int from = 0;
+        std::vector<int> cuts = c.Cuts;
+        cuts.push_back(static_cast<int>(c.Sent.size()));
+        for (const int to : cuts) {
+            ASSERT_EQ(::send(fd, c.Sent.constData() + from, static_cast<size_t>(to - from), MSG_NOSIGNAL), to - from);
+            from = to;
+            QCoreApplication::processEvents();
+        }
+        const bool whole = c.Sent == frame(static_cast<quint32>(path.size()), path);
+        if (!whole)
+            ::close(fd);
+        // a message after it arrives, and nothing before it
+        const int next = connectRaw();
+        ASSERT_EQ(::send(next, frame(2, "/n").constData(), 6, MSG_NOSIGNAL), 6);
+        ASSERT_TRUE(spy.wait(30000));
+        if (whole) {
+            EXPECT_EQ(spy.takeFirst().at(0).toString(), QString::fromUtf8(path));
+            if (spy.isEmpty()) {
+                ASSERT_TRUE(spy.wait(30000));
+            }
+            char byte;
+            EXPECT_EQ(::recv(fd, &byte, 1, 0), 0) << "the first instance closes once it has the path";
+            ::close(fd);
+        }
+        EXPECT_EQ(spy.takeFirst().at(0).toString(), QStringLiteral("/n"));
+        EXPECT_TRUE(spy.isEmpty());
+        ::close(next);
     }
 }
 

@@ -1442,25 +1442,63 @@ const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, int section, boo
     return find(all);
 }
 
-// A double rule is two lines of the width a width apart; a dotted one round dots.
-void PaintRule(QPainter &painter, const TItem &it, double dx, double dy)
-{
-    const QLineF line = QLineF(it.R.topLeft(), it.R.bottomRight()).translated(dx, dy);
-    if (it.Style & brsDotted) {
-        QPen pen(it.Color, it.Width, Qt::CustomDashLine, Qt::RoundCap);
-        pen.setDashPattern({0.01, 2});
-        painter.setPen(pen);
-    } else {
-        painter.setPen(QPen(it.Color, it.Width, Qt::SolidLine, Qt::FlatCap));
+// Rules go to the device in strokes: each stroke draws the rules of one pen that follow one
+// another, as one call. A PDF engine writes every call as a path of its own with the pen set
+// again, which cost more than the lines (a bordered table has four rules a cell); the lines
+// and their order are as drawn one by one. Text without a colour of its own is painted with
+// the painter's pen, so the pen is put back after each stroke.
+class TRuleStrokes {
+public:
+    explicit TRuleStrokes(QPainter &painter) : Painter(painter), TextPen(painter.pen()) {}
+    ~TRuleStrokes() { Flush(); }
+    TRuleStrokes(const TRuleStrokes &) = delete;
+    TRuleStrokes &operator=(const TRuleStrokes &) = delete;
+
+    // A double rule is two lines of the width a width apart; a dotted one round dots.
+    void Add(const TItem &it, double dx, double dy)
+    {
+        const QLineF line = QLineF(it.R.topLeft(), it.R.bottomRight()).translated(dx, dy);
+        if (it.Style & brsDotted) {
+            Flush();
+            QPen pen(it.Color, it.Width, Qt::CustomDashLine, Qt::RoundCap);
+            pen.setDashPattern({0.01, 2});
+            Painter.setPen(pen);
+            Painter.drawLine(line);
+            Painter.setPen(TextPen);
+            return;
+        }
+        if (Lines.empty() || it.Color != Color || it.Width != Width) {
+            Flush();
+            Color = it.Color;
+            Width = it.Width;
+        }
+        if (!(it.Style & brsDouble) || line.length() <= 0) {
+            Lines.push_back(line);
+            return;
+        }
+        const QPointF normal = QPointF(-line.dy(), line.dx()) / line.length() * it.Width;
+        Lines.push_back(line.translated(-normal));
+        Lines.push_back(line.translated(normal));
     }
-    if (!(it.Style & brsDouble) || line.length() <= 0) {
-        painter.drawLine(line);
-        return;
+
+    // Draws the pending stroke; call before anything else is painted.
+    void Flush()
+    {
+        if (Lines.empty())
+            return;
+        Painter.setPen(QPen(Color, Width, Qt::SolidLine, Qt::FlatCap));
+        Painter.drawLines(Lines.data(), static_cast<int>(Lines.size()));
+        Painter.setPen(TextPen);
+        Lines.clear();
     }
-    const QPointF normal = QPointF(-line.dy(), line.dx()) / line.length() * it.Width;
-    painter.drawLine(line.translated(-normal));
-    painter.drawLine(line.translated(normal));
-}
+
+private:
+    QPainter &Painter;
+    const QPen TextPen;
+    std::vector<QLineF> Lines;
+    QColor Color;
+    double Width = 0;
+};
 
 // As QTextLine::draw paints: a run with a colour of its own in a pen of that colour.
 void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std::vector<quint32> &indexes,
@@ -1496,9 +1534,16 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
     for (const TItem &it : items)
         if (it.Kind == TItem::Fill)
             painter.fillRect(it.R.translated(dx, dy), it.Color);
+    TRuleStrokes rules(painter);
     for (const TItem &it : items) {
+        if (it.Kind == TItem::Rule) {
+            rules.Add(it, dx, dy);
+            continue;
+        }
+        rules.Flush();
         switch (it.Kind) {
         case TItem::Fill:
+        case TItem::Rule:
             break;
         case TItem::Line: {
             if (it.Leaders)
@@ -1516,9 +1561,6 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
             // a PDF engine stores pictures as JPEG unless told otherwise
             painter.setRenderHint(QPainter::LosslessImageRendering, it.Lossless);
             painter.drawImage(it.R.translated(dx, dy), *it.Image);
-            break;
-        case TItem::Rule:
-            PaintRule(painter, it, dx, dy);
             break;
         }
     }

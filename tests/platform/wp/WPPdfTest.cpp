@@ -576,6 +576,54 @@ TEST(WPPageRendererTest, TableBordersComeFromTheCells)
     }
 }
 
+// Rules are drawn in strokes of one pen: each keeps its colour and style whatever rule comes
+// before or after it, and text after them keeps its own colour, not the last rule's.
+TEST(WPPageRendererTest, RulesKeepTheirOwnPenAndLeaveTheTextsColour)
+{
+    auto red = [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 110 && qBlue(c) < 110; };
+    auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 110 && qGreen(c) < 110; };
+    auto black = [](QRgb c) { return qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110; };
+    // runs of pixel rows holding the colour: a double rule is two
+    auto runs = [](const QImage &page, auto test) {
+        int n = 0;
+        bool before = false;
+        for (int y = 0; y < page.height(); ++y) {
+            bool here = false;
+            for (int x = 0; x < page.width() && !here; ++x)
+                here = test(page.pixel(x, y));
+            n += here && !before;
+            before = here;
+        }
+        return n;
+    };
+    struct Case {
+        const char *What;
+        const char *Cell1, *Cell2, *Paragraph; // the row's two cells, then a paragraph's border
+        int RedRuns, BlueRuns;
+    } cases[] = {
+        {"a red cell's top, the blue bottom of the next", "\\clbrdrt\\brdrs\\brdrw30\\brdrcf1",
+         "\\clbrdrb\\brdrs\\brdrw30\\brdrcf2", "", 1, 1},
+        {"red and blue bottoms side by side", "\\clbrdrb\\brdrs\\brdrw30\\brdrcf1",
+         "\\clbrdrb\\brdrs\\brdrw30\\brdrcf2", "", 1, 1},
+        {"a red double rule after blue cells", "\\clbrdrb\\brdrs\\brdrw30\\brdrcf2", "",
+         "\\brdrb\\brdrdb\\brdrw60\\brdrcf1", 2, 1},
+        {"a dotted blue rule after a red cell", "\\clbrdrb\\brdrs\\brdrw30\\brdrcf1", "",
+         "\\brdrb\\brdrdot\\brdrw30\\brdrcf2", 1, 1},
+    };
+    for (const Case &c : cases) {
+        TWPDocument doc;
+        ReadRtf(std::string("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 Arial;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\\trowd\\trgaph108\\trrh600") +
+                    c.Cell1 + "\\cellx3000" + c.Cell2 + "\\cellx6000\\pard\\intbl\\cell\\cell\\row\\pard\\sb600" +
+                    c.Paragraph + "\\f0\\fs24 Odstavec\\par\\pard\\sb600\\f0\\fs24 Text za tabulkou\\par}",
+                doc);
+        const QImage page = PaintFirstPage(doc);
+        EXPECT_EQ(runs(page, red), c.RedRuns) << c.What;
+        EXPECT_EQ(runs(page, blue), c.BlueRuns) << c.What;
+        EXPECT_EQ(runs(page, black), 2) << c.What << ": both paragraphs in the document's colour";
+    }
+}
+
 // Lines of plain text are kept as their glyphs after layout (a long document would keep
 // every QTextLayout until its pages are painted); decorated text keeps its layout. Both must
 // paint as Qt paints a line: each run in its colour, justified lines to the right edge.
