@@ -183,10 +183,28 @@ bool TQXMainEdit::OnPaste(bool)
 
 void TQXMainEdit::MakeUndo(TQXUndoItem &item, bool remove)
 {
-    FCycle.MakeUndo(item, remove, [this](const TQXEditUndoData &recorded) {
-        setText(ToQString(recorded.Text));
-        setCursorPosition(recorded.Caret);
-    });
+    FCycle.MakeUndo(
+        item, remove,
+        [this](const TQXEditUndoData &recorded) {
+            setText(ToQString(recorded.Text));
+            setCursorPosition(recorded.Caret);
+        },
+        [this] { StoreUndone(); });
+}
+
+void TQXMainEdit::StoreUndone()
+{
+    SetData(nullptr, sopQuiet);
+}
+
+void TQXMainEdit::DeleteSelection()
+{
+    if (ReadOnly || !hasSelectedText())
+        return;
+    if (MStatus() != stEdited)
+        SetEdited();
+    del();
+    InspectSelection();
 }
 
 void TQXMainEdit::CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText)
