@@ -8,6 +8,7 @@
 #include "SmtpMailer.h"
 #include "volby.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFormLayout>

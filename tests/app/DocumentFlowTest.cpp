@@ -336,6 +336,66 @@ TEST_F(DocumentFlowTest, TheSaveDialogOfAnUnnamedDocumentProposesItsName)
     EXPECT_EQ(proposed(&TFMainWindow::SaveAs), "Znalecky posudek");
 }
 
+// With the windows tiled, the keys and tools follow the window the user works in: with the
+// caret in the text, F2 and Shift+F2 save the text, not the appraisal beside it; back in the
+// appraisal, the zoom box and the colour buttons have no rich text to act on.
+TEST_F(DocumentFlowTest, TiledWindowsSaveAndFormatWhatTheUserWorksIn)
+{
+    Program()->SetBool("Auto save", false);
+    Window->NewBQ();
+    TFPosudek *posudek = ActivePosudek();
+    ASSERT_TRUE(posudek);
+    Window->Action(QStringLiteral("BNewDoc"))->trigger();
+    auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(text);
+    TQXDocument *textDocument = Status().ActiveDocument();
+    TWPDocument words;
+    ReadRtf(std::string(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})"), words);
+    text->LoadText(words);
+    auto *rich = text->findChild<TQXRichText *>();
+    ASSERT_TRUE(rich);
+    QApplication::setActiveWindow(Window.get());
+    Window->Action(QStringLiteral("Dladice1"))->trigger();
+    QMdiArea *area = Window->MdiArea();
+    const auto frameOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+    ASSERT_TRUE(frameOf(posudek) && frameOf(text));
+    const std::vector<const char *> richTools = {"ComboBox1", "ToolButton11", "ToolButton12", "ToolButton13"};
+    const auto toolsEnabled = [&] {
+        std::string out;
+        for (const char *name : richTools)
+            out += Window->Action(QString::fromLatin1(name))->isEnabled() ? "1" : "0";
+        return out;
+    };
+
+    area->setActiveSubWindow(frameOf(posudek));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Status().ActiveWindow(), posudek);
+    // a click puts the caret into the text of the other tile
+    QTest::mouseClick(rich->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), rich);
+    EXPECT_EQ(Status().ActiveDocument(), textDocument);
+    EXPECT_EQ(toolsEnabled(), "1111");
+    for (const QKeyCombination key : {Qt::SHIFT | Qt::Key_F2, QKeyCombination(Qt::Key_F2)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        Files->ForgetAsked();
+        Files->Cancel();
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Files->FileRequests().size(), 1u);
+        EXPECT_EQ(Files->FileRequests()[0].FileName.toStdString(), "Znalecky posudek");
+    }
+
+    area->setActiveSubWindow(frameOf(posudek));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Status().ActiveDocument(), posudek->Review());
+    EXPECT_EQ(Window->ActiveRichText(), nullptr);
+    EXPECT_EQ(toolsEnabled(), "0000");
+    area->setActiveSubWindow(frameOf(text));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Status().ActiveDocument(), textDocument);
+}
+
 TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
 {
     Program()->SetBool("Auto save", false);
