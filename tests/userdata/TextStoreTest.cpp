@@ -21,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QMenu>
