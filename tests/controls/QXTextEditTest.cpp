@@ -269,6 +269,25 @@ TEST_F(QXTextEditTest, UndoWhileEditingGoesBackOneKeystrokeAtATime)
     Globals->UndoStack = nullptr;
 }
 
+// Ctrl+Z while typing takes back the last keystroke, not all that was typed.
+TEST_F(QXTextEditTest, CtrlZWhileTypingTakesBackTheLastKeystroke)
+{
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    TQXStringEdit *town = Form->Town;
+    town->setFocus();
+    QTest::keyClicks(town, QStringLiteral("Kolin"));
+    for (const char *left : {"Koli", "Kol"}) {
+        QTest::keyClick(town, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(town->text().toStdString(), left);
+    }
+    EXPECT_EQ(town->MStatus(), stEdited);
+    Form->Other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Kol");
+    Globals->UndoStack = nullptr;
+}
+
 // An undo puts back the text that was stored: the validation that accepted it then is not
 // asked again, so no warning comes in the middle of the undo and field and data agree.
 TEST_F(QXTextEditTest, UndoPutsBackTheStoredTextWithoutValidatingItAgain)
@@ -276,11 +295,8 @@ TEST_F(QXTextEditTest, UndoPutsBackTheStoredTextWithoutValidatingItAgain)
     TQXUndoStack stack;
     Globals->UndoStack = &stack;
     TQXStringEdit *town = Form->Town;
-    town->setFocus();
-    TypeText(town, QString::fromUtf8("Kolín"));
-    Form->Other->setFocus();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(RawText(Data->GetString("Obec")), "Kolín"_cz);
+    TypeAndLeave(town, QStringLiteral("Jihlava"));
+    ASSERT_EQ(RawText(Data->GetString("Obec")), "Jihlava");
     // the rule changed since "Brno" was stored
     town->OnValidateEx = [](TQXStringEdit *, TQXString &value, TQXString &message, bool &result) {
         if (RawText(value) == "Brno") {
@@ -298,8 +314,8 @@ TEST_F(QXTextEditTest, UndoPutsBackTheStoredTextWithoutValidatingItAgain)
     EXPECT_EQ(RawText(Data->GetString("Obec")), "Brno");
     EXPECT_EQ(town->text(), QStringLiteral("Brno"));
     stack.Redo();
-    EXPECT_EQ(RawText(Data->GetString("Obec")), "Kolín"_cz);
-    EXPECT_EQ(town->text(), QString::fromUtf8("Kolín"));
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Jihlava");
+    EXPECT_EQ(town->text(), QStringLiteral("Jihlava"));
     Globals->UndoStack = nullptr;
 }
 
