@@ -13,6 +13,7 @@
 #include "Posudek.h"
 #include "QXButton.h"
 #include "QXComDef.h"
+#include "QXContainers.h"
 #include "QXDataObject.h"
 #include "QXDataSeq.h"
 #include "QXList.h"
