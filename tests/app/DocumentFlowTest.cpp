@@ -8,6 +8,7 @@
 #include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
 #include "MFotoEditor.h"
+#include "MLexikon.h"
 #include "MFotoEditorFrame.h"
 #include "MMainWindow.h"
 #include "MMessage.h"
@@ -394,6 +395,27 @@ TEST_F(DocumentFlowTest, TiledWindowsSaveAndFormatWhatTheUserWorksIn)
     area->setActiveSubWindow(frameOf(text));
     QCoreApplication::processEvents();
     EXPECT_EQ(Status().ActiveDocument(), textDocument);
+}
+
+// A preview keeps naming its page of its pages when a pick list shown over it closes: the
+// work area's window is the preview again, not a page of nothing.
+TEST_F(DocumentFlowTest, APreviewNamesItsPageAfterAListOverItCloses)
+{
+    Window->Action(QStringLiteral("BNewDoc"))->trigger();
+    auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(text);
+    TWPDocument words;
+    ReadRtf(std::string(R"({\rtf1\ansi\f0 jedna\par\pard\pagebb dva\par\pard\pagebb tri\par})"), words);
+    text->SetReadOnly(true);
+    text->LoadText(words);
+    ASSERT_EQ(text->PageCount(), 3);
+    {
+        TFObce list;
+    }
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Status().ActiveWindow(), text);
+    EXPECT_NE(PanelTexts().find("Stránka 1/3"), std::string::npos) << PanelTexts();
 }
 
 TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
