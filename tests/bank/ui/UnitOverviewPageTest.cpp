@@ -169,7 +169,7 @@ TEST_F(UnitOverviewPageTest, AnAreaBeingTypedIsUndoneKeystrokeByKeystroke)
     // the program's undo stack, which the main window keeps
     TQXUndoStack stack;
     Globals->UndoStack = &stack;
-    const struct TUnset {
+    struct TUnset {
         ~TUnset() { Globals->UndoStack = nullptr; }
     } unset;
     AddLine(page->BytySheet);
