@@ -152,6 +152,20 @@ public:
     }
 
     std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
+    // A new text document as "Soubor › Nový textový dokument" opens it, holding rtf; a preview
+    // (read-only, as its pages) when asked. Null when no text window came.
+    TFTextEditor *NewText(const char *rtf, bool preview = false)
+    {
+        Window->Action(QStringLiteral("BNewDoc"))->trigger();
+        auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+        if (!text)
+            return nullptr;
+        TWPDocument words;
+        ReadRtf(std::string(rtf), words);
+        text->SetReadOnly(preview);
+        text->LoadText(words);
+        return text;
+    }
 
     // The next file dialog is answered with path chosen through the filter's entry.
     void Choose(const std::string &path, int entry = 1) { Files->ChooseFile(QString::fromStdString(path), entry); }
@@ -327,12 +341,7 @@ TEST_F(DocumentFlowTest, TheSaveDialogOfAnUnnamedDocumentProposesItsName)
     EXPECT_EQ(proposed(&TFMainWindow::Save), appraisal);
     EXPECT_EQ(proposed(&TFMainWindow::SaveAs), appraisal);
 
-    Window->Action(QStringLiteral("BNewDoc"))->trigger();
-    auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
-    ASSERT_TRUE(text);
-    TWPDocument words;
-    ReadRtf(std::string(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})"), words);
-    text->LoadText(words);
+    ASSERT_TRUE(NewText(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})"));
     EXPECT_EQ(proposed(&TFMainWindow::Save), "Znalecky posudek");
     EXPECT_EQ(proposed(&TFMainWindow::SaveAs), "Znalecky posudek");
 }
@@ -346,13 +355,9 @@ TEST_F(DocumentFlowTest, TiledWindowsSaveAndFormatWhatTheUserWorksIn)
     Window->NewBQ();
     TFPosudek *posudek = ActivePosudek();
     ASSERT_TRUE(posudek);
-    Window->Action(QStringLiteral("BNewDoc"))->trigger();
-    auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    TFTextEditor *text = NewText(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})");
     ASSERT_TRUE(text);
     TQXDocument *textDocument = Status().ActiveDocument();
-    TWPDocument words;
-    ReadRtf(std::string(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})"), words);
-    text->LoadText(words);
     auto *rich = text->findChild<TQXRichText *>();
     ASSERT_TRUE(rich);
     QApplication::setActiveWindow(Window.get());
@@ -401,13 +406,8 @@ TEST_F(DocumentFlowTest, TiledWindowsSaveAndFormatWhatTheUserWorksIn)
 // work area's window is the preview again, not a page of nothing.
 TEST_F(DocumentFlowTest, APreviewNamesItsPageAfterAListOverItCloses)
 {
-    Window->Action(QStringLiteral("BNewDoc"))->trigger();
-    auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    TFTextEditor *text = NewText(R"({\rtf1\ansi\f0 jedna\par\pard\pagebb dva\par\pard\pagebb tri\par})", true);
     ASSERT_TRUE(text);
-    TWPDocument words;
-    ReadRtf(std::string(R"({\rtf1\ansi\f0 jedna\par\pard\pagebb dva\par\pard\pagebb tri\par})"), words);
-    text->SetReadOnly(true);
-    text->LoadText(words);
     ASSERT_EQ(text->PageCount(), 3);
     {
         TFObce list;
