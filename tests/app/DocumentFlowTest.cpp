@@ -397,6 +397,8 @@ TEST_F(DocumentFlowTest, TiledWindowsSaveAndFormatWhatTheUserWorksIn)
     EXPECT_EQ(Status().ActiveDocument(), posudek->Review());
     EXPECT_EQ(Window->ActiveRichText(), nullptr);
     EXPECT_EQ(toolsEnabled(), "0000");
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/tiled-appraisal.png"));
     area->setActiveSubWindow(frameOf(text));
     QCoreApplication::processEvents();
     EXPECT_EQ(Status().ActiveDocument(), textDocument);
