@@ -60,6 +60,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTest>
@@ -418,6 +419,39 @@ TEST_F(DocumentFlowTest, APreviewNamesItsPageAfterAListOverItCloses)
         QCoreApplication::processEvents();
     EXPECT_EQ(Status().ActiveWindow(), text);
     EXPECT_NE(PanelTexts().find("Stránka 1/3"), std::string::npos) << PanelTexts();
+}
+
+// "Nástroje › Editor fotografií" over a text that fills the work area, with a photo larger
+// than the screen: the photo window opens inside the work area, its buttons included, and the
+// main window stays inside the screen.
+TEST_F(DocumentFlowTest, ThePhotoEditorOpensWithinTheWorkArea)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Window->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(NewText(R"({\rtf1\ansi\f0 text\par})"));
+    const std::string picture = Docs() + "/dum.png";
+    QImage house(3000, 2000, QImage::Format_RGB32);
+    house.fill(Qt::gray);
+    ASSERT_TRUE(house.save(QString::fromStdString(picture)));
+    Choose(picture);
+    Window->Action(QStringLiteral("FotoEditor1"))->trigger();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    auto *photo = dynamic_cast<TFFotoEditorMDI *>(Status().ActiveWindow());
+    ASSERT_TRUE(photo);
+    auto *frame = qobject_cast<QMdiSubWindow *>(photo->parentWidget());
+    ASSERT_TRUE(frame);
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/photo-editor.png"));
+    EXPECT_LE(Window->frameGeometry().width(), screen.width());
+    EXPECT_LE(Window->frameGeometry().height(), screen.height());
+    const QRect area = Window->MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry()))
+        << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height() << " in "
+        << area.width() << "x" << area.height();
+    const QPoint ok = photo->FotoEditor->SaveButton->mapTo(Window.get(), QPoint(0, 0));
+    EXPECT_TRUE(Window->rect().contains(QRect(ok, photo->FotoEditor->SaveButton->size()))) << "\"Ok\" is on screen";
 }
 
 TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
