@@ -321,9 +321,10 @@ TEST(ThuElementsTest, SameGroupRefreshKeepsPartsAndQuality)
     EXPECT_EQ(Line(*data, "Vybaveni", 4)->GetByte("Index"), 1);
 }
 
-// A type whose share row is not shipped builds elements of 0 %: the frame names the row and
-// lets the user type the shares, which a change to another such type keeps.
-TEST(ThuElementsTest, TypeWithoutItsShareRowNamesItAndTakesTypedShares)
+// A type whose share row is not shipped builds elements of 0 %: the frame warns in the
+// appraiser's words and lets the user type the shares, which a change to another such type
+// keeps.
+TEST(ThuElementsTest, TypeWithoutItsShareRowWarnsAndTakesTypedShares)
 {
     const struct {
         uint32_t Type;
