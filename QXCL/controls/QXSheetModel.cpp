@@ -716,6 +716,26 @@ bool TQXSheetModel::MoveLine(int32_t index, bool up)
     return true;
 }
 
+bool TQXSheetModel::CanDeleteLine(int32_t index) const
+{
+    if (index < 0 || index >= DataLineCount())
+        return false;
+    bool can = true;
+    if (Events.OnCanDeleteLine)
+        Events.OnCanDeleteLine(FSender, index, can);
+    return can;
+}
+
+bool TQXSheetModel::CanPasteLine(int32_t index) const
+{
+    if (!List() || !ElementClass())
+        return false;
+    bool can = true;
+    if (Events.OnCanInsertLine)
+        Events.OnCanInsertLine(FSender, index < 0 ? 0 : index, can);
+    return can;
+}
+
 std::string TQXSheetModel::CopyLineBytes(int32_t index) const
 {
     TQXDataObject *element = index < DataLineCount() ? GetRowDataObject(index) : nullptr;

@@ -313,6 +313,10 @@ class TQXSheetModel
     // Inserts a line as InsertLine does, its element holding the record. False when refused:
     // damaged bytes or a record of another class leave the list as it was.
     bool PasteLine(int32_t index, const std::string &bytes);
+    // Whether the owner lets the data line at index go (cut, delete), and whether a pasted
+    // record may come in at index: the object commands are offered only when they can act.
+    bool CanDeleteLine(int32_t index) const;
+    bool CanPasteLine(int32_t index) const;
 
     // Layout (pixels): widths, heights and the point under the mouse.
     int32_t AutoWidthValue() const;

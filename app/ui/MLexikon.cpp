@@ -311,10 +311,15 @@ void TFLexikon::RefillAreas()
         auto *item = new QListWidgetItem(ToQString(area.Text), FAreas);
         item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(area.Code));
     }
-    if (!areas.empty()) {
-        FAreas->setCurrentRow(0);
-        SelectArea(0);
-    }
+    if (areas.empty())
+        return;
+    // a step in time shows the same place: the area chosen stays, else the first
+    int row = 0;
+    for (int i = 0; i < FAreas->count(); ++i)
+        if (FAreas->item(i)->data(Qt::UserRole).toLongLong() == FSelectedArea)
+            row = i;
+    FAreas->setCurrentRow(row);
+    SelectArea(row);
 }
 
 void TFLexikon::SelectArea(int row)
@@ -585,14 +590,20 @@ ILexikon *TFAdresaFrame::DocumentLexicon() const
     return review ? review->Lexicon.get() : nullptr;
 }
 
+TQXString TypedPostalCode(const TQXString &code)
+{
+    TQXString text = code;
+    if (void (*format)(TQXString &) = *ShellRegistry().PostCodeFormat)
+        format(text);
+    return text;
+}
+
 void TFAdresaFrame::PostalCodeTyped(const TQXString &code)
 {
-    void (*format)(TQXString &) = *ShellRegistry().PostCodeFormat;
     TQXDataObject *object = GetData();
-    if (!format || !object)
+    if (!object)
         return;
-    TQXString text = code;
-    format(text);
+    const TQXString text = TypedPostalCode(code);
     if (text == code)
         return;
     object->SetString("Nemovitost.PSC", text);

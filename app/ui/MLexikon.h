@@ -125,6 +125,9 @@ private:
 // The lexicon window shown modally for an address (the frame's hook), dated as the lexicon:
 // the chosen area becomes the lexicon's; false when none was chosen.
 bool ChooseLexikonArea(QWidget *parent, ILexikon &lexicon);
+// A postal code the user typed into an address, in the edition's form ("60200" gives
+// "602 00" where the edition has one); every address field shows it so.
+TQXString TypedPostalCode(const TQXString &code);
 // The territory of a town typed into an address: its one place, or the one chosen from the
 // pick list of several (the list's hook); none when the lexicon knows no such town or
 // nothing was chosen.

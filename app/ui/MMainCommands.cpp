@@ -132,12 +132,17 @@ bool IsRegisteredWindow(const TQXAppStatus &status, const TQXAppWindow *window)
 
 void TFMainWindow::MdiActivated(QWidget *widget)
 {
-    auto *form = dynamic_cast<TQXForm *>(widget);
-    if (!form)
+    // a text or photo window is no form, yet its document is the one the commands act on
+    auto *window = dynamic_cast<TQXAppWindow *>(widget);
+    if (!window)
         return;
+    // the format tools act on the rich text of the window in use only
+    if (FActiveRichText && !widget->isAncestorOf(FActiveRichText))
+        DisableEditTools(FActiveRichText);
     // A window the document framework already made the active one (opened, new, from the
     // recent-file list) still needs its commands and its quick values: the hooks always run.
-    FValApplication->ChangeActiveWnd(form);
+    FValApplication->ChangeActiveWnd(window);
+    auto *form = dynamic_cast<TQXForm *>(widget);
     CallHook(&TQXConfig::FormActivatedHook, form);
     CallHook(&TQXConfig::DataChangedHook, form);
 }
@@ -147,9 +152,10 @@ void TFMainWindow::FollowWorkArea()
     // the last one the user saw of the forms still registered (one that is closing is not)
     const QList<QMdiSubWindow *> subs = FMdi->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
-        auto *form = dynamic_cast<TQXForm *>((*it)->widget());
-        if (form && (*it)->isVisible() && IsRegisteredWindow(*FValApplication, form)) {
-            MdiActivated(form);
+        QWidget *shown = (*it)->widget();
+        auto *window = dynamic_cast<TQXAppWindow *>(shown);
+        if (window && (*it)->isVisible() && IsRegisteredWindow(*FValApplication, window)) {
+            MdiActivated(shown);
             return;
         }
     }

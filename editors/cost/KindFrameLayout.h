@@ -114,6 +114,8 @@ struct THouseTypeChange {
     TQXString Text;
 };
 THouseTypeChange HouseTypeChange(int64_t value, bool fromLoad);
+// Whether a house type was chosen: a new house holds the first id and no text.
+inline bool HouseTypeChosen(int64_t value, const TQXString &text) { return value == HOUSE_TYPE_OTHER || !text.IsEmpty(); }
 
 // The variant kind codes the take-over looks for, by building kind; empty for the units.
 std::vector<uint16_t> TakeOverKinds(uint8_t kind);

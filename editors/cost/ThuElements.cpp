@@ -139,21 +139,9 @@ TQXString ThuMissingSharesText(uint32_t type, uint8_t D)
     const uint8_t g = GetThuObjectTypeKind(type), index = GetThuObjectTypeIndex(type);
     if (ThuElementCount(g) == 0 || !ThuShareRow(g, D, index).empty())
         return {};
-    const char *table = "";
-    switch (BaseGroup(g)) {
-    case 0: table = "budova"; break;
-    case 1: table = "hala"; break;
-    case 2: table = "domek"; break;
-    case 3: table = "chata"; break;
-    case 4: table = "garaz"; break;
-    default: table = "vedlejsi"; break;
-    }
-    TQXString text = "Pro zvolený typ stavby nejsou k dispozici podíly konstrukčních prvků – v tabulce „Podily "_cz;
-    text += table;
-    text += "“ (data/decree/hodnoty.csv) chybí řádek "_cz;
-    text += std::to_string(index).c_str();
-    text += ". Zadejte objemové podíly prvků ve sloupci „Obj. podíl“ na záložce Vybavení, jinak má stavba nulovou cenu."_cz;
-    return text;
+    // said as the appraiser knows it: the decree gives no shares for this type
+    return "Pro zvolený typ stavby neuvádí cenový předpis podíly konstrukčních prvků. Zadejte objemové podíly "
+           "prvků ve sloupci „Obj. podíl“ na záložce Vybavení, jinak má stavba nulovou cenu."_cz;
 }
 
 TThuSync SyncConstructionsWithType(TQXDataObject &data, uint8_t D, bool fromLoad, bool underConstruction)

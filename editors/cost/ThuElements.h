@@ -22,8 +22,8 @@ std::vector<TQXString> ThuElementNames(uint8_t group, uint8_t D);
 // The share row (tenths of a per cent) of the type index within the group; empty when the
 // tables lack it.
 std::vector<uint16_t> ThuShareRow(uint8_t group, uint8_t D, uint8_t typeIndex);
-// For a type whose share row the shipped tables lack: the message naming the table and row,
-// the user then types the shares; empty when the tables give them.
+// For a type whose share row the shipped tables lack: the warning that the user types the
+// shares instead; empty when the tables give them.
 TQXString ThuMissingSharesText(uint32_t type, uint8_t D);
 
 // Decree index the list is built with whatever the document's edition.

@@ -8,6 +8,7 @@
 #include "MBuildingFrames.h"
 #include "MCreateFileDialog.h"
 #include "MFotoEditor.h"
+#include "MLexikon.h"
 #include "MFotoEditorFrame.h"
 #include "MMainWindow.h"
 #include "MMessage.h"
@@ -59,6 +60,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTest>
@@ -151,6 +153,20 @@ public:
     }
 
     std::string PanelTexts() { return apptest::StatusPanelTexts(*Window); }
+    // A new text document as "Soubor › Nový textový dokument" opens it, holding rtf; a preview
+    // (read-only, as its pages) when asked. Null when no text window came.
+    TFTextEditor *NewText(const char *rtf, bool preview = false)
+    {
+        Window->Action(QStringLiteral("BNewDoc"))->trigger();
+        auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+        if (!text)
+            return nullptr;
+        TWPDocument words;
+        ReadRtf(std::string(rtf), words);
+        text->SetReadOnly(preview);
+        text->LoadText(words);
+        return text;
+    }
 
     // The next file dialog is answered with path chosen through the filter's entry.
     void Choose(const std::string &path, int entry = 1) { Files->ChooseFile(QString::fromStdString(path), entry); }
@@ -326,14 +342,116 @@ TEST_F(DocumentFlowTest, TheSaveDialogOfAnUnnamedDocumentProposesItsName)
     EXPECT_EQ(proposed(&TFMainWindow::Save), appraisal);
     EXPECT_EQ(proposed(&TFMainWindow::SaveAs), appraisal);
 
-    Window->Action(QStringLiteral("BNewDoc"))->trigger();
-    auto *text = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
-    ASSERT_TRUE(text);
-    TWPDocument words;
-    ReadRtf(std::string(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})"), words);
-    text->LoadText(words);
+    ASSERT_TRUE(NewText(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})"));
     EXPECT_EQ(proposed(&TFMainWindow::Save), "Znalecky posudek");
     EXPECT_EQ(proposed(&TFMainWindow::SaveAs), "Znalecky posudek");
+}
+
+// With the windows tiled, the keys and tools follow the window the user works in: with the
+// caret in the text, F2 and Shift+F2 save the text, not the appraisal beside it; back in the
+// appraisal, the zoom box and the colour buttons have no rich text to act on.
+TEST_F(DocumentFlowTest, TiledWindowsSaveAndFormatWhatTheUserWorksIn)
+{
+    Program()->SetBool("Auto save", false);
+    Window->NewBQ();
+    TFPosudek *posudek = ActivePosudek();
+    ASSERT_TRUE(posudek);
+    TFTextEditor *text = NewText(R"({\rtf1\ansi\f0 Znalecky posudek o ceni\par})");
+    ASSERT_TRUE(text);
+    TQXDocument *textDocument = Status().ActiveDocument();
+    auto *rich = text->findChild<TQXRichText *>();
+    ASSERT_TRUE(rich);
+    QApplication::setActiveWindow(Window.get());
+    Window->Action(QStringLiteral("Dladice1"))->trigger();
+    QMdiArea *area = Window->MdiArea();
+    const auto frameOf = [](QWidget *w) { return qobject_cast<QMdiSubWindow *>(w->parentWidget()); };
+    ASSERT_TRUE(frameOf(posudek) && frameOf(text));
+    const std::vector<const char *> richTools = {"ComboBox1", "ToolButton11", "ToolButton12", "ToolButton13"};
+    const auto toolsEnabled = [&] {
+        std::string out;
+        for (const char *name : richTools)
+            out += Window->Action(QString::fromLatin1(name))->isEnabled() ? "1" : "0";
+        return out;
+    };
+
+    area->setActiveSubWindow(frameOf(posudek));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Status().ActiveWindow(), posudek);
+    // a click puts the caret into the text of the other tile
+    QTest::mouseClick(rich->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), rich);
+    EXPECT_EQ(Status().ActiveDocument(), textDocument);
+    EXPECT_EQ(toolsEnabled(), "1111");
+    for (const QKeyCombination key : {Qt::SHIFT | Qt::Key_F2, QKeyCombination(Qt::Key_F2)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        Files->ForgetAsked();
+        Files->Cancel();
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Files->FileRequests().size(), 1u);
+        EXPECT_EQ(Files->FileRequests()[0].FileName.toStdString(), "Znalecky posudek");
+    }
+
+    area->setActiveSubWindow(frameOf(posudek));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Status().ActiveDocument(), posudek->Review());
+    EXPECT_EQ(Window->ActiveRichText(), nullptr);
+    EXPECT_EQ(toolsEnabled(), "0000");
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/tiled-appraisal.png"));
+    area->setActiveSubWindow(frameOf(text));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Status().ActiveDocument(), textDocument);
+}
+
+// A preview keeps naming its page of its pages when a pick list shown over it closes: the
+// work area's window is the preview again, not a page of nothing.
+TEST_F(DocumentFlowTest, APreviewNamesItsPageAfterAListOverItCloses)
+{
+    TFTextEditor *text = NewText(R"({\rtf1\ansi\f0 jedna\par\pard\pagebb dva\par\pard\pagebb tri\par})", true);
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->PageCount(), 3);
+    {
+        TFObce list;
+    }
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Status().ActiveWindow(), text);
+    EXPECT_NE(PanelTexts().find("Stránka 1/3"), std::string::npos) << PanelTexts();
+}
+
+// "Nástroje › Editor fotografií" over a text that fills the work area, with a photo larger
+// than the screen: the photo window opens inside the work area, its buttons included, and the
+// main window stays inside the screen.
+TEST_F(DocumentFlowTest, ThePhotoEditorOpensWithinTheWorkArea)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    Window->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(NewText(R"({\rtf1\ansi\f0 text\par})"));
+    const std::string picture = Docs() + "/dum.png";
+    QImage house(3000, 2000, QImage::Format_RGB32);
+    house.fill(Qt::gray);
+    ASSERT_TRUE(house.save(QString::fromStdString(picture)));
+    Choose(picture);
+    Window->Action(QStringLiteral("FotoEditor1"))->trigger();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    auto *photo = dynamic_cast<TFFotoEditorMDI *>(Status().ActiveWindow());
+    ASSERT_TRUE(photo);
+    auto *frame = qobject_cast<QMdiSubWindow *>(photo->parentWidget());
+    ASSERT_TRUE(frame);
+    if (const char *shots = std::getenv("VALMERO_SCREENSHOTS"))
+        Window->grab().save(QString::fromUtf8(shots) + QStringLiteral("/photo-editor.png"));
+    EXPECT_LE(Window->frameGeometry().width(), screen.width());
+    EXPECT_LE(Window->frameGeometry().height(), screen.height());
+    const QRect area = Window->MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(frame->geometry()))
+        << frame->x() << "," << frame->y() << " " << frame->width() << "x" << frame->height() << " in "
+        << area.width() << "x" << area.height();
+    const QPoint ok = photo->FotoEditor->SaveButton->mapTo(Window.get(), QPoint(0, 0));
+    EXPECT_TRUE(Window->rect().contains(QRect(ok, photo->FotoEditor->SaveButton->size()))) << "\"Ok\" is on screen";
 }
 
 TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)

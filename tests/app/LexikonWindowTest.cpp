@@ -393,6 +393,31 @@ TEST_F(LexikonWindowTest, HistoryStepsForwardAndBackToThePeriodShownBefore)
     EXPECT_EQ(w->Datum(), kD2010 - 1);
 }
 
+// A step through the history shows the same place at another time: the area the user chose
+// stays chosen.
+TEST_F(LexikonWindowTest, HistoryStepsKeepTheChosenArea)
+{
+    TFLexikon *w = TFLexikon::Instance(nullptr);
+    auto &lexicon = dynamic_cast<TinyLexikon &>(w->Lexicon());
+    lexicon.HistoryObec = 100;  // the first place, with a second area here
+    lexicon.Areas[600004] = {100, "Adamov", "Jezírko"_cz, 67904, 0, 0, 0};
+    w->SetDate(LexikonDay(2008, 1, 1));
+    ASSERT_EQ(w->Areas()->count(), 2);
+    w->Areas()->setCurrentRow(1);
+    ASSERT_EQ(w->Detail("název:"_cz)->text(), QString::fromUtf8("Jezírko"));
+    const struct {
+        void (TFLexikon::*Step)();
+        const char *From;
+    } steps[] = {{&TFLexikon::StepForward, "1.7.2010"}, {&TFLexikon::StepBack, "1.1.2003"}};
+    for (const auto &s : steps) {
+        (w->*s.Step)();
+        EXPECT_EQ(w->FromLabel()->text().toStdString(), s.From) << "the step was taken";
+        EXPECT_EQ(w->Areas()->currentRow(), 1);
+        EXPECT_EQ(w->Detail("název:"_cz)->text(), QString::fromUtf8("Jezírko"));
+        EXPECT_EQ(lexicon.KodKU(), 600004u);
+    }
+}
+
 TEST_F(LexikonWindowTest, ExportsGoToTheChosenFileAndCancelWritesNothing)
 {
     TFLexikon *w = TFLexikon::Instance(nullptr);

@@ -127,17 +127,31 @@ DataItem gSelItems[] = {
 };
 TQXDataClass DC_T_SEL("DC_T_SEL", 1, gSelItems);
 
+// A form on a new data object whose "Pozemek" holds value, with a selection field on it.
+struct TSelectionForm {
+    explicit TSelectionForm(uint8_t value)
+    {
+        RegisterQXDataObject();
+        TQXDataClass::RegisterDataClass(&DC_T_SEL);
+        Data.reset(TQXDataClassObject::CreateDCO(&DC_T_SEL));
+        Data->SetByte("Pozemek", value);
+        SetNextFormData(Data.get(), nullptr);
+        Form.reset(CreateForm<TQXForm>());
+        Form->resize(400, 100);
+        Field = new TQXSelection(Form.get(), "Pozemek");
+        Field->setGeometry(10, 10, 120, 22);
+    }
+    std::unique_ptr<TQXDataObject> Data;
+    std::unique_ptr<TQXForm> Form;
+    TQXSelection *Field;
+};
+
 TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
 {
-    RegisterQXDataObject();
-    TQXDataClass::RegisterDataClass(&DC_T_SEL);
-    std::unique_ptr<TQXDataObject> data(TQXDataClassObject::CreateDCO(&DC_T_SEL));
-    data->SetByte("Pozemek", 10);
-    SetNextFormData(data.get(), nullptr);
-    std::unique_ptr<TQXForm> form(CreateForm<TQXForm>());
-    form->resize(400, 100);
-    auto *land = new TQXSelection(form.get(), "Pozemek");
-    land->setGeometry(10, 10, 120, 22);
+    TSelectionForm shown(10);
+    std::unique_ptr<TQXDataObject> &data = shown.Data;
+    std::unique_ptr<TQXForm> &form = shown.Form;
+    TQXSelection *land = shown.Field;
     int asked = 0;
     land->OnSetParams = [&](TQXSelection *s) {
         ++asked;
@@ -187,6 +201,49 @@ TEST(QXSelectionTest, FieldShowsTheTextAndStoresTheChosenId)
     form.reset();
     Globals->UndoStack = nullptr;
     Globals->DataChangedHook = nullptr;
+}
+
+// A group without entries (an edition lists none of its kinds) is a greyed line, not a
+// submenu: Right on it opens nothing, and the arrow keys go on moving through the menu.
+TEST(QXSelectionTest, AnEmptyGroupLeavesTheArrowKeysToTheMenu)
+{
+    static const SelItem works[] = {
+        {1, "Oplocení"_cz, nullptr, -1},
+        {SEL_GROUP_BEGIN, "Přípojky"_cz, nullptr, -1},
+        {SEL_GROUP_END, nullptr, nullptr, -1},
+        {2, "Zpevněné plochy"_cz, nullptr, -1},
+        {SEL_TABLE_END, nullptr, nullptr, -1},
+    };
+    TSelectionForm shown(1);
+    TQXSelection *kind = shown.Field;
+    kind->SetParams(works);
+    QXLoadComponents(shown.Form.get());
+    shown.Form->show();
+    QCoreApplication::processEvents();
+    bool emptyIsSubmenu = true, keysStayInTheMenu = false;
+    QString active;
+    QTimer::singleShot(0, [&] {
+        QMenu *menu = kind->LastMenu();
+        ASSERT_TRUE(menu);
+        QAction *group = menu->actions()[1];
+        emptyIsSubmenu = group->menu() != nullptr || group->isEnabled();
+        // Down onto the group, Right on it, Down again: wherever the keys go, it is this menu
+        menu->setActiveAction(menu->actions()[0]);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) {
+            QWidget *popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : menu, key);
+        }
+        keysStayInTheMenu = QApplication::activePopupWidget() == menu;
+        if (menu->activeAction())
+            active = menu->activeAction()->text();
+        while (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+    });
+    kind->Launch();
+    EXPECT_FALSE(emptyIsSubmenu);
+    EXPECT_TRUE(keysStayInTheMenu);
+    EXPECT_NE(active, QString::fromUtf8("Přípojky")) << "the arrows moved on";
+    EXPECT_EQ(shown.Data->GetByte("Pozemek"), 1);
 }
 
 // An owner that makes its table anew each time it is asked (as a sheet's column is asked for

@@ -13,12 +13,14 @@
 #include "QXSelection.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
+#include "QXTextContexts.h"
 #include "RPForm.h"
 
 #include "Cp1250.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -995,4 +998,35 @@ TEST_F(QXSheetTest, EveryWayALineGoesOrComesAsksTheOwnerAndRaisesTheCleanUp)
             EXPECT_STREQ(clipboardName().ToCharPtr(), way.Cuts ? "okna" : "dvere");
         }
     }
+}
+
+// The object commands of a cell editor's menu are offered only where they can act: a sheet
+// whose lines are fixed lets no line go and none come in.
+TEST_F(QXSheetTest, ObjectCommandsAreOfferedOnlyWhereTheyCanAct)
+{
+    TQXTextContexts contexts = TQXTextContexts::Parse("[Nazvy]\r\n0=okna\r\n");
+    TQXStringEdit::Kontexty = &contexts;
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed lines" : "free lines");
+        TearDown();
+        SetUp();
+        if (fixed)
+            Sheet->SetFixedLines();
+        Sheet->FocusOnColRow(0, 0);
+        Settle();
+        Sheet->CopyLine();
+        auto *editor = dynamic_cast<TQXStringEdit *>(Sheet->GetEditControl(0));
+        ASSERT_TRUE(editor);
+        editor->ContextName = "Nazvy";
+        std::unique_ptr<QMenu> menu(editor->BuildContextMenu());
+        ASSERT_TRUE(menu);
+        std::map<std::string, bool> offered;
+        for (QAction *a : menu->actions())
+            offered[a->text().toStdString()] = a->isEnabled();
+        EXPECT_EQ(offered["Vyjmout objekt"], !fixed);
+        EXPECT_EQ(offered["Odstranit objekt"], !fixed);
+        EXPECT_EQ(offered["Vložit objekt"], !fixed);
+        EXPECT_TRUE(offered["Kopírovat objekt"]) << "a copy takes nothing away";
+    }
+    TQXStringEdit::Kontexty = nullptr;
 }

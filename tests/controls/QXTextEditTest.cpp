@@ -269,6 +269,56 @@ TEST_F(QXTextEditTest, UndoWhileEditingGoesBackOneKeystrokeAtATime)
     Globals->UndoStack = nullptr;
 }
 
+// Ctrl+Z while typing takes back the last keystroke, not all that was typed.
+TEST_F(QXTextEditTest, CtrlZWhileTypingTakesBackTheLastKeystroke)
+{
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    TQXStringEdit *town = Form->Town;
+    town->setFocus();
+    QTest::keyClicks(town, QStringLiteral("Kolin"));
+    for (const char *left : {"Koli", "Kol"}) {
+        QTest::keyClick(town, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(town->text().toStdString(), left);
+    }
+    EXPECT_EQ(town->MStatus(), stEdited);
+    Form->Other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Kol");
+    Globals->UndoStack = nullptr;
+}
+
+// An undo puts back the text that was stored: the validation that accepted it then is not
+// asked again, so no warning comes in the middle of the undo and field and data agree.
+TEST_F(QXTextEditTest, UndoPutsBackTheStoredTextWithoutValidatingItAgain)
+{
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    TQXStringEdit *town = Form->Town;
+    TypeAndLeave(town, QStringLiteral("Jihlava"));
+    ASSERT_EQ(RawText(Data->GetString("Obec")), "Jihlava");
+    // the rule changed since "Brno" was stored
+    town->OnValidateEx = [](TQXStringEdit *, TQXString &value, TQXString &message, bool &result) {
+        if (RawText(value) == "Brno") {
+            message = "Neplatná obec"_cz;
+            result = false;
+        }
+    };
+    std::vector<std::string> shown;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.push_back(RawText(text));
+        return IDOK;
+    });
+    stack.Undo();
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Brno");
+    EXPECT_EQ(town->text(), QStringLiteral("Brno"));
+    stack.Redo();
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Jihlava");
+    EXPECT_EQ(town->text(), QStringLiteral("Jihlava"));
+    Globals->UndoStack = nullptr;
+}
+
 TEST_F(QXTextEditTest, ContextMenuOffersTheTextsOfItsSection)
 {
     QTemporaryDir dir;
@@ -314,6 +364,32 @@ TEST_F(QXTextEditTest, ContextMenuOffersTheTextsOfItsSection)
     EXPECT_EQ(Form->Town->text(), QStringLiteral("Praha"));
     Form->Other->setFocus();
     EXPECT_EQ(RawText(Data->GetString("Obec")), "Praha");
+}
+
+// "Odstranit" of the menu takes the selection away and leaves the rest of the text.
+TEST_F(QXTextEditTest, DeleteOfTheMenuRemovesTheSelectionOnly)
+{
+    TQXTextContexts contexts = TQXTextContexts::Parse("[Obce]\r\n0=Brno\r\n");
+    TQXStringEdit::Kontexty = &contexts;
+    TQXStringEdit *town = Form->Town;
+    town->ContextName = "Obce";
+    town->setFocus();
+    ASSERT_EQ(town->MStatus(), stActive);
+    town->setSelection(1, 2);
+    std::unique_ptr<QMenu> menu(town->BuildContextMenu());
+    ASSERT_TRUE(menu);
+    QAction *clear = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("Odstranit"))
+            clear = a;
+    ASSERT_TRUE(clear);
+    ASSERT_TRUE(clear->isEnabled());
+    clear->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(town->text(), QStringLiteral("Bo"));
+    Form->Other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RawText(Data->GetString("Obec")), "Bo");
 }
 
 TEST_F(QXTextEditTest, ExpressionEditShowsTheResultAndStoresOnlyWhatEvaluates)

@@ -6,6 +6,7 @@
 #include "MMainWindow.h"
 #include "MOptions.h"
 
+#include "BankDocument.h"
 #include "BankReview.h"
 #include "Cp1250.h"
 #include "Diary.h"
@@ -564,6 +565,27 @@ TEST(DiaryWindowTest, ATypedTownGivesThePostalCodeOfItsTerritory)
         dialog.Store();
         EXPECT_EQ(QXToUtf8(record->GetString("Nemovitost.PSC")), c.Psc) << c.Town << " " << c.Choice;
         EXPECT_EQ(f.Script.Asked().size() - before, listed ? 1u : 0u) << c.Town;
+    }
+}
+
+// A postal code typed into the entry takes the form the appraisal's address frame gives it.
+TEST(DiaryWindowTest, ATypedPostalCodeTakesTheFormOfTheAddressFrame)
+{
+    TDiaryWindowFixture f;
+    ShellRegistry().PostCodeFormat.Set(&FormatPostCode);
+    const struct {
+        const char *Typed, *Stored;
+    } cases[] = {{"60200", "602 00"}, {"602 00", "602 00"}, {"", ""}};
+    for (const auto &c : cases) {
+        auto record = std::unique_ptr<TQXDataObject>(TQXDataClassObject::CreateDCO(DiaryEntryClass()));
+        TFDiaryDetail dialog(*record, false);
+        auto *code = qobject_cast<QLineEdit *>(dialog.EditOf("Nemovitost.PSC"));
+        ASSERT_TRUE(code);
+        code->setText(QString::fromUtf8(c.Typed));
+        Q_EMIT code->editingFinished();
+        EXPECT_EQ(code->text().toStdString(), c.Stored) << c.Typed;
+        dialog.Store();
+        EXPECT_EQ(QXToUtf8(record->GetString("Nemovitost.PSC")), c.Stored) << c.Typed;
     }
 }
 

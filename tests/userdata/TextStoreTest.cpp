@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QMenu>

@@ -18,6 +18,7 @@
 #include "WPRtfReader.h"
 #include "volby.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -226,6 +227,23 @@ TFFotoEditorMDI::TFFotoEditorMDI(TQXFotoDocument *doc, QWidget *parent) : TDocum
     layout->addWidget(FotoEditor);
     connect(FotoEditor->SaveButton, &QPushButton::clicked, this, [this] { FotoEditorSaveButtonClick(); });
     connect(FotoEditor->CancelButton, &QPushButton::clicked, this, [this] { FotoEditorCancelButtonClick(); });
+}
+
+void TFFotoEditorMDI::ShowWindow()
+{
+    TDocumentView::ShowWindow();
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    if (!area || frame->isMaximized())
+        return;
+    // the work area places a new window below the others, where a window as tall as this one
+    // hangs out of the area with its buttons
+    const QSize room = area->viewport()->size();
+    QRect shown = frame->geometry();
+    shown.setSize(shown.size().boundedTo(room));
+    shown.moveTopLeft(QPoint(std::max(0, std::min(shown.left(), room.width() - shown.width())),
+                             std::max(0, std::min(shown.top(), room.height() - shown.height()))));
+    frame->setGeometry(shown);
 }
 
 bool TFFotoEditorMDI::LoadPicture()

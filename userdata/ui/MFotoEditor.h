@@ -65,6 +65,8 @@ public:
     void FotoEditorCancelButtonClick();
     // Closes like any document window of the work area.
     void CloseWindow();
+    // Shown where the work area places it, then moved in so its buttons are all on screen.
+    void ShowWindow() override;
 };
 
 // Installs the window factory and the picture dialog of photo documents.

@@ -204,6 +204,12 @@ TFDiaryDetail::TFDiaryDetail(TQXDataObject &record, bool client, QWidget *parent
         AddEdit(addressForm, "PSČ:"_cz, "Nemovitost.PSC", TDiaryFieldEdit::Text);
         connect(qobject_cast<QLineEdit *>(EditOf("Nemovitost.Mesto")), &QLineEdit::editingFinished, this,
                 &TFDiaryDetail::TownChanged);
+        auto *postalCode = qobject_cast<QLineEdit *>(EditOf("Nemovitost.PSC"));
+        connect(postalCode, &QLineEdit::editingFinished, this, [postalCode] {
+            const QString shown = ToQString(TypedPostalCode(FromQString(postalCode->text())));
+            if (shown != postalCode->text())
+                postalCode->setText(shown);
+        });
         auto *lexikon = new QPushButton(ToQString("Lexikon měst a obcí"_cz));
         lexikon->setObjectName(QStringLiteral("LexikonButton"));
         connect(lexikon, &QPushButton::clicked, this, &TFDiaryDetail::LexikonButtonClick);

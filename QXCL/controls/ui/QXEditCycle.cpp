@@ -181,7 +181,8 @@ bool TQXEditCycle::OnPaste(const std::function<void()> &clear)
     return false;
 }
 
-void TQXEditCycle::MakeUndo(TQXUndoItem &item, bool remove, const std::function<void(const TQXEditUndoData &)> &show)
+void TQXEditCycle::MakeUndo(TQXUndoItem &item, bool remove, const std::function<void(const TQXEditUndoData &)> &show,
+                            const std::function<void()> &store)
 {
     TQXUndoStack *stack = Globals->UndoStack;
     auto *recorded = dynamic_cast<TQXEditUndoData *>(item.Data.get());
@@ -193,7 +194,10 @@ void TQXEditCycle::MakeUndo(TQXUndoItem &item, bool remove, const std::function<
         // The state now goes to the other list, so redo (or undo) can come back to it.
         FEdit.StoreUndoState(*stack, UndoDescription());
         show(*recorded);
-        FEdit.SetData(nullptr, sopQuiet);
+        if (store)
+            store();
+        else
+            FEdit.SetData(nullptr, sopQuiet);
         FEdit.Widget()->setFocus();
     }
     if (remove)

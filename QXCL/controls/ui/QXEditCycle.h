@@ -58,8 +58,10 @@ class TQXEditCycle
     // the text is replaced (clear) and the caret goes to the end (toEnd).
     bool FirstKey(char16_t ch, const std::function<void()> &clear, const std::function<void()> &toEnd);
     bool OnPaste(const std::function<void()> &clear);
-    // Applies an undo item: show sets the recorded text and caret.
-    void MakeUndo(TQXUndoItem &item, bool remove, const std::function<void(const TQXEditUndoData &)> &show);
+    // Applies an undo item: show sets the recorded text and caret; store then puts the
+    // shown text into the data (without it, the edit's SetData does).
+    void MakeUndo(TQXUndoItem &item, bool remove, const std::function<void(const TQXEditUndoData &)> &show,
+                  const std::function<void()> &store = {});
     // Shows a refusal in a warning box.
     static void Refuse(const TQXString &message);
 

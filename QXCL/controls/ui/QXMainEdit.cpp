@@ -2,6 +2,8 @@
 
 #include "QXEditValues.h"
 #include "QXEvents.h"
+#include "QXKeys.h"
+#include "QXUndoStack.h"
 
 #include "QXQt.h"
 
@@ -22,6 +24,20 @@ TQXMainEdit *DragSourceEdit(const QDropEvent *event, const QWidget *target)
 {
     auto *source = dynamic_cast<TQXMainEdit *>(event->source());
     return source && source != target && event->mimeData()->hasText() ? source : nullptr;
+}
+
+// Ctrl+Z while typing takes back the last keystroke from the edit's steps on the undo stack:
+// the widget's own undo would take back all that was typed at once.
+bool UndoTypedStep(TQXMainEdit &edit, const QKeyEvent &key)
+{
+    TQXUndoStack *stack = Globals->UndoStack;
+    if (!IsUndoKey(key) || edit.MStatus() != stEdited || !stack || stack->OpenWindow() != &edit || !stack->IsUndo())
+        return false;
+    const TQXUndoItem &newest = stack->UndoItem(stack->UndoCount() - 1);
+    if (newest.Window != &edit || newest.Kind != uikChange)
+        return false;
+    stack->Undo();
+    return true;
 }
 
 } // namespace
@@ -183,10 +199,28 @@ bool TQXMainEdit::OnPaste(bool)
 
 void TQXMainEdit::MakeUndo(TQXUndoItem &item, bool remove)
 {
-    FCycle.MakeUndo(item, remove, [this](const TQXEditUndoData &recorded) {
-        setText(ToQString(recorded.Text));
-        setCursorPosition(recorded.Caret);
-    });
+    FCycle.MakeUndo(
+        item, remove,
+        [this](const TQXEditUndoData &recorded) {
+            setText(ToQString(recorded.Text));
+            setCursorPosition(recorded.Caret);
+        },
+        [this] { StoreUndone(); });
+}
+
+void TQXMainEdit::StoreUndone()
+{
+    SetData(nullptr, sopQuiet);
+}
+
+void TQXMainEdit::DeleteSelection()
+{
+    if (ReadOnly || !hasSelectedText())
+        return;
+    if (MStatus() != stEdited)
+        SetEdited();
+    del();
+    InspectSelection();
 }
 
 void TQXMainEdit::CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText)
@@ -261,6 +295,8 @@ bool TQXMainEdit::event(QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return TQXControl<QLineEdit>::event(event);
     FWholeByClick = false;
+    if (UndoTypedStep(*this, *static_cast<QKeyEvent *>(event)))
+        return true;
     // A key may close the window, which may free the edit before the handling returns.
     const QPointer<QLineEdit> alive(this);
     const bool done = CutCopyWholeEdit(*this, *static_cast<QKeyEvent *>(event), text(), [this] { clear(); }) ||

@@ -40,6 +40,7 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     bool OnTextKey(char16_t ch) override;
     bool OnPaste(bool selection) override;
     void MakeUndo(TQXUndoItem &item, bool remove) override;
+    void DeleteSelection() override;
     void CopyFromPattern(TQXWinControl *pattern, int32_t param, bool clearText) override;
     std::unique_ptr<TQXUndoData> UndoSnapshot() const override { return Snapshot(); }
 
@@ -58,6 +59,8 @@ class TQXMainEdit : public TQXControl<QLineEdit>
     bool InspectSelection();
 
   protected:
+    // An undo or redo put a recorded text into the edit: it goes into the data.
+    virtual void StoreUndone();
     // Shows a refusal in a warning box; the caret goes to position when it is not -1.
     void Refuse(const TQXString &message, int32_t position = -1);
     void focusInEvent(QFocusEvent *event) override;

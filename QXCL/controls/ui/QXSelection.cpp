@@ -78,6 +78,12 @@ void AddItems(QMenu *menu, const std::vector<TQXSelMenuItem> &items, TQXSelectio
     if (columns)
         AddColumns(menu, items, control);
     for (const TQXSelMenuItem &item : items) {
+        if (item.IsSubmenu && item.Children.empty()) {
+            // an empty submenu would take the keys with nothing to move through: the group is
+            // shown, greyed, as a line of its own
+            menu->addAction(ToQString(item.Caption))->setEnabled(false);
+            continue;
+        }
         if (item.IsSubmenu) {
             AddItems(menu->addMenu(ToQString(item.Caption)), item.Children, control);
             continue;
@@ -242,7 +248,8 @@ void TQXSelection::GetData()
     // A value the table lacks shows as "Neuvedeno" and stays in the item: showing a page never
     // writes the document (the table may be one of several, or the value set by the methods).
     FValue = ReadIntItem(*object, path, IntType);
-    SelectionText(Table(), FValue, EnableFullText, text);
+    if (!OnNothingChosen || !OnNothingChosen(this))
+        SelectionText(Table(), FValue, EnableFullText, text);
     ShowText(text);
 }
 

@@ -40,6 +40,9 @@ class TQXSelection : public TQXControl<QLineEdit>
     std::function<void(TQXSelection *, uint32_t value)> OnChange;
     std::function<void(TQXSelection *, int64_t value, bool fromLoaded)> OnChangeData;
     std::function<void(TQXSelection *, int64_t value, bool &canChange)> OnCanChange;
+    // Asked as the value is shown from the data: true leaves the field empty, for an item
+    // whose starting value is a table entry though the user has chosen nothing yet.
+    std::function<bool(TQXSelection *)> OnNothingChosen;
 
     // The table is not owned.
     void SetParams(const SelItem *table) { FTable = table; }

@@ -111,6 +111,8 @@ class TQXSheet : public TQXControl<QWidget>, public TQXSheetHost
     void EditorDataChanged(TQXWinControl *editor) override;
     int32_t CurrentLine() const override { return FActiveLine; }
     int32_t DataLineCount() const override { return FModel.DataLineCount(); }
+    bool CurrentLineCanGo() const override { return FModel.CanDeleteLine(FActiveLine); }
+    bool LineCanBePasted() const override { return FModel.CanPasteLine(FActiveLine); }
 
     // Keys on the sheet's own window.
     bool OnVK_LEFT() override;

@@ -1,6 +1,5 @@
 #include "QXStringEdit.h"
 
-#include "QXClipboard.h"
 #include "QXEditValues.h"
 #include "QXExpEdit.h"
 #include "QXMessageSink.h"
@@ -10,10 +9,8 @@
 #include "QXQt.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QTimer>
 
 #include <cstring>
@@ -39,11 +36,6 @@ TQXString TrimBlanks(const TQXString &text)
 bool SameText(const TQXString &a, const TQXString &b)
 {
     return std::strcmp(a.ToCharPtr() ? a.ToCharPtr() : "", b.ToCharPtr() ? b.ToCharPtr() : "") == 0;
-}
-
-void PostKeyTo(QWidget *target, int key, Qt::KeyboardModifiers mods)
-{
-    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, mods));
 }
 
 } // namespace
@@ -103,6 +95,15 @@ bool TQXStringEdit::SetData(const void *value, eSetOperation)
     return true;
 }
 
+void TQXStringEdit::StoreUndone()
+{
+    TQXDataObject *object = DataObject();
+    if (!object || Reference.IsEmpty())
+        return;
+    object->SetString(Reference.ToCharPtr(), FromQString(text()));
+    ReloadValue();
+}
+
 void TQXStringEdit::ChangeData(bool fromLoad)
 {
     if (OnChangeData)
@@ -132,29 +133,13 @@ QMenu *TQXStringEdit::BuildContextMenu()
                 action();
         });
     };
-    const bool selected = hasSelectedText();
-    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
     const bool anyText = !TrimControls(FromQString(text())).IsEmpty();
-    add(menu, ToQString("Zpět"_cz), isUndoAvailable(), [this] { PostKeyTo(this, Qt::Key_Z, Qt::ControlModifier); });
-    menu->addSeparator();
-    add(menu, ToQString("Vyjmout"_cz), selected, [this] { PostKeyTo(this, Qt::Key_X, Qt::ControlModifier); });
-    add(menu, ToQString("Kopírovat"_cz), selected, [this] { PostKeyTo(this, Qt::Key_C, Qt::ControlModifier); });
-    add(menu, ToQString("Vložit"_cz), clip && clip->hasText(), [this] { PostKeyTo(this, Qt::Key_V, Qt::ControlModifier); });
-    add(menu, ToQString("Odstranit"_cz), selected, [this] { PostKeyTo(this, Qt::Key_Delete, Qt::NoModifier); });
+    AddTextCommands(*menu);
     menu->addSeparator();
     add(menu, ToQString("Vybrat vše"_cz), anyText, [this] { selectAll(); });
     menu->addSeparator();
-    if (TQXSheetHost *sheet = SheetHost()) {
-        const int32_t line = sheet->CurrentLine();
-        const int32_t dataLines = sheet->DataLineCount();
-        const bool dataLine = line >= 0 && line < dataLines;
-        add(menu, ToQString("Posunout řádek nahoru"_cz), line > 0, [this] { OnCtrlUp(); });
-        add(menu, ToQString("Posunout řádek dolů"_cz), dataLine && line < dataLines - 1, [this] { OnCtrlDown(); });
-        menu->addSeparator();
-        add(menu, ToQString("Vyjmout objekt"_cz), dataLine, [this] { OnObjCut(); });
-        add(menu, ToQString("Kopírovat objekt"_cz), dataLine, [this] { OnObjCopy(); });
-        add(menu, ToQString("Vložit objekt"_cz), ClipboardHasFormat(MimeKorvelDObject()), [this] { OnObjPaste(); });
-        add(menu, ToQString("Odstranit objekt"_cz), dataLine, [this] { OnObjClear(); });
+    if (SheetHost()) {
+        AddSheetCommands(*menu);
         menu->addSeparator();
     }
     const QString name = ToQString(ContextName);

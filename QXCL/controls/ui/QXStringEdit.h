@@ -37,6 +37,11 @@ class TQXStringEdit : public TQXMainEdit
     // The context menu, or null when the context name has no section (the ordinary menu
     // is shown then). The caller owns it.
     QMenu *BuildContextMenu();
+
+  protected:
+    // The recorded text goes straight into the item: it was accepted when it was typed, and
+    // a refusal now would leave the field and the data apart in the middle of an undo.
+    void StoreUndone() override;
 };
 
 // The edit of an expression edit: forwards loading and storing to its TQXExpEdit.
@@ -50,5 +55,7 @@ class TQXStringEditExp : public TQXStringEdit
     bool OnPaste(bool selection) override;
 
   protected:
+    // the expression edit stores through its host, which evaluates the text
+    void StoreUndone() override { SetData(nullptr, sopQuiet); }
     void focusInEvent(QFocusEvent *event) override;
 };

@@ -18,10 +18,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
 
+#include <functional>
 #include <memory>
 
 namespace
@@ -743,7 +745,36 @@ bool TQXWinControl::ShowTextMenu(QEvent *event)
     return true;
 }
 
-void TQXWinControl::ShowLineMenu(const QPoint &globalPos)
+namespace
+{
+
+// An entry whose action runs only while the control lives (the menu may outlive it).
+void AddEntry(QMenu &menu, QWidget *control, const char *caption, bool enabled, std::function<void()> action)
+{
+    QAction *entry = menu.addAction(ToQString(caption));
+    entry->setEnabled(enabled);
+    QPointer<QWidget> self = control;
+    QObject::connect(entry, &QAction::triggered, &menu, [self, action = std::move(action)]() {
+        if (self)
+            action();
+    });
+}
+
+} // namespace
+
+void TQXWinControl::AddTextCommands(QMenu &menu)
+{
+    const bool selected = HasSelectedText();
+    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    AddEntry(menu, FSelf, "Zpět"_cz, CanUndoText(), [this] { PostKey(FSelf, Qt::Key_Z, Qt::ControlModifier); });
+    menu.addSeparator();
+    AddEntry(menu, FSelf, "Vyjmout"_cz, selected, [this] { PostKey(FSelf, Qt::Key_X, Qt::ControlModifier); });
+    AddEntry(menu, FSelf, "Kopírovat"_cz, selected, [this] { PostKey(FSelf, Qt::Key_C, Qt::ControlModifier); });
+    AddEntry(menu, FSelf, "Vložit"_cz, clip && clip->hasText(), [this] { PostKey(FSelf, Qt::Key_V, Qt::ControlModifier); });
+    AddEntry(menu, FSelf, "Odstranit"_cz, selected && !ReadOnly, [this] { DeleteSelection(); });
+}
+
+void TQXWinControl::AddSheetCommands(QMenu &menu)
 {
     TQXSheetHost *sheet = SheetHost();
     if (!sheet)
@@ -751,31 +782,24 @@ void TQXWinControl::ShowLineMenu(const QPoint &globalPos)
     const int32_t line = sheet->CurrentLine();
     const int32_t dataLines = sheet->DataLineCount();
     const bool dataLine = line >= 0 && line < dataLines;
-    const bool selected = HasSelectedText();
-    const QMimeData *clip = QGuiApplication::clipboard()->mimeData();
+    const bool canGo = dataLine && sheet->CurrentLineCanGo();
+    AddEntry(menu, FSelf, "Posunout řádek nahoru"_cz, line > 0, [this] { OnCtrlUp(); });
+    AddEntry(menu, FSelf, "Posunout řádek dolů"_cz, dataLine && line < dataLines - 1, [this] { OnCtrlDown(); });
+    menu.addSeparator();
+    AddEntry(menu, FSelf, "Vyjmout objekt"_cz, canGo, [this] { OnObjCut(); });
+    AddEntry(menu, FSelf, "Kopírovat objekt"_cz, dataLine, [this] { OnObjCopy(); });
+    AddEntry(menu, FSelf, "Vložit objekt"_cz, ClipboardHasFormat(MimeKorvelDObject()) && sheet->LineCanBePasted(),
+             [this] { OnObjPaste(); });
+    AddEntry(menu, FSelf, "Odstranit objekt"_cz, canGo, [this] { OnObjClear(); });
+}
 
+void TQXWinControl::ShowLineMenu(const QPoint &globalPos)
+{
+    if (!SheetHost())
+        return;
     QMenu menu;
-    QPointer<QWidget> self = FSelf;
-    auto add = [&](const char *caption, bool enabled, std::function<void()> action) {
-        QAction *entry = menu.addAction(ToQString(caption));
-        entry->setEnabled(enabled);
-        QObject::connect(entry, &QAction::triggered, &menu, [self, action]() {
-            if (self)
-                action();
-        });
-    };
-    add("Zpět"_cz, CanUndoText(), [this] { PostKey(FSelf, Qt::Key_Z, Qt::ControlModifier); });
+    AddTextCommands(menu);
     menu.addSeparator();
-    add("Vyjmout"_cz, selected, [this] { PostKey(FSelf, Qt::Key_X, Qt::ControlModifier); });
-    add("Kopírovat"_cz, selected, [this] { PostKey(FSelf, Qt::Key_C, Qt::ControlModifier); });
-    add("Vložit"_cz, clip && clip->hasText(), [this] { PostKey(FSelf, Qt::Key_V, Qt::ControlModifier); });
-    add("Odstranit"_cz, selected, [this] { PostKey(FSelf, Qt::Key_Delete, Qt::NoModifier); });
-    menu.addSeparator();
-    add("Posunout řádek nahoru"_cz, line > 0, [this] { OnCtrlUp(); });
-    add("Posunout řádek dolů"_cz, dataLine && line < dataLines - 1, [this] { OnCtrlDown(); });
-    add("Vyjmout objekt"_cz, dataLine, [this] { OnObjCut(); });
-    add("Kopírovat objekt"_cz, dataLine, [this] { OnObjCopy(); });
-    add("Vložit objekt"_cz, ClipboardHasFormat(MimeKorvelDObject()), [this] { OnObjPaste(); });
-    add("Odstranit objekt"_cz, dataLine, [this] { OnObjClear(); });
+    AddSheetCommands(menu);
     menu.exec(globalPos);
 }

@@ -23,6 +23,7 @@
 
 class QEvent;
 class QKeyEvent;
+class QMenu;
 class QPoint;
 class TQXDataObject;
 class TQXForm;
@@ -40,6 +41,10 @@ class TQXSheetHost
     virtual int32_t CurrentLine() const = 0;
     // Lines less the extra (adding) line when the sheet shows one.
     virtual int32_t DataLineCount() const = 0;
+    // Whether the current line may go (cut, delete) and whether a copied line may come in
+    // there: a sheet whose lines are fixed offers neither.
+    virtual bool CurrentLineCanGo() const = 0;
+    virtual bool LineCanBePasted() const = 0;
 
   protected:
     ~TQXSheetHost() = default;
@@ -209,6 +214,13 @@ class TQXWinControl : public TQXComponent, public TQXUndoWindow
     void ExplainReadOnly(const QPoint &globalPos) const;
     // The line menu of a cell editor at a global position.
     void ShowLineMenu(const QPoint &globalPos);
+    // What the line menu and a text edit's own menu share: the text commands from "Zpět"
+    // to "Odstranit", and the line and object commands of the host sheet (none without one).
+    void AddTextCommands(QMenu &menu);
+    void AddSheetCommands(QMenu &menu);
+    // "Odstranit": the selected text goes and the rest stays; the edit becomes edited, so
+    // leaving it stores what remains.
+    virtual void DeleteSelection() {}
     // The text edits' selection inspection: a change from the pair seen last raises the
     // select or unselect hook and event when it starts or ends a selection, then
     // OnSelTextChanged; true when the pair changed (an empty one moving is no change).

@@ -76,8 +76,9 @@ TFAditionalFrame::TFAditionalFrame(QWidget *owner) : TQXFrame(owner), FHouseType
     QXSelection5->setGeometry(x, 122, 120, 20);
     QXSelection5->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
     QXSelection5->SetParams(FHouseTypes.Data());
-    // the shown type of a new house is taken only when chosen, so choosing it must count
+    // a new house holds the first type's id: choosing that type must count
     QXSelection5->AlwaysChange = true;
+    ShowHouseTypeOnceChosen(QXSelection5, "Typ domku");
     QXSelection5->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) { QXSelection5ChangeData(value, fromLoad); };
     QXStringEdit1 = new TQXStringEdit(QXPanel1, "Typ domku");
     QXStringEdit1->setObjectName(QStringLiteral("QXStringEdit1"));
@@ -116,6 +117,14 @@ void ApplyHouseType(TQXDataObject *data, const char *item, TQXStringEdit *edit, 
     edit->setVisible(c.FreeText);
     if (c.FreeText)
         edit->ReloadValue();
+}
+
+void ShowHouseTypeOnceChosen(TQXSelection *selection, const char *textItem)
+{
+    selection->OnNothingChosen = [textItem](TQXSelection *s) {
+        TQXDataObject *data = s->DataObject();
+        return data && !HouseTypeChosen(s->Value(), data->GetString(textItem));
+    };
 }
 
 void TFAditionalFrame::QXSelection5ChangeData(int64_t value, bool fromLoad)

@@ -43,3 +43,5 @@ class TQXDataObject;
 // A house type chosen in a selection: "jiný" shows the free-text edit (emptied by the user's
 // choice), a listed type becomes the text of item and hides the edit.
 void ApplyHouseType(TQXDataObject *data, const char *item, TQXStringEdit *edit, int64_t value, bool fromLoad);
+// The selection shows no type until one is chosen; textItem is the type's text beside it.
+void ShowHouseTypeOnceChosen(TQXSelection *selection, const char *textItem);

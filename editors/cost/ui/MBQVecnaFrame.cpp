@@ -296,8 +296,9 @@ void TFBQVecnaFrame::BuildClassification()
     FrameLabel(QXPanel13, "Typ domu:", 8, 5);
     QXSelection11 = Selection(QXPanel13, "QXSelection11", "AdditionalBQ.SelTyp domku", 120, 4, 120);
     QXSelection11->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
-    // the shown type of a new house is taken only when chosen, so choosing it must count
+    // a new house holds the first type's id: choosing that type must count
     QXSelection11->AlwaysChange = true;
+    ShowHouseTypeOnceChosen(QXSelection11, "AdditionalBQ.Typ domku");
     QXSelection11->OnChangeData = [this](TQXSelection *, int64_t v, bool l) { QXSelection11ChangeData(v, l); };
     QXStringEdit5 = Bound<TQXStringEdit>(QXPanel13, "QXStringEdit5", "AdditionalBQ.Typ domku", 246, 4, 120);
     QXStringEdit5->hide();

@@ -222,8 +222,9 @@ void TFBuildingKindFrame::BuildHouseTypeAndMovita()
         QXSelection11->setObjectName(QStringLiteral("QXSelection11"));
         QXSelection11->setGeometry(kControlX, 4, 120, 20);
         QXSelection11->OnSetParams = [this](TQXSelection *s) { s->SetParams(FHouseTypes.Data()); };
-        // the shown type of a new house is taken only when chosen, so choosing it must count
+        // a new house holds the first type's id: choosing that type must count
         QXSelection11->AlwaysChange = true;
+        ShowHouseTypeOnceChosen(QXSelection11, "AdditionalBQ.Typ domku");
         QXSelection11->OnChangeData = [this](TQXSelection *, int64_t value, bool fromLoad) {
             QXSelection11ChangeData(value, fromLoad);
         };

@@ -20,8 +20,10 @@
 #include "SheetColumns.h"
 #include "SheetLineWays.h"
 #include "System.h"
+#include "QXUndoStack.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,35 @@ TEST_F(UnitOverviewPageTest, RowsTypedAsTheUserTypesThem)
     EXPECT_EQ(Unit("Byty", 0)->GetWord("Typ prostoru"), kBQNoUnitType);
     EXPECT_EQ(Unit("Byty", 1)->GetWord("Typ prostoru"), kBQNoUnitType);
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+}
+
+// An area being typed is undone keystroke by keystroke, as in every other field: the live
+// figures of the row do not take the typed steps away.
+TEST_F(UnitOverviewPageTest, AnAreaBeingTypedIsUndoneKeystrokeByKeystroke)
+{
+    TFBQPrehledJednotek *page = Open("Přehled jednotek - \nstávající stav", 2);
+    ASSERT_TRUE(page);
+    // the program's undo stack, which the main window keeps
+    TQXUndoStack stack;
+    Globals->UndoStack = &stack;
+    struct TUnset {
+        ~TUnset() { Globals->UndoStack = nullptr; }
+    } unset;
+    AddLine(page->BytySheet);
+    page->BytySheet->FocusOnColRow(Column(page->BytySheet, "Plocha")->Index(), 0);
+    Settle();
+    auto *cell = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(cell);
+    QTest::keyClicks(cell, QStringLiteral("52"));
+    Settle();
+    ASSERT_EQ(cell->text(), QStringLiteral("52"));
+    EXPECT_TRUE(cell->isUndoAvailable()) << "\"Zpět\" is offered";
+    QTest::keyClick(cell, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(cell->text(), QStringLiteral("5"));
+    QTest::keyClick(cell, Qt::Key_Tab);
+    Settle();
+    EXPECT_DOUBLE_EQ(Unit("Byty", 0)->GetDouble("Plocha"), 5.0);
 }
 
 // A unit type taken away by any key or menu leaves its units without a type (else they would

@@ -321,31 +321,23 @@ TEST(ThuElementsTest, SameGroupRefreshKeepsPartsAndQuality)
     EXPECT_EQ(Line(*data, "Vybaveni", 4)->GetByte("Index"), 1);
 }
 
-// A type whose share row is not shipped builds elements of 0 %: the frame names the row and
-// lets the user type the shares, which a change to another such type keeps.
-TEST(ThuElementsTest, TypeWithoutItsShareRowNamesItAndTakesTypedShares)
+// A type whose share row is not shipped builds elements of 0 %: the frame warns in the
+// appraiser's words and lets the user type the shares, which a change to another such type
+// keeps.
+TEST(ThuElementsTest, TypeWithoutItsShareRowWarnsAndTakesTypedShares)
 {
     const struct {
         uint32_t Type;
-        const char *Missing;  // the named row, or nothing
+        bool Missing;
     } cases[] = {
-        {kHouse, nullptr},
-        {36, "„Podily domek“ (data/decree/hodnoty.csv) chybí řádek 2"},
-        {37, "„Podily domek“ (data/decree/hodnoty.csv) chybí řádek 3"},
-        {kBuilding, nullptr},
-        {kGarage, nullptr},
-        {73, "„Podily garaz“ (data/decree/hodnoty.csv) chybí řádek 5"},
-        {0xFFFFFFFFu, nullptr},
+        {kHouse, false}, {36, true}, {37, true}, {kBuilding, false}, {kGarage, false}, {73, true}, {0xFFFFFFFFu, false},
     };
-    for (const auto &c : cases) {
-        const std::string text = QXToUtf8(ThuMissingSharesText(c.Type, 13));
-        if (c.Missing == nullptr) {
-            EXPECT_TRUE(text.empty()) << c.Type << ": " << text;
-            continue;
-        }
-        EXPECT_EQ(text.rfind("Pro zvolený typ stavby nejsou k dispozici podíly konstrukčních prvků – ", 0), 0u) << text;
-        EXPECT_NE(text.find(c.Missing), std::string::npos) << text;
-    }
+    // the appraiser's words: no file of the program, no table name
+    const std::string said = "Pro zvolený typ stavby neuvádí cenový předpis podíly konstrukčních prvků. Zadejte "
+                             "objemové podíly prvků ve sloupci „Obj. podíl“ na záložce Vybavení, jinak má stavba "
+                             "nulovou cenu.";
+    for (const auto &c : cases)
+        EXPECT_EQ(QXToUtf8(ThuMissingSharesText(c.Type, 13)), c.Missing ? said : "") << c.Type;
 
     auto data = NewThu(37);
     EXPECT_EQ(SyncConstructionsWithType(*data, 13, false, false), TThuSync::Built);

@@ -570,10 +570,13 @@ TEST_F(KindFramesTest, HousePageShowsEachFieldOnceAndEveryShownFieldFollowsTheEd
         QTest::keyClick(frame->QXIntEdit7, Qt::Key_A, Qt::ControlModifier);
         Type("2");
         EXPECT_EQ(method->Data.GetDword("AdditionalBQ.Garaz"), 2u);
-        // a new house shows its first type without taking it; choosing that shown type takes it
+        // a new house shows no type until one is chosen; choosing the first type takes it
         EXPECT_TRUE(method->Data.GetString("AdditionalBQ.Typ domku").IsEmpty()) << "opening the page wrote the type";
+        EXPECT_EQ(frame->QXSelection11->text(), QString()) << "nothing is chosen on a new house";
         frame->QXSelection11->Choose(method->Data.GetByte("AdditionalBQ.SelTyp domku"));
         EXPECT_EQ(Text(method->Data, "AdditionalBQ.Typ domku"), "garsoniéra");
+        frame->QXSelection11->ReloadValue();
+        EXPECT_EQ(frame->QXSelection11->text(), QString::fromUtf8("garsoniéra"));
         frame->QXSelection11->Choose(8);
         EXPECT_EQ(Text(method->Data, "AdditionalBQ.Typ domku"), "4+1");
         TQXSheet *volumes = frame->FPodlaziFrameVecna1->QXSheet2;

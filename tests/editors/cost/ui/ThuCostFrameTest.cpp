@@ -785,8 +785,7 @@ TEST_F(ThuCostFrameTest, HouseTypeWithoutItsShareRowAsksForTypedShares)
     f->QXSelection8->Choose(37);
     ASSERT_EQ(in.GetList("Vybaveni")->GetSize(), 26);
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_NE(Boxes[0].find("Upozornění: Pro zvolený typ stavby nejsou k dispozici podíly konstrukčních prvků – "
-                            "v tabulce „Podily domek“ (data/decree/hodnoty.csv) chybí řádek 3."),
+    EXPECT_NE(Boxes[0].find("Upozornění: Pro zvolený typ stavby neuvádí cenový předpis podíly konstrukčních prvků."),
               std::string::npos)
         << Boxes[0];
     EXPECT_TRUE(Shown(f->SharesMissingLabel));
