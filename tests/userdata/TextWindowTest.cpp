@@ -18,6 +18,7 @@
 #include "WPRtfReader.h"
 #include "volby.h"
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 
 #include <gtest/gtest.h>
