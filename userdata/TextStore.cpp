@@ -184,6 +184,13 @@ void Fail(std::string *error, const std::string &text)
         *error = text;
 }
 
+// One load can meet several damaged files: each keeps its message.
+void FailToo(std::string *error, const std::string &text)
+{
+    if (error)
+        *error += (error->empty() ? "" : "\n\n") + text;
+}
+
 // The backup of a store that is not written: the present file under the backup's name, by
 // a link made beside it and renamed over, so the name never holds a partial copy; a copy
 // where the file system has no links.
@@ -469,6 +476,8 @@ bool TZasobnikTextu::Load(const std::string &programDir, const std::string &user
 {
     Clear();
     FUserDir = userDir;
+    if (error)
+        error->clear();
     bool ok = true;
     const std::string shipped = InFolder(programDir, "qxzasobnik.dat");
     std::string bytes;
@@ -477,7 +486,7 @@ bool TZasobnikTextu::Load(const std::string &programDir, const std::string &user
         if (!os::ReadWholeFile(shipped, bytes, 1u << 31) || !Parse(bytes, false, FItems)) {
             FItems.clear();
             ok = false;
-            Fail(error, "Soubor QXZasobnik se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"_cz);
+            FailToo(error, "Soubor QXZasobnik se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"_cz);
         } else {
             Header(bytes.data(), bytes.size(), version, FProgramIndexOffset);
         }
@@ -493,10 +502,10 @@ bool TZasobnikTextu::Load(const std::string &programDir, const std::string &user
         os::System().Remove(damaged);
         os::System().Rename(path, damaged, false);
         if (!os::IsRegularFile(backup) || os::System().Rename(backup, path, false) != 0) {
-            Fail(error, "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz);
+            FailToo(error, "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz);
             break;
         }
-        Fail(error, "Soubor se zásobníkem textů obsahuje chybná data.\nBude otevřen soubor se záložní kopií.\n"
+        FailToo(error, "Soubor se zásobníkem textů obsahuje chybná data.\nBude otevřen soubor se záložní kopií.\n"
                     "Kontaktujte prosím firmu KORVEL."_cz);
     }
     ImportOldTextStore(*this, userDir);

@@ -19,6 +19,7 @@
 #include "WPDocument.h"
 #include "WPRtfReader.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
 #include <QListWidget>
@@ -246,6 +247,38 @@ TEST(TextStoreTest, ADamagedUserFileIsKeptAsideAndTheBackupRead)
     EXPECT_EQ(error, "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz);
     EXPECT_EQ(store.Count(), 0);
     EXPECT_FALSE(os::IsRegularFile(user / "zasobnik.dat"));
+}
+
+// Every damaged file of one load is said, not only the last.
+TEST(TextStoreTest, EachDamagedFileOfALoadHasItsMessage)
+{
+    const std::string damaged = "\x07garbage";
+    const std::string shippedBad = "Soubor QXZasobnik se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"_cz,
+                      withBackup = "Soubor se zásobníkem textů obsahuje chybná data.\nBude otevřen soubor se záložní "
+                                   "kopií.\nKontaktujte prosím firmu KORVEL."_cz,
+                      noBackup = "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz;
+    const struct {
+        const char *Name;
+        bool Shipped, Backup;
+        std::string Message;
+    } cases[] = {
+        {"the user's file and its backup", false, true, withBackup + "\n\n" + noBackup},
+        {"the shipped file and the user's", true, false, shippedBad + "\n\n" + noBackup},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir program, user;
+        WriteFile(user / "zasobnik.dat", damaged);
+        if (c.Backup)
+            WriteFile(user / "zasobnik.bak", damaged);
+        if (c.Shipped)
+            WriteFile(program / "qxzasobnik.dat", damaged);
+        TZasobnikTextu store;
+        std::string error;
+        EXPECT_FALSE(store.Load(program.Path().string(), user.Path().string(), &error));
+        EXPECT_EQ(error, c.Message);
+        EXPECT_EQ(store.Count(), 0);
+    }
 }
 
 // ---- the picker
