@@ -40,6 +40,7 @@
 #include "QXCheckBox.h"
 #include "QXAppStatus.h"
 #include "QXButton.h"
+#include "QXContainers.h"
 #include "QXCheckBox.h"
 #include "QXDataSeq.h"
 #include "ReportCommands.h"
@@ -68,6 +69,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
