@@ -93,6 +93,12 @@ protected:
             rows->Insert(r);
         }
     }
+    // A picture file in the documents folder, chosen for the panel as the user chooses one.
+    bool LoadPicture(TQXImage *panel, const QImage &image, const char *name, const char *format)
+    {
+        const QString path = QString::fromStdString(FFolders.Docs() + "/" + name);
+        return image.save(path, format) && panel->LoadFromFile(path);
+    }
     std::vector<QPointer<TQXForm>> Opened;
     static QString Text(QWidget *w) { return w->property("text").toString(); }
     static bool TabShown(TFBQProtokolyItem *w, QWidget *tab)
@@ -269,6 +275,28 @@ TEST_F(BankProtocolWindowTest, PreviousProtocolTakenOverAndNumberChecked)
     EXPECT_EQ(Protocol(1)->GetString("Číslo protokolu"_cz), TQXString("3"));
 }
 
+// Taken over from a protocol without a photo, the window shows none: no photo of before stays
+// to be framed and written back.
+TEST_F(BankProtocolWindowTest, ATakenOverProtocolWithoutAPhotoShowsNone)
+{
+    TFBQProtokoly *page = Page(2);
+    ASSERT_TRUE(page);
+    TFBQProtokolyItem *w = Open(page, 1);
+    ASSERT_TRUE(w);
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(LoadPicture(w->QXImage1, photo, "dum.png", "PNG"));
+    ASSERT_FALSE(w->QXImage1->Picture().isNull());
+
+    w->QXButton3->click();
+    const TQXFile *taken = Protocol(1)->GetFile("Foto 1");
+    ASSERT_TRUE(!taken || taken->IsEmpty()) << "the earlier protocol has no photo";
+    EXPECT_TRUE(w->QXImage1->Picture().isNull());
+    w->QXImage1->ImageBorderClick();
+    const TQXFile *framed = Protocol(1)->GetFile("Foto 1");
+    EXPECT_TRUE(!framed || framed->IsEmpty());
+}
+
 TEST_F(BankProtocolWindowTest, BuildingListFromTheDocumentAndTheLineOnClosing)
 {
     TFBQProtokoly *page = Page(1);
@@ -397,9 +425,7 @@ TEST_F(BankProtocolWindowTest, PhotosEditedAsACopyInThePrivateTempFolder)
     for (int i = 0; i < 16; ++i)
         few.setColor(i, qRgb(i * 16, 255 - i * 16, 40));
     few.fill(3);
-    const std::string picture = FFolders.Docs() + "/dum.bmp";
-    ASSERT_TRUE(few.save(QString::fromStdString(picture), "BMP"));
-    ASSERT_TRUE(w->QXImage1->LoadFromFile(QString::fromStdString(picture)));
+    ASSERT_TRUE(LoadPicture(w->QXImage1, few, "dum.bmp", "BMP"));
     TQXFile *stored = Protocol(0)->GetFile("Foto 1");
     ASSERT_TRUE(stored && !stored->IsEmpty());
     EXPECT_EQ(QXToUtf8(TQXString(stored->GetName())), "dum.jpg");
