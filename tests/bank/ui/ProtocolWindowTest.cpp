@@ -18,6 +18,7 @@
 #include "ScriptedDialogs.h"
 #include "volby.h"
 #include "QXButton.h"
+#include "Screenshot.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -295,6 +296,20 @@ TEST_F(BankProtocolWindowTest, ATakenOverProtocolWithoutAPhotoShowsNone)
     w->QXImage1->ImageBorderClick();
     const TQXFile *framed = Protocol(1)->GetFile("Foto 1");
     EXPECT_TRUE(!framed || framed->IsEmpty());
+
+    // a stored photo that cannot be decoded (a PNG's header and nothing more) shows a
+    // placeholder, and its bytes stay
+    const QByteArray cut("\x89PNG\r\n\x1a\n", 8);
+    TQXFile *&file = Protocol(1)->GetFile("Foto 1");
+    if (!file)
+        file = new TQXFile();
+    file->GetFile().WriteBuffer(cut.constData(), cut.size());
+    file->ChangeName("sken.png");
+    w->SetDataObject(Protocol(1), w->ExtraData);
+    EXPECT_TRUE(w->QXImage1->ShowsPlaceholder());
+    Shot(w->QXImage1, "protocol_photo_placeholder");
+    w->QXImage1->ImageBorderClick();
+    EXPECT_EQ(QByteArray(file->GetFile().Memory(), qsizetype(file->GetFile().Size())), cut);
 }
 
 TEST_F(BankProtocolWindowTest, BuildingListFromTheDocumentAndTheLineOnClosing)
