@@ -170,11 +170,11 @@ struct TPictureFileType {
     const char *Filter;
 };
 constexpr TPictureFileType kPictureFileTypes[] = {
-    {pfJpeg, "jpg", "Obrázek JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg"},
-    {pfPng, "png", "Obrázek PNG (*.png)|*.png"},
-    {pfTiff, "tif", "Obrázek TIFF (*.tif;*.tiff)|*.tif;*.tiff"},
-    {pfBmp, "bmp", "Obrázek BMP (*.bmp)|*.bmp"},
-    {pfGif, "gif", "Obrázek GIF (*.gif)|*.gif"},
+    {pfJpeg, "jpg", "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg"},
+    {pfPng, "png", "PNG (*.png)|*.png"},
+    {pfTiff, "tif", "TIFF (*.tif;*.tiff)|*.tif;*.tiff"},
+    {pfBmp, "bmp", "BMP (*.bmp)|*.bmp"},
+    {pfGif, "gif", "GIF (*.gif)|*.gif"},
 };
 
 const TPictureFileType *PictureFileType(ePictureFormat format)
@@ -560,7 +560,7 @@ void TQXImage::ImageSaveClick()
     }
     if (type) {
         request.DefaultSuffix = QLatin1String(type->Suffix);
-        request.Filter = ToQString(type->Filter);
+        request.Filter = QLatin1String(type->Filter);
     }
     if (!Dialogs().ChooseFile(this, request) || request.Chosen.isEmpty())
         return;
