@@ -11,6 +11,7 @@
 #include "MHeaderFrame.h"
 #include "MVecnaTrh.h"
 #include "Posudek.h"
+#include "QXContainers.h"
 #include "QXButton.h"
 #include "QXComDef.h"
 #include "QXDataObject.h"
