@@ -735,9 +735,22 @@ void ReadOptionsRecord(TStream &stream, TQXDataObject *options)
     options->Assign(&loaded);
 }
 
+namespace {
+
+// The options file when it could be neither read nor moved aside: the defaults in use must not
+// replace it.
+std::string &UnreadOptionsFile()
+{
+    static std::string path;
+    return path;
+}
+
+}  // namespace
+
 TOptionsLoadResult LoadOptions()
 {
     TOptionsLoadResult result;
+    UnreadOptionsFile().clear();
     TQXDataObject *options = GetOptionsGroup(OG_ALL);
     const std::string path = FsPath(GetOptionsFile());
     if (os::IsRegularFile(path)) {
@@ -753,10 +766,12 @@ TOptionsLoadResult LoadOptions()
             const std::string rejected = path + ".poskozeny";
             const bool moved = os::System().Rename(path, rejected, false) == 0;
             result.Rejected = moved ? Utf8ToQX(rejected) : TQXString();
+            if (!moved)
+                UnreadOptionsFile() = path;
             TQXString warning = Utf8ToQX("Soubor voleb " + path + " nelze načíst: ");
             warning += ExceptionMessage(std::current_exception());
             warning += Utf8ToQX(moved ? "\nProgram použije výchozí volby; původní soubor je uložen jako " + rejected + "."
-                                      : std::string("\nProgram použije výchozí volby."));
+                                      : std::string("\nProgram použije výchozí volby; soubor voleb se nepřepíše."));
             result.Warning = warning;
         }
     }
@@ -781,10 +796,12 @@ TOptionsLoadResult LoadOptions()
 void SaveOptions()
 {
     TQXDataObject *options = GetOptionsGroup(OG_ALL);
+    const std::string path = FsPath(GetOptionsFile());
+    if (path == UnreadOptionsFile())
+        throw EFCreateError(Utf8ToQX("Soubor " + path + " nebyl načten, volby se do něj nezapíší."));
     // the passwords first: a failure then leaves the old options file with what it held
     SaveSecret(options);
     const std::string bytes = OptionsFileBytes(options);
-    const std::string path = FsPath(GetOptionsFile());
     std::string error;
     if (!os::WriteFileAtomic(path, bytes.data(), bytes.size(), &error, 0600))
         throw EFCreateError(Utf8ToQX("Soubor " + path + " nelze vytvořit: " + error));

@@ -33,6 +33,35 @@ namespace {
 constexpr std::size_t kElementLimit = 200000;
 // The most entries a list of the document holds.
 constexpr std::size_t kListLimit = 65535;
+// Elements of any name in the text, counted before the tree is built: the tree spends some
+// 70 bytes on each, so a file of empty elements within the size limit would cost twenty times
+// its size. Genuine data spend over 20 bytes an element (a tag pair around a value), so a
+// file within the size limit stays under this count.
+constexpr std::size_t kXmlElementLimit = kIdentificationFileLimit / 20;
+
+// Start tags and empty-element tags; comments, declarations and end tags are not counted.
+// Markup inside a comment or CDATA counts too, which only brings the refusal closer.
+bool TooManyElements(const std::string &text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find('<'); at != std::string::npos && at + 1 < text.size();
+         at = text.find('<', at + 1)) {
+        const char next = text[at + 1];
+        if (next != '/' && next != '!' && next != '?' && ++count > kXmlElementLimit)
+            return true;
+    }
+    return false;
+}
+
+TQXString TooManyItems()
+{
+    return "Zvolený soubor obsahuje příliš mnoho položek."_cz;
+}
+
+TQXString TooLarge()
+{
+    return "Zvolený soubor je příliš velký."_cz;
+}
 
 // The element's text, "" when missing.
 TQXString Text(const pugi::xml_node &node, const char *name)
@@ -133,11 +162,15 @@ TQXString TooLongList()
 TQXString ReadBQIdentification(const std::string &bytes, TBQIdentification &identification)
 {
     identification.Sheets.clear();
+    if (bytes.size() > kIdentificationFileLimit)
+        return TooLarge();
     pugi::xml_document document;
     // no document type declaration: nothing of it is read, no entity of it expanded
     std::string text = bytes;
     if (const TQXString refused = XmlTextToUtf8(text); !refused.IsEmpty())
         return TQXString("Zvolený soubor nelze načíst: "_cz) + refused;
+    if (TooManyElements(text))
+        return TooManyItems();
     const pugi::xml_parse_result parsed =
         document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     if (!parsed)
@@ -176,7 +209,7 @@ TQXString ReadBQIdentification(const std::string &bytes, TBQIdentification &iden
         read.Sheets.push_back(std::move(sheet));
     }
     if (elements > kElementLimit)
-        return "Zvolený soubor obsahuje příliš mnoho položek."_cz;
+        return TooManyItems();
     if (read.Sheets.size() > kListLimit)
         return TooLongList();
     if (read.Sheets.empty())
@@ -190,7 +223,7 @@ TQXString ReadBQIdentificationFile(const std::string &path, TBQIdentification &i
     identification.Sheets.clear();
     std::string bytes;
     if (!os::ReadWholeFile(path, bytes, kIdentificationFileLimit))
-        return errno == EFBIG ? "Zvolený soubor je příliš velký."_cz : "Zvolený soubor nelze přečíst."_cz;
+        return errno == EFBIG ? TooLarge() : "Zvolený soubor nelze přečíst."_cz;
     return ReadBQIdentification(bytes, identification);
 }
 

@@ -339,6 +339,11 @@ void TZnaleckyDenik::Load(const std::string &path, const char *header, uint32_t 
                         : " je poškozen. Načteny jsou jen záznamy uložené před poškozeným místem."_cz;
         text += kept ? "\nPůvodní soubor je uložen jako "_cz : "\nKopii původního souboru nelze uložit: "_cz;
         text += kept ? Utf8ToQX(aside) + "." : TQXString(reason.c_str());
+        // without a copy the file stays the only record of what could not be read
+        if (!kept) {
+            FNotRead.push_back(path);
+            text += "\nZměny se do něj nezapíší."_cz;
+        }
         QXMessageBox(text, "Znalecký deník"_cz, MB_OK | MB_ICONWARNING);
     }
     // a counter behind the IDs in use would give one twice

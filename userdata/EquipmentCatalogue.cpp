@@ -224,10 +224,9 @@ void TEditorVybaveni::Load(const std::string &programDir, const std::string &use
     }
     // the next save writes what was read: the damaged file is kept aside first; one that
     // could not be read at all is moved aside, or else never written over
-    if (read)
-        os::WriteFileAtomic(AsideName(path), bytes.data(), bytes.size(), nullptr, 0600);
-    else if (os::System().Rename(path, AsideName(path), false) != 0)
-        FUserNotRead = true;
+    const bool kept = read ? os::WriteFileAtomic(AsideName(path), bytes.data(), bytes.size(), nullptr, 0600)
+                           : os::System().Rename(path, AsideName(path), false) == 0;
+    FUserNotRead = !kept;
 }
 
 bool TEditorVybaveni::Save(std::string *error)

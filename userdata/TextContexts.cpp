@@ -46,11 +46,8 @@ std::vector<std::string> FillContextNames(const std::vector<TBuiltInContext> &bu
 TKontextyEditor::TKontextyEditor(std::string fileName) : FFileName(std::move(fileName))
 {
     std::string bytes;
-    struct stat st {};
-    if (os::ReadWholeFile(FFileName, bytes, 64u << 20, &FUnread))
+    if (os::ReadStoreFile(FFileName, bytes, 64u << 20, &FUnread))
         FDocument = TQXTextContexts::Parse(bytes);
-    else if (os::System().Stat(FFileName, st, true) != 0)
-        FUnread.clear();  // none yet: the first "OK" makes it
 }
 
 std::string TKontextyEditor::TextsOf(const std::string &context) const

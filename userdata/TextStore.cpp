@@ -184,6 +184,13 @@ void Fail(std::string *error, const std::string &text)
         *error = text;
 }
 
+// One load can meet several damaged files: each keeps its message.
+void FailToo(std::string *error, const std::string &text)
+{
+    if (error)
+        *error += (error->empty() ? "" : "\n\n") + text;
+}
+
 // The backup of a store that is not written: the present file under the backup's name, by
 // a link made beside it and renamed over, so the name never holds a partial copy; a copy
 // where the file system has no links.
@@ -469,6 +476,8 @@ bool TZasobnikTextu::Load(const std::string &programDir, const std::string &user
 {
     Clear();
     FUserDir = userDir;
+    if (error)
+        error->clear();
     bool ok = true;
     const std::string shipped = InFolder(programDir, "qxzasobnik.dat");
     std::string bytes;
@@ -477,27 +486,37 @@ bool TZasobnikTextu::Load(const std::string &programDir, const std::string &user
         if (!os::ReadWholeFile(shipped, bytes, 1u << 31) || !Parse(bytes, false, FItems)) {
             FItems.clear();
             ok = false;
-            Fail(error, "Soubor QXZasobnik se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"_cz);
+            FailToo(error, "Soubor QXZasobnik se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"_cz);
         } else {
             Header(bytes.data(), bytes.size(), version, FProgramIndexOffset);
         }
     }
     const size_t shippedCount = FItems.size();
     const std::string path = InFolder(userDir, kUserFile);
-    // a damaged file is kept aside; the backup takes its place when there is one
+    // a damaged file is kept aside; the backup takes its place when there is one. A damaged
+    // backup goes back under its own name, so the copy aside stays the user's file; a file
+    // that cannot be moved is never written over.
+    const std::string damaged = InFolder(userDir, kDamagedFile), backup = InFolder(userDir, kBackupFile);
+    const std::string noBackup = "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz;
+    bool fromBackup = false;
     while (os::IsRegularFile(path) && !ReadUserIndex(path)) {
         FItems.resize(shippedCount);
         FUserIndexOffset = 5;
         ok = false;
-        const std::string damaged = InFolder(userDir, kDamagedFile), backup = InFolder(userDir, kBackupFile);
-        os::System().Remove(damaged);
-        os::System().Rename(path, damaged, false);
-        if (!os::IsRegularFile(backup) || os::System().Rename(backup, path, false) != 0) {
-            Fail(error, "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz);
+        if (!fromBackup)
+            os::System().Remove(damaged);
+        if (os::System().Rename(path, fromBackup ? backup : damaged, false) != 0) {
+            FUserUnread = true;
+            FailToo(error, "Soubor "_cz + path + " nelze přečíst ani přejmenovat, změny se do něj nezapíší."_cz);
             break;
         }
-        Fail(error, "Soubor se zásobníkem textů obsahuje chybná data.\nBude otevřen soubor se záložní kopií.\n"
-                    "Kontaktujte prosím firmu KORVEL."_cz);
+        if (fromBackup || !os::IsRegularFile(backup) || os::System().Rename(backup, path, false) != 0) {
+            FailToo(error, noBackup);
+            break;
+        }
+        fromBackup = true;
+        FailToo(error, "Soubor se zásobníkem textů obsahuje chybná data.\nBude otevřen soubor se záložní kopií.\n"
+                       "Kontaktujte prosím firmu KORVEL."_cz);
     }
     ImportOldTextStore(*this, userDir);
     return ok;
@@ -613,6 +632,10 @@ bool TZasobnikTextu::Save(std::string *error)
         return !changed;
     }
     const std::string path = InFolder(FUserDir, kUserFile);
+    if (FUserUnread) {
+        Fail(error, "Soubor "_cz + path + " nebyl načten, změny se do něj nezapíší."_cz);
+        return !changed;
+    }
     if (!changed)
         return !os::IsRegularFile(path) || RefreshBackup(path, InFolder(FUserDir, kBackupFile), error);
     for (const TZasobnikTextuItem &item : FItems)
@@ -735,6 +758,7 @@ void TZasobnikTextu::Clear()
     FItems.clear();
     HoldUserFile(os::FileHandle());
     FUserIndexOffset = 5;
+    FUserUnread = false;
     FProgramIndexOffset = 5;
     FIndexChanged = false;
 }

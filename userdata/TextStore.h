@@ -135,6 +135,8 @@ private:
     std::vector<TZasobnikTextuItem> FItems;
     std::string FUserDir;
     uint32_t FUserIndexOffset = 5;
+    // the user's file could be neither read nor moved aside: it is never written over
+    bool FUserUnread = false;
     uint32_t FProgramIndexOffset = 5;
     bool FRewriteAll = false;
     bool FIndexChanged = false;  // a default flag or a deletion: the index must be written

@@ -1,6 +1,7 @@
 #include "QXTextContexts.h"
 
 #include "AtomicFile.h"
+#include "Cp1250.h"
 #include "System.h"
 
 #include <cstdlib>
@@ -166,11 +167,17 @@ TQXString TrimControls(const TQXString &text)
 bool AddTextToContext(TQXTextContexts &memory, const std::string &fileName, const char *section,
                       const TQXString &text, std::string *error)
 {
-    TQXTextContexts file = TQXTextContexts::Load(fileName);
+    std::string bytes, unread;
+    if (!os::ReadStoreFile(fileName, bytes, 64u << 20, &unread)) {
+        if (error)
+            *error = "Soubor "_cz + fileName + " nelze přečíst ("_cz + unread + "), text se do něj nepřidá."_cz;
+        return false;
+    }
+    TQXTextContexts file = TQXTextContexts::Parse(bytes);
     const std::string key = std::to_string(file.NextKey(section));
     const std::string value = TrimControls(text).ToCharPtr() ? TrimControls(text).ToCharPtr() : "";
     file.Add(section, key, value);
-    const std::string bytes = file.Serialize();
+    bytes = file.Serialize();
     if (!os::WriteFileAtomic(fileName, bytes.data(), bytes.size(), error))
         return false;
     memory.Add(section, key, value);

@@ -63,6 +63,9 @@ public:
     std::string ProfileFileName, UserProfileFileName, VariantFileName, UserVariantFileName;
     TReportSymbols Symbols;
     std::unique_ptr<TSouborProfilu> Catalogue;
+    // The user's file was there and its reading failed: the user's part is not written over it
+    // (loading the shipped part alone leaves this as it was).
+    bool UserPartUnread = false;
     // Called at every include, so the windows stay responsive during a long report; a report
     // asked for from inside it gets null (Busy).
     std::function<void()> ProcessMessages;

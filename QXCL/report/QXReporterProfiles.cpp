@@ -111,15 +111,21 @@ void TQXReporter::InitProfiles(bool systemOnly, bool skipBodies)
             Catalogue->readDefaultFromStreamOld(file, SystemVariantFile(), skipBodies);
     }
     const std::string userFile = UserProfileFileName.empty() ? UserDataFile("userprof.dat") : UserProfileFileName;
-    if (systemOnly || !Exists(userFile))
+    if (!Exists(userFile)) {
+        UserPartUnread = false;
+        return;
+    }
+    if (systemOnly)
         return;
     const std::string userStore = UserVariantFileName.empty() ? UserDataFile("uservar.rtf") : UserVariantFileName;
+    UserPartUnread = true;
     TMemoryStream file;
     file.LoadFromFile(userFile);
     if (IsNewForm(file))
         Catalogue->readUserFromStream(file, userStore, skipBodies);
     else
         Catalogue->readUserFromStreamOld(file, userStore, skipBodies);
+    UserPartUnread = false;
 }
 
 void TQXReporter::SaveProfiles(bool systemPart)
@@ -141,6 +147,10 @@ void TQXReporter::SaveProfiles(bool systemPart)
     } else {
         const std::string profile = UserProfileFileName.empty() ? UserDataFile("userprof.dat") : UserProfileFileName;
         const std::string store = UserVariantFileName.empty() ? UserDataFile("uservar.rtf") : UserVariantFileName;
+        // profiles of a file that was not read would be lost with it
+        if (UserPartUnread && Exists(profile))
+            throw EQXException(TQXString("Soubor "_cz) + Utf8ToQX(profile) +
+                               " s vlastními profily nebyl načten, změny se do něj nezapíší."_cz);
         Catalogue->writeUser(records, variants);
         SaveTogether(profile, records, store, variants);
     }

@@ -287,9 +287,7 @@ TFBQTitulniStranaFrame::TFBQTitulniStranaFrame(QWidget *owner) : TQXFrame(owner)
     QXGroupBox1->OnChangeData = [this](TQXGroupBox *, int64_t value, bool) { QXGroupBox1ChangeData(value); };
     QXGroupBox2->OnChangeData = [this](TQXGroupBox *, int64_t, bool) { QXGroupBox2ChangeData(); };
     for (TQXImage *image : {QXImage1, QXImage2}) {
-        image->OnConvert = [](QImage &, TQXString &newName, TQXImage *) {
-            newName = TrimExtension(newName) + TQXString(".jpg");
-        };
+        image->OnConvert = [](QImage &picture, TQXString &newName, TQXImage *) { ConvertToJpegPicture(picture, newName); };
         image->OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) {
             TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
             dpi = program ? program->GetWord("DPI") : 150;

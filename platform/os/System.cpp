@@ -207,6 +207,21 @@ bool ReadWholeFile(const std::string &path, std::string &bytes, size_t limit, st
     }
 }
 
+bool ReadStoreFile(const std::string &path, std::string &bytes, size_t limit, std::string *error)
+{
+    std::string why;
+    if (ReadWholeFile(path, bytes, limit, &why))
+        return true;
+    const int reason = errno;
+    struct stat st {};
+    if (System().Stat(path, st, true) != 0 && errno == ENOENT)
+        return true;
+    if (error)
+        *error = why;
+    errno = reason;
+    return false;
+}
+
 bool WriteAll(int fd, const void *data, size_t size)
 {
     const char *p = static_cast<const char *>(data);

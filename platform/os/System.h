@@ -97,6 +97,12 @@ std::string RealPath(const std::string &path);
 bool ReadWholeFile(const std::string &path, std::string &bytes, size_t limit = 64u << 20,
                    std::string *error = nullptr);
 
+// Reads a file the program rewrites as a whole (a store of the user's texts or settings).
+// True with its bytes, or with none when there is no file yet; false with the reason in error
+// when a file is there but could not be read: rewriting it would lose what it holds.
+bool ReadStoreFile(const std::string &path, std::string &bytes, size_t limit = 64u << 20,
+                   std::string *error = nullptr);
+
 // Writes every byte, repeating interrupted and partial writes; false with errno set otherwise.
 bool WriteAll(int fd, const void *data, size_t size);
 // Closes a descriptor on destruction.

@@ -28,7 +28,6 @@
 #include <QTreeWidget>
 
 #include <QGridLayout>
-#include <QLabel>
 
 #include <gtest/gtest.h>
 

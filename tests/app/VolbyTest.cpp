@@ -2,6 +2,7 @@
 #include "volby.h"
 
 #include "Cp1250.h"
+#include "FaultySystem.h"
 #include "QXComDef.h"
 #include "QXCore.h"
 #include "QXDataClass.h"
@@ -519,6 +520,34 @@ TEST_F(VolbyTest, UnreadableFileGivesDefaultsAndIsKeptBeside)
         EXPECT_DOUBLE_EQ(GetOptionsGroup(OG_PROGRAM)->GetDouble("Interval AS"), 5.0) << c.What;
         EXPECT_EQ(GetOptionsGroup(OG_DPN)->GetString("Username"), "valmero") << c.What;
     }
+}
+
+// A file that could be neither read nor moved aside is never replaced by the defaults.
+TEST_F(VolbyTest, AnUnreadFileThatCannotBeMovedIsNeverWrittenOver)
+{
+    FreeOptions();
+    const std::string damaged = DefaultRecord().substr(0, 200);
+    WriteOptionsFile(damaged);
+    {
+        testsupport::FaultySystem system;
+        system.FailRenameTo = "Options.dat.poskozeny";
+        const TOptionsLoadResult r = LoadOptions();
+        EXPECT_FALSE(r.Loaded);
+        EXPECT_TRUE(r.Rejected.IsEmpty());
+        EXPECT_NE(QXToUtf8(r.Warning).find("se nepřepíše"), std::string::npos) << QXToUtf8(r.Warning);
+    }
+    try {
+        SaveOptions();
+        ADD_FAILURE() << "saved over the file that was not read";
+    } catch (const EFCreateError &e) {
+        EXPECT_EQ(QXToUtf8(e.Message()), "Soubor " + OptionsPath() + " nebyl načten, volby se do něj nezapíší.");
+    }
+    EXPECT_EQ(ReadFileBytes(OptionsPath()), damaged);
+    // once read again, the file is the options' own
+    FreeOptions();
+    WriteOptionsFile(DefaultRecord());
+    ASSERT_TRUE(LoadOptions().Loaded);
+    EXPECT_NO_THROW(SaveOptions());
 }
 
 TEST_F(VolbyTest, SaveToAFolderThatCannotBeWrittenThrowsAndKeepsTheOldFile)

@@ -278,6 +278,14 @@ TEST_F(BankIdentificationImportTest, HostileFilesLeaveTheDocumentAsItWas)
         parcels += "<Pozemek><PCKmen>" + std::to_string(i) + "</PCKmen></Pozemek>";
     for (int i = 0; i < 65536; ++i)
         sheets += "<ListVlastnictvi/>";
+    // just within the size limit, empty elements the tree would spend tens of bytes on each
+    const std::string head = "<IdentifikaceNemovitosti><ListyVlastnictvi>",
+                      tail = "</ListyVlastnictvi></IdentifikaceNemovitosti>";
+    std::string empty = head;
+    empty.reserve(kIdentificationFileLimit);
+    while (empty.size() + 4 + tail.size() <= kIdentificationFileLimit)
+        empty += "<a/>";
+    empty += tail;
     const std::string body = "<IdentifikaceNemovitosti><ListyVlastnictvi>" + Sheet("1", "727121", "<Stavby><Stavba><VyuzitiStavby>"
                              "Stážová"_cz "</VyuzitiStavby></Stavba></Stavby>") + "</ListyVlastnictvi></IdentifikaceNemovitosti>";
     struct Case {
@@ -287,6 +295,8 @@ TEST_F(BankIdentificationImportTest, HostileFilesLeaveTheDocumentAsItWas)
     } cases[] = {
         {"66 000 parcels in one list", File(Sheet("1", "727121", "<Pozemky>" + parcels + "</Pozemky>")), "více než 65 535"},
         {"65 536 sheets", File(sheets), "více než 65 535"},
+        {"32 MB of empty elements", std::move(empty), "příliš mnoho položek"},
+        {"over the size limit", head + std::string(kIdentificationFileLimit, ' ') + tail, "příliš velký"},
         {"Windows-1250 without a declaration", body, "neuvádí své kódování"},
         {"Windows-1250 declared as UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, "neplatné znaky"},
         {"an encoding nobody reads", "<?xml version='1.0' encoding='KOI8-R'?>" + body, "„koi8-r“"},

@@ -268,6 +268,93 @@ TEST_F(QXImageTest, LoadShrinksAndPasteStoresJpeg)
     EXPECT_TRUE(Form->Panel->Picture().isNull());
 }
 
+// Other data without a picture leave no picture of the earlier data behind, so framing has
+// nothing to write back; a stored picture that cannot be decoded keeps a placeholder and its
+// bytes, whatever command is tried on it.
+TEST_F(QXImageTest, ThePanelShowsWhatTheDataHold)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    Put(Encoded(picture, "PNG"), "dum.png");
+    Open();
+    ASSERT_FALSE(Form->Panel->Picture().isNull());
+    std::unique_ptr<TQXDataClassObject> other(TQXDataClassObject::CreateDCO(&DC_T_PHOTO));
+    Form->SetDataObject(other.get(), nullptr);
+    EXPECT_TRUE(Form->Panel->Picture().isNull());
+    EXPECT_FALSE(Form->Panel->ShowsPlaceholder());
+    Form->Panel->ImageBorderClick();
+    const TQXFile *written = other->GetFile("Foto");
+    EXPECT_TRUE(!written || written->IsEmpty());
+
+    // the header of a PNG and nothing more
+    const QByteArray undecodable = Encoded(picture, "PNG").left(40);
+    Put(undecodable, "sken.png");
+    Form->SetDataObject(Data.get(), nullptr);
+    EXPECT_TRUE(Form->Panel->ShowsPlaceholder());
+    testsupport::ScriptedDialogs script;
+    for (const auto click : {&TQXImage::ImageBorderClick, &TQXImage::ImageEditClick, &TQXImage::ImageSaveClick})
+        (Form->Panel->*click)();
+    EXPECT_TRUE(script.Asked().empty());
+    EXPECT_EQ(QByteArray(File().GetFile().Memory(), File().GetFile().Size()), undecodable);
+    EXPECT_EQ(std::string(File().GetName().c_str()), "sken.png");
+}
+
+// A picture stored as JPEG shows white where it was transparent, also from a panel without a
+// conversion of its own; a clipboard picture that cannot be read says why.
+TEST_F(QXImageTest, PastedTransparencyIsWhiteAndARefusalGivesItsReason)
+{
+    Open();
+    QImage clear(20, 10, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QApplication::clipboard()->setImage(clear);
+    Form->Panel->ImagePasteClick();
+    ASSERT_EQ(std::string(File().GetName().c_str()), "cb_img.jpg");
+    EXPECT_GT(Stored().pixelColor(10, 5).lightness(), 240);
+
+    auto *damaged = new QMimeData;
+    damaged->setImageData(clear);
+    damaged->setData(QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    QApplication::clipboard()->setMimeData(damaged);
+    testsupport::ScriptedDialogs script;
+    Form->Panel->ImagePasteClick();
+    ASSERT_EQ(script.Messages().size(), 1);
+    EXPECT_TRUE(script.Messages()[0].endsWith(QStringLiteral("\r\nNastala chyba: Obrázek je poškozený nebo jej nelze přečíst.")))
+        << script.Messages()[0].toStdString();
+    EXPECT_EQ(std::string(File().GetName().c_str()), "cb_img.jpg") << "the stored picture stays";
+}
+
+// "Uložit do souboru" proposes the stored name with its format's extension and filter, gives a
+// typed name without an extension the format's, writes the stored bytes as they are, and says
+// when it cannot write.
+TEST_F(QXImageTest, SaveOffersTheStoredNameAndWritesItsFormat)
+{
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QByteArray png = Encoded(picture, "PNG");
+    Put(png, "C:\\fotky\\dum.png");
+    Open();
+    QTemporaryDir dir;
+    testsupport::ScriptedDialogs script;
+    script.TakeLibraryMessages();
+    script.ChooseFile(dir.filePath(QStringLiteral("kopie"))).ChooseFile(dir.filePath(QStringLiteral("chybi/kopie.png")));
+    Form->Panel->ImageSaveClick();
+    const std::vector<TFileRequest> asked = script.FileRequests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].Save);
+    EXPECT_EQ(asked[0].FileName, QStringLiteral("dum.png"));
+    EXPECT_EQ(asked[0].DefaultSuffix, QStringLiteral("png"));
+    EXPECT_TRUE(asked[0].Filter.contains(QStringLiteral("*.png"))) << asked[0].Filter.toStdString();
+    QFile saved(dir.filePath(QStringLiteral("kopie.png")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), png);
+    EXPECT_TRUE(script.Messages().isEmpty());
+
+    Form->Panel->ImageSaveClick();
+    ASSERT_EQ(script.Messages().size(), 1);
+    EXPECT_TRUE(script.Messages()[0].contains(QStringLiteral("Obrázek nelze uložit do souboru ")))
+        << script.Messages()[0].toStdString();
+}
+
 // A picture becomes JPEG without losing what it shows: transparency turns into the paper's white
 // (it came out black), one-bit and grey pictures stay grey, colour stays colour.
 TEST(ConvertToJpegPictureTest, WhatThePictureShowsSurvivesTheJpeg)

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -364,6 +365,22 @@ TEST_F(QXTextEditTest, ContextMenuOffersTheTextsOfItsSection)
     EXPECT_EQ(Form->Town->text(), QStringLiteral("Praha"));
     Form->Other->setFocus();
     EXPECT_EQ(RawText(Data->GetString("Obec")), "Praha");
+
+    // a file that cannot be read (a folder under its name) is left, and the user is told why
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    std::vector<std::string> shown;
+    const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+        shown.push_back(QXToUtf8(text));
+        return IDOK;
+    });
+    menu.reset(Form->Town->BuildContextMenu());
+    for (QAction *a : menu->actions())
+        if (a->text() == QString::fromUtf8("Přidat do \"Obce\""))
+            a->trigger();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(" nelze přečíst ("), std::string::npos) << shown[0];
+    EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 // "Odstranit" of the menu takes the selection away and leaves the rest of the text.

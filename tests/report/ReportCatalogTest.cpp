@@ -1,5 +1,7 @@
 #include "QXReportCatalog.h"
 
+#include "Cp1250.h"
+#include "FaultySystem.h"
 #include "QXDefs.h"
 #include "QXException.h"
 #include "QXReporter.h"
@@ -7,6 +9,7 @@
 #include "Streams.h"
 #include "TestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -355,6 +358,39 @@ TEST_F(ReporterProfilesTest, FailedSaveLeavesProfileFileAndStoreMatching)
         EXPECT_TRUE(entry.path().filename() == "sysprof.dat" || entry.path().filename() == "sysvar.rtf" ||
                     entry.path().filename() == "blocked")
             << entry.path();
+}
+
+// A user's file whose reading failed is never written over by the shipped profiles the
+// program fell back to, with what the user adds to them.
+TEST_F(ReporterProfilesTest, AUserFileThatCouldNotBeReadIsNeverWrittenOver)
+{
+    const std::string user = dir / "userprof.dat";
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "no right to read" : "damaged");
+        TMemoryStream file;
+        // the damaged one: a user part cut short after its tag
+        FillStream(file, unreadable ? HexBytes("00 00 00 01") + SystemRecords(false) : HexBytes("00 00 00 01 07"));
+        file.SaveToFile(user);
+        const std::string before = testsupport::ReadFileBytes(user);
+        {
+            testsupport::FaultySystem system;
+            system.UnreadableFile = unreadable ? user : "";
+            EXPECT_ANY_THROW(R.InitProfiles(false, false));
+            R.InitProfiles(true, false);
+        }
+        R.Catalogue->EmptyVariantFile = dir / "sysvar.rtf";
+        R.Catalogue->pridejProfil("Muj", true);
+        EXPECT_THAT([&] { R.SaveProfiles(false); },
+                    testing::ThrowsMessage<EQXException>(
+                        testing::HasSubstr(" s vlastními profily nebyl načten, změny se do něj nezapíší."_cz)));
+        EXPECT_EQ(testsupport::ReadFileBytes(user), before);
+    }
+    // read again whole, the file is the user part's own
+    std::filesystem::remove(user);
+    R.InitProfiles(false, false);
+    R.Catalogue->EmptyVariantFile = dir / "sysvar.rtf";
+    R.Catalogue->pridejProfil("Muj", true);
+    EXPECT_NO_THROW(R.SaveProfiles(false));
 }
 
 TEST_F(ReporterProfilesTest, SelectionTableOfProfiles)

@@ -260,13 +260,15 @@ TEST(DiaryTest, EveryDamagedCopyIsKeptUnderItsOwnNumber)
             return IDOK;
         });
         // a different damaged file each time: another header
-        const auto damage = [&](int n) {
+        const auto damage = [&](int n, bool add = false) {
             const std::string bytes = std::string("\x06\0\0\0Jinak") + char('0' + n) + std::string(4, '\0');
             std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
             testsupport::FaultySystem system;
             if (unreadable)
                 system.UnreadableFile = path;
             TZnaleckyDenik d(user.Path().string());
+            if (add)
+                d.AddEntry(Entry("1", "1.1.2007"));
             return bytes;
         };
         const std::string first = damage(1), second = damage(2);
@@ -278,16 +280,17 @@ TEST(DiaryTest, EveryDamagedCopyIsKeptUnderItsOwnNumber)
         for (int n = 3; n <= kMaxAsideCopies; ++n)
             std::ofstream(NumberedAsideName(path, n)) << "kopie";
         shown.clear();
-        const std::string last = damage(3);
-        ASSERT_EQ(shown.size(), 1u);
-        if (unreadable) {
+        // an entry added meanwhile is not saved over the only copy of the damaged file
+        const std::string last = damage(3, true);
+        ASSERT_EQ(shown.size(), 2u);
+        if (unreadable)
             EXPECT_NE(shown[0].find("ani přejmenovat"_cz), std::string::npos) << shown[0];
-            EXPECT_EQ(ReadFileBytes(path), last) << "not written over";
-        } else {
+        else
             EXPECT_NE(shown[0].find("Kopii původního souboru nelze uložit: všech 99 jmen pro kopie je obsazeno"_cz),
                       std::string::npos)
                 << shown[0];
-        }
+        EXPECT_EQ(shown[1], "Soubor "_cz + path + " nebyl načten, změny se do něj nezapíší."_cz);
+        EXPECT_EQ(ReadFileBytes(path), last) << "not written over";
         EXPECT_EQ(ReadFileBytes(user / "denik.err"), first);
         EXPECT_EQ(ReadFileBytes(NumberedAsideName(path, kMaxAsideCopies)), "kopie");
     }

@@ -196,6 +196,23 @@ TEST(EquipmentCatalogueTest, ADamagedFileIsReportedAndWhatWasReadStays)
         ASSERT_TRUE(c.Save());
         EXPECT_FALSE(os::IsRegularFile(program / "EVYB_OWN.DAT"));
     }
+
+    // no copy aside: the damaged file is the only one, and the save leaves it
+    TempDir program, user;
+    const std::string path = user / "EVYB_USR.DAT";
+    std::ofstream(path, std::ios::binary) << header;
+    TMessages m;
+    TEditorVybaveni c;
+    {
+        testsupport::FaultySystem system;
+        system.FailRenameTo = "EVYB_USR.err";
+        c.Load(program.Path().string(), user.Path().string());
+    }
+    c.InsertItem(NewEntry("c", evPermanent, 1), 0);
+    std::string error;
+    EXPECT_FALSE(c.Save(&error));
+    EXPECT_EQ(error, "Soubor "_cz + path + " nebyl načten, změny se do něj nezapíší."_cz);
+    EXPECT_EQ(ReadFileBytes(path), header);
 }
 
 // A user file that is there but cannot be read is not replaced by the next save with the

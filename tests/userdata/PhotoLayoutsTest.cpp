@@ -159,6 +159,27 @@ QImage SixteenColours()
     return image;
 }
 
+// A picture with transparent parts shows on white paper in every slot, the normalising
+// layouts' and the others'; it came out black where it was clear.
+TEST_F(PhotoSlotTest, TransparentPartsAreStoredWhite)
+{
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 30; ++y)
+            clear.setPixelColor(x, y, Qt::blue);
+    for (const int32_t kind : {2, 7}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(Load(kind, clear, "pruhledny.png"));
+        const QImage stored = DecodeStoredPicture(StoredBytes(), TQXString(File().GetName()));
+        ASSERT_EQ(stored.size(), QSize(40, 30));
+        const QColor left = stored.pixelColor(5, 15), right = stored.pixelColor(35, 15);
+        EXPECT_GT(left.blue(), 200);
+        EXPECT_LT(left.red(), 60);
+        EXPECT_GT(right.lightness(), 240) << "white where it was clear";
+    }
+}
+
 TEST_F(PhotoSlotTest, ASixteenColourBitmapBecomesATrueColourJpeg)
 {
     TQXString name = "dum.bmp";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -97,6 +98,32 @@ TEST(TextContextsTest, TheEditorNeverWritesOverAFileItCouldNotRead)
     EXPECT_FALSE(editor.Save(&error));
     EXPECT_EQ(error.rfind("Soubor "_cz + f.File + " nelze přečíst ("_cz, 0), 0u) << error;
     EXPECT_EQ(ReadFileBytes(f.File), before);
+}
+
+// "Přidat do" on a file that is there but cannot be read leaves it as it is and says why:
+// a rewrite would keep the new text alone.
+TEST(TextContextsTest, AddingNeverWritesOverAFileItCouldNotRead)
+{
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder under the name" : "no right to read");
+        TContexts f;
+        if (folder)
+            std::filesystem::create_directory(f.File);
+        else
+            std::ofstream(f.File, std::ios::binary) << "[BQ Email]\r\n0=stary@banka.cz\r\n";
+        const std::string before = folder ? "" : ReadFileBytes(f.File);
+        testsupport::FaultySystem system;
+        system.UnreadableFile = folder ? "" : f.File;
+        TQXTextContexts memory = LoadKontexty(f.File, f.BuiltIn);
+        std::string error;
+        EXPECT_FALSE(AddTextToContext(memory, f.File, "BQ Email", "novy@banka.cz", &error));
+        EXPECT_EQ(error.rfind("Soubor "_cz + f.File + " nelze přečíst ("_cz, 0), 0u) << error;
+        EXPECT_EQ(Texts(memory, "BQ Email"), (std::vector<std::string>{"prvni@banka.cz", "druha@banka.cz"}));
+        if (folder)
+            EXPECT_TRUE(std::filesystem::is_directory(f.File));
+        else
+            EXPECT_EQ(ReadFileBytes(f.File), before);
+    }
 }
 
 TEST(TextContextsTest, TextsAddedFromAnEditTakeTheNextNumberOfTheFile)

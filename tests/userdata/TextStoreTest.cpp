@@ -12,6 +12,7 @@
 #include "TextStore.h"
 
 #include "Cp1250.h"
+#include "FaultySystem.h"
 #include "QXRichText.h"
 #include "QXString.h"
 #include "System.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QApplication>
-#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <QMenu>
@@ -33,7 +33,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +247,57 @@ TEST(TextStoreTest, ADamagedUserFileIsKeptAsideAndTheBackupRead)
     EXPECT_EQ(error, "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz);
     EXPECT_EQ(store.Count(), 0);
     EXPECT_FALSE(os::IsRegularFile(user / "zasobnik.dat"));
+}
+
+// Every damaged file of one load is said, not only the last. A damaged backup goes back under
+// its name and the user's own file stays aside; a file that cannot be moved aside is never
+// written over.
+TEST(TextStoreTest, EachDamagedFileOfALoadHasItsMessage)
+{
+    const std::string damaged = "\x07garbage", damagedBackup = "\x07" "backup";
+    const std::string shippedBad = "Soubor QXZasobnik se zásobníkem textů obsahuje chybná data nebo se jedná o novou verzi"_cz,
+                      withBackup = "Soubor se zásobníkem textů obsahuje chybná data.\nBude otevřen soubor se záložní "
+                                   "kopií.\nKontaktujte prosím firmu KORVEL."_cz,
+                      noBackup = "Soubor se zásobníkem textů obsahuje chybná data.\nKontaktujte prosím firmu KORVEL."_cz;
+    const struct {
+        const char *Name;
+        bool Shipped, Backup, RenameFails;
+        std::string Message;
+    } cases[] = {
+        {"the user's file and its backup", false, true, false, withBackup + "\n\n" + noBackup},
+        {"the shipped file and the user's", true, false, false, shippedBad + "\n\n" + noBackup},
+        {"the user's file cannot be moved", false, false, true, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir program, user;
+        const std::string path = user / "zasobnik.dat";
+        WriteFile(path, damaged);
+        if (c.Backup)
+            WriteFile(user / "zasobnik.bak", damagedBackup);
+        if (c.Shipped)
+            WriteFile(program / "qxzasobnik.dat", damaged);
+        TZasobnikTextu store;
+        std::string error;
+        {
+            testsupport::FaultySystem system;
+            system.FailRenameTo = c.RenameFails ? "zasobnik.err" : "";
+            EXPECT_FALSE(store.Load(program.Path().string(), user.Path().string(), &error));
+        }
+        EXPECT_EQ(error, c.RenameFails ? "Soubor "_cz + path + " nelze přečíst ani přejmenovat, změny se do něj nezapíší."_cz
+                                       : c.Message);
+        EXPECT_EQ(store.Count(), 0);
+        if (c.Backup)
+            EXPECT_EQ(ReadFileBytes(user / "zasobnik.bak"), damagedBackup);
+        if (c.RenameFails) {
+            store.AddText({"novy", "", "{\\rtf1 n}", true, 407});
+            EXPECT_FALSE(store.Save(&error));
+            EXPECT_EQ(error, "Soubor "_cz + path + " nebyl načten, změny se do něj nezapíší."_cz);
+            EXPECT_EQ(ReadFileBytes(path), damaged);
+        } else {
+            EXPECT_EQ(ReadFileBytes(user / "zasobnik.err"), damaged);
+        }
+    }
 }
 
 // ---- the picker

@@ -18,7 +18,6 @@
 #include "QXPictureModel.h"
 #include "QXQt.h"
 #include "AtomicFile.h"
-#include "KnownFolders.h"
 #include "System.h"
 
 #include <QCloseEvent>

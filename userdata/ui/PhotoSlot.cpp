@@ -71,6 +71,7 @@ QImage LanczosScaled(const QImage &image, int32_t width, int32_t height)
 
 void ConvertPhoto(const TPhotoLayout &layout, QImage &image, TQXString &name)
 {
+    image = ComposedOnWhite(image);
     if (layout.Normalise) {
         const TPixelFormat format = PixelFormatOf(image);
         const TPixelFormat raised = NormalisedFormat(format);

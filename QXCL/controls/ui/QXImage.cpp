@@ -10,6 +10,7 @@
 #include "QXMessageSink.h"
 #include "QXPictureModel.h"
 #include "QXQt.h"
+#include "AtomicFile.h"
 #include "System.h"
 
 #include "Cp1250.h"
@@ -162,6 +163,28 @@ QImage DecodePictureBytes(const QByteArray &bytes, const char *format, TPictureR
     return image;
 }
 
+// The save dialog's default extension and filter for a picture format.
+struct TPictureFileType {
+    ePictureFormat Format;
+    const char *Suffix;
+    const char *Filter;
+};
+constexpr TPictureFileType kPictureFileTypes[] = {
+    {pfJpeg, "jpg", "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg"},
+    {pfPng, "png", "PNG (*.png)|*.png"},
+    {pfTiff, "tif", "TIFF (*.tif;*.tiff)|*.tif;*.tiff"},
+    {pfBmp, "bmp", "BMP (*.bmp)|*.bmp"},
+    {pfGif, "gif", "GIF (*.gif)|*.gif"},
+};
+
+const TPictureFileType *PictureFileType(ePictureFormat format)
+{
+    for (const TPictureFileType &type : kPictureFileTypes)
+        if (type.Format == format)
+            return &type;
+    return nullptr;
+}
+
 // Photos of one appraisal lie together: the next dialog opens where the last picture was.
 QString &LastPictureFolder()
 {
@@ -169,16 +192,11 @@ QString &LastPictureFolder()
     return folder;
 }
 
-// A picture to load, or the file to save the picture in; "" when cancelled.
-QString AskPictureFile(QWidget *parent, bool save)
+// A picture to load; "" when cancelled.
+QString AskPictureFile(QWidget *parent)
 {
-    if (!save) {
-        const QStringList files = AskPictureFiles(parent);
-        return files.isEmpty() ? QString() : files.first();
-    }
-    TFileRequest request;
-    request.Save = true;
-    return Dialogs().ChooseFile(parent, request) ? request.Chosen : QString();
+    const QStringList files = AskPictureFiles(parent);
+    return files.isEmpty() ? QString() : files.first();
 }
 
 } // namespace
@@ -245,8 +263,10 @@ bool EncodeStoredPicture(const QImage &image, const TQXString &name, QByteArray 
     return image.save(&buffer, FormatName(format), format == pfJpeg ? jpegQuality : -1);
 }
 
-QImage DecodeClipboardPicture(const QMimeData &clip)
+QImage DecodeClipboardPicture(const QMimeData &clip, TPictureRefusal *why)
 {
+    if (why)
+        *why = TPictureRefusal::None;
     static const struct {
         const char *Mime;
         ePictureFormat Format;
@@ -256,13 +276,20 @@ QImage DecodeClipboardPicture(const QMimeData &clip)
     // (Qt would offer it as an image too, decoded by content without a bound.)
     for (const auto &type : kTypes)
         if (clip.hasFormat(QLatin1String(type.Mime)))
-            return DecodePictureBytes(clip.data(QLatin1String(type.Mime)), FormatName(type.Format));
+            return DecodePictureBytes(clip.data(QLatin1String(type.Mime)), FormatName(type.Format), why);
+    const auto refuse = [why](TPictureRefusal reason) {
+        if (why)
+            *why = reason;
+        return QImage();
+    };
     // copied within the program: Qt hands over the image itself, nothing is decoded
     if (!clip.hasFormat(QStringLiteral("application/x-qt-image")))
-        return QImage();
+        return refuse(TPictureRefusal::NoFormat);
     QImage image = qvariant_cast<QImage>(clip.imageData());
     if (image.width() > MaxPictureSide || image.height() > MaxPictureSide)
-        return QImage();
+        return refuse(TPictureRefusal::TooLarge);
+    if (image.isNull())
+        return refuse(TPictureRefusal::Damaged);
     return image;
 }
 
@@ -334,20 +361,49 @@ void TQXImage::GetData()
     TQXDataObject *object = DataObject();
     if (!object || Reference.IsEmpty())
         return;
+    // the panel shows what the data hold: a picture of other data never stays
     TQXFile *file = object->GetFile(Reference.ToCharPtr());
-    if (!file || file->IsEmpty())
+    if (!file || file->IsEmpty()) {
+        Show(QImage());
         return;
+    }
     TMemoryStream &contents = file->GetFile();
     const QByteArray bytes(contents.Memory(), static_cast<qsizetype>(contents.Size()));
-    // A picture that cannot be shown leaves the panel as it was.
-    const QImage image = DecodeStoredPicture(bytes, TQXString(file->GetName()));
-    if (!image.isNull())
+    TPictureRefusal why = TPictureRefusal::None;
+    const QImage image = DecodeStoredPicture(bytes, TQXString(file->GetName()), &why);
+    if (image.isNull())
+        ShowPlaceholder(why);
+    else
         Show(image);
+}
+
+// A stored picture this program cannot decode (a format or depth Qt does not read) is still
+// the user's: a box in its place says so, and the commands that rewrite the item leave it.
+void TQXImage::ShowPlaceholder(TPictureRefusal why)
+{
+    QImage box(160, 120, QImage::Format_RGB32);
+    box.fill(QColor(240, 240, 240));
+    QPainter p(&box);
+    p.setPen(Qt::gray);
+    p.drawRect(0, 0, box.width() - 1, box.height() - 1);
+    p.drawLine(0, 0, box.width() - 1, box.height() - 1);
+    p.drawLine(0, box.height() - 1, box.width() - 1, 0);
+    p.end();
+    FPicture = QImage();
+    FPlaceholder = true;
+    FShown = box.size();
+    FView->setPixmap(QPixmap::fromImage(box));
+    FView->setToolTip(ToQString(PictureRefusalText(why)));
+    FView->setVisible(true);
+    Fit();
 }
 
 void TQXImage::Show(const QImage &image)
 {
     FPicture = image;
+    FPlaceholder = false;
+    FShown = image.size();
+    FView->setToolTip(QString());
     FView->setPixmap(QPixmap::fromImage(image));
     FView->setVisible(!image.isNull());
     Fit();
@@ -357,7 +413,7 @@ void TQXImage::Fit()
 {
     const int32_t b = BevelWidth + BorderWidth;
     TQXPictureRect view;
-    if (!FitPicture(FPicture.width(), FPicture.height(), PictureAreaWidth(width(), BevelWidth, BorderWidth),
+    if (!FitPicture(FShown.width(), FShown.height(), PictureAreaWidth(width(), BevelWidth, BorderWidth),
                     PictureAreaHeight(height(), BevelWidth, BorderWidth), b, view))
         return;
     FView->setGeometry(view.Left, view.Top, view.Width, view.Height);
@@ -421,7 +477,8 @@ void TQXImage::Store(const TQXString &name)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!FPicture.save(&buffer, FormatName(format), format == pfJpeg ? JpegQuality : -1))
+    const QImage written = format == pfJpeg ? ComposedOnWhite(FPicture) : FPicture;
+    if (!written.save(&buffer, FormatName(format), format == pfJpeg ? JpegQuality : -1))
         return;
     TQXFile *&file = object->GetFile(Reference.ToCharPtr());
     if (!file)
@@ -476,7 +533,7 @@ void TQXImage::ImageAddClick()
         OnImageAdd(this);
         return;
     }
-    const QString path = AskPictureFile(this, false);
+    const QString path = AskPictureFile(this);
     if (!path.isEmpty())
         LoadFromFile(path);
 }
@@ -489,9 +546,49 @@ void TQXImage::ImageSaveClick()
         OnImageSave(this);
         return;
     }
-    const QString path = AskPictureFile(this, true);
-    if (!path.isEmpty())
-        FPicture.save(path);
+    TFileRequest request;
+    request.Save = true;
+    // the stored picture keeps its own format: its bytes are written as they are
+    TQXFile *file = nullptr;
+    if (TQXDataObject *object = DataObject(); object && !Reference.IsEmpty())
+        file = object->GetFile(Reference.ToCharPtr());
+    const TPictureFileType *type = nullptr;
+    if (file && !file->IsEmpty()) {
+        const TQXString stored = PictureStoredName(TQXString(file->GetName()));
+        request.FileName = ToQString(stored);
+        type = PictureFileType(PictureFormatOfName(stored));
+    }
+    if (type) {
+        request.DefaultSuffix = QLatin1String(type->Suffix);
+        request.Filter = QLatin1String(type->Filter);
+    }
+    if (!Dialogs().ChooseFile(this, request) || request.Chosen.isEmpty())
+        return;
+    QString chosen = request.Chosen;
+    // a name typed without an extension still gets the format's
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QLatin1Char('.') + QLatin1String(type ? type->Suffix : "jpg");
+    QByteArray bytes;
+    std::string error;
+    if (type) {
+        TMemoryStream &contents = file->GetFile();
+        bytes = QByteArray(contents.Memory(), static_cast<qsizetype>(contents.Size()));
+    } else {
+        // a picture without a stored one: in the format the chosen name asks for, or JPEG
+        TQXString name = FromQString(QFileInfo(chosen).fileName());
+        const ePictureFormat asked = PictureFormatOfName(name);
+        if (asked == pfUnknown || asked == pfGif) {
+            name += ".jpg";
+            chosen += QStringLiteral(".jpg");
+        }
+        const bool jpeg = PictureFormatOfName(name) == pfJpeg;
+        if (!EncodeStoredPicture(jpeg ? ComposedOnWhite(FPicture) : FPicture, name, bytes, JpegQuality))
+            error = "obrázek nelze převést"_cz;
+    }
+    if (error.empty() && os::WriteFileAtomic(chosen.toStdString(), bytes.constData(), static_cast<size_t>(bytes.size()), &error))
+        return;
+    QXMessageBox(TQXString("Obrázek nelze uložit do souboru "_cz) + FromQString(chosen) + ": " + TQXString(error.c_str()),
+                 "Upozornění"_cz, MB_OK | MB_ICONWARNING);
 }
 
 void TQXImage::ImageEditClick()
@@ -620,11 +717,13 @@ void TQXImage::ImagePasteClick()
     const QMimeData *clip = QApplication::clipboard()->mimeData();
     if (!clip || !clip->hasImage())
         return;
-    QImage image = DecodeClipboardPicture(*clip);
+    TPictureRefusal why = TPictureRefusal::None;
+    QImage image = DecodeClipboardPicture(*clip, &why);
     if (image.isNull()) {
         ShowMessage(this, ToQString("Upozornění"_cz),
-                    ToQString("Obrázek se nepodařilo vložit. Schránka Windows pravděpodobně neobsahuje "
-                              "platný obrázek.\r\nNastala chyba: "_cz),
+                    ToQString(TQXString("Obrázek se nepodařilo vložit. Schránka Windows pravděpodobně neobsahuje "
+                                        "platný obrázek.\r\nNastala chyba: "_cz) +
+                              PictureRefusalText(why)),
                     MB_ICONINFORMATION);
         return;
     }
@@ -660,18 +759,7 @@ void TQXImage::ImageDelClick()
 
 void ConvertToJpegPicture(QImage &image, TQXString &name)
 {
-    // JPEG has no transparency: what shows through is the white of the paper, not the black
-    // the colour values of transparent pixels usually hold
-    if (image.hasAlphaChannel()) {
-        QImage opaque(image.size(), image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-        opaque.setDotsPerMeterX(image.dotsPerMeterX());
-        opaque.setDotsPerMeterY(image.dotsPerMeterY());
-        opaque.fill(Qt::white);
-        QPainter p(&opaque);
-        p.drawImage(0, 0, image);
-        p.end();
-        image = opaque;
-    }
+    image = ComposedOnWhite(image);
     switch (image.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
@@ -684,4 +772,18 @@ void ConvertToJpegPicture(QImage &image, TQXString &name)
         break;
     }
     name = TrimExtension(name) + TQXString(".jpg");
+}
+
+QImage ComposedOnWhite(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage opaque(image.size(), image.allGray() ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    opaque.setDotsPerMeterX(image.dotsPerMeterX());
+    opaque.setDotsPerMeterY(image.dotsPerMeterY());
+    opaque.fill(Qt::white);
+    QPainter p(&opaque);
+    p.drawImage(0, 0, image);
+    p.end();
+    return opaque;
 }

@@ -20,6 +20,9 @@ class QProgressDialog;
 class TQXButton;
 class TQXPopupMenu;
 
+// Why a picture was refused.
+enum class TPictureRefusal : uint8_t { None, NoFormat, TooLarge, Damaged };
+
 class TQXImage : public TQXPanel
 {
   public:
@@ -44,6 +47,8 @@ class TQXImage : public TQXPanel
     // A picture file chosen by the user; false (and nothing changed) when it is refused.
     bool LoadFromFile(const QString &path);
     const QImage &Picture() const { return FPicture; }
+    // A stored picture that cannot be decoded shows a placeholder; its bytes stay in the item.
+    bool ShowsPlaceholder() const { return FPlaceholder; }
     void Clear();
 
     void ImageAddClick();
@@ -62,6 +67,7 @@ class TQXImage : public TQXPanel
 
   private:
     void Fit();
+    void ShowPlaceholder(TPictureRefusal why);
     void PlaceButtons();
     void Store(const TQXString &name);
     void Shrink();
@@ -70,6 +76,9 @@ class TQXImage : public TQXPanel
     scan::Result AcquireWaiting(scan::IScanner &scanner, const std::string &device, scan::Request request);
 
     QImage FPicture;
+    // what the view shows: the picture, or the placeholder of one that cannot be decoded
+    QSize FShown;
+    bool FPlaceholder = false;
     QLabel *FView = nullptr;
     TQXPopupMenu *FMenu = nullptr;
     std::vector<TQXButton *> FButtons;
@@ -79,14 +88,16 @@ class TQXImage : public TQXPanel
 // to grey levels or true colour, which JPEG can hold, and the name "<name without
 // extension>.jpg".
 void ConvertToJpegPicture(QImage &image, TQXString &name);
+// The picture as it shows on white paper: one with transparent parts is composed over white
+// (JPEG keeps no transparency, and the colour of a clear pixel is mostly black); any other
+// comes back as it is.
+QImage ComposedOnWhite(const QImage &image);
 
 // The scanner dialog: the user picks one of the devices; -1 when cancelled.
 int ChooseScanner(QWidget *parent, const std::vector<scan::DeviceInfo> &devices);
 // A scanned picture as an image carrying its resolution.
 QImage ScannedImage(const scan::Picture &picture);
 
-// Why a picture was refused.
-enum class TPictureRefusal : uint8_t { None, NoFormat, TooLarge, Damaged };
 // The Czech message the user sees for a refused picture.
 TQXString PictureRefusalText(TPictureRefusal refusal);
 
@@ -107,4 +118,4 @@ QStringList AskPictureFiles(QWidget *parent, const QString &title = QString(), b
 // Decodes the picture of the clipboard's contents the same way: the bytes of its first
 // picture type (PNG, JPEG, BMP, GIF, TIFF) in that format alone, bounded as stored pictures
 // are before any pixel is decoded. A picture put there by this program comes as it is.
-QImage DecodeClipboardPicture(const QMimeData &clip);
+QImage DecodeClipboardPicture(const QMimeData &clip, TPictureRefusal *why = nullptr);

@@ -203,14 +203,7 @@ void TFPorovTrhItem::ConnectEvents()
         action = caFree;
         FormClose();
     };
-    QXImage1->OnConvert = [](QImage &image, TQXString &name, TQXImage *) {
-        // stored as JPEG under the same base name
-        image = image.convertToFormat(QImage::Format_RGB32);
-        std::string base = name.ToAnsiString();
-        if (const size_t dot = base.rfind('.'); dot != std::string::npos)
-            base.erase(dot);
-        name = TQXString((base + ".jpg").c_str());
-    };
+    QXImage1->OnConvert = [](QImage &image, TQXString &name, TQXImage *) { ConvertToJpegPicture(image, name); };
     QXImage1->OnGetPictureMatrix = [](TQXImage *, int32_t &dpi) {
         if (TQXDataObject *program = GetOptionsGroup(OG_PROGRAM); program && program->TestData("DPI"))
             dpi = program->GetWord("DPI");

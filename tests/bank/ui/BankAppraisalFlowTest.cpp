@@ -41,7 +41,6 @@
 #include "QXAppStatus.h"
 #include "QXButton.h"
 #include "QXContainers.h"
-#include "QXCheckBox.h"
 #include "QXDataSeq.h"
 #include "ReportCommands.h"
 #include "TextDocuments.h"

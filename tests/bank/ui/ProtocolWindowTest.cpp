@@ -18,6 +18,7 @@
 #include "ScriptedDialogs.h"
 #include "volby.h"
 #include "QXButton.h"
+#include "Screenshot.h"
 #include "QXCheckBox.h"
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -92,6 +93,12 @@ protected:
             r->SetDouble("Rozestavěnost"_cz, i ? secondDone : 100);
             rows->Insert(r);
         }
+    }
+    // A picture file in the documents folder, chosen for the panel as the user chooses one.
+    bool LoadPicture(TQXImage *panel, const QImage &image, const char *name, const char *format)
+    {
+        const QString path = QString::fromStdString(FFolders.Docs() + "/" + name);
+        return image.save(path, format) && panel->LoadFromFile(path);
     }
     std::vector<QPointer<TQXForm>> Opened;
     static QString Text(QWidget *w) { return w->property("text").toString(); }
@@ -269,6 +276,42 @@ TEST_F(BankProtocolWindowTest, PreviousProtocolTakenOverAndNumberChecked)
     EXPECT_EQ(Protocol(1)->GetString("Číslo protokolu"_cz), TQXString("3"));
 }
 
+// Taken over from a protocol without a photo, the window shows none: no photo of before stays
+// to be framed and written back.
+TEST_F(BankProtocolWindowTest, ATakenOverProtocolWithoutAPhotoShowsNone)
+{
+    TFBQProtokoly *page = Page(2);
+    ASSERT_TRUE(page);
+    TFBQProtokolyItem *w = Open(page, 1);
+    ASSERT_TRUE(w);
+    QImage photo(40, 30, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(LoadPicture(w->QXImage1, photo, "dum.png", "PNG"));
+    ASSERT_FALSE(w->QXImage1->Picture().isNull());
+
+    w->QXButton3->click();
+    const TQXFile *taken = Protocol(1)->GetFile("Foto 1");
+    ASSERT_TRUE(!taken || taken->IsEmpty()) << "the earlier protocol has no photo";
+    EXPECT_TRUE(w->QXImage1->Picture().isNull());
+    w->QXImage1->ImageBorderClick();
+    const TQXFile *framed = Protocol(1)->GetFile("Foto 1");
+    EXPECT_TRUE(!framed || framed->IsEmpty());
+
+    // a stored photo that cannot be decoded (a PNG's header and nothing more) shows a
+    // placeholder, and its bytes stay
+    const QByteArray cut("\x89PNG\r\n\x1a\n", 8);
+    TQXFile *&file = Protocol(1)->GetFile("Foto 1");
+    if (!file)
+        file = new TQXFile();
+    file->GetFile().WriteBuffer(cut.constData(), cut.size());
+    file->ChangeName("sken.png");
+    w->SetDataObject(Protocol(1), w->ExtraData);
+    EXPECT_TRUE(w->QXImage1->ShowsPlaceholder());
+    Shot(w->QXImage1, "protocol_photo_placeholder");
+    w->QXImage1->ImageBorderClick();
+    EXPECT_EQ(QByteArray(file->GetFile().Memory(), qsizetype(file->GetFile().Size())), cut);
+}
+
 TEST_F(BankProtocolWindowTest, BuildingListFromTheDocumentAndTheLineOnClosing)
 {
     TFBQProtokoly *page = Page(1);
@@ -397,9 +440,7 @@ TEST_F(BankProtocolWindowTest, PhotosEditedAsACopyInThePrivateTempFolder)
     for (int i = 0; i < 16; ++i)
         few.setColor(i, qRgb(i * 16, 255 - i * 16, 40));
     few.fill(3);
-    const std::string picture = FFolders.Docs() + "/dum.bmp";
-    ASSERT_TRUE(few.save(QString::fromStdString(picture), "BMP"));
-    ASSERT_TRUE(w->QXImage1->LoadFromFile(QString::fromStdString(picture)));
+    ASSERT_TRUE(LoadPicture(w->QXImage1, few, "dum.bmp", "BMP"));
     TQXFile *stored = Protocol(0)->GetFile("Foto 1");
     ASSERT_TRUE(stored && !stored->IsEmpty());
     EXPECT_EQ(QXToUtf8(TQXString(stored->GetName())), "dum.jpg");

@@ -107,6 +107,19 @@ TQXMReview *Methodology()
 
 }  // namespace estimate768
 
+// A picture saved as a PNG file in the folder; its path.
+std::string SavedPng(const testsupport::TempDir &dir, const QImage &image, const char *name)
+{
+    const std::string path = (dir.Path() / name).string();
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    return path;
+}
+
+QImage StoredPicture(TQXFile &stored)
+{
+    return QImage::fromData(QByteArray(stored.GetFile().Memory(), qsizetype(stored.GetFile().Size())));
+}
+
 class BankTitlePageUiTest : public banktest::BankWindowTest {
 protected:
     TFBQTitulniStranaFrame *Open(uint16_t type, uint32_t state)
@@ -526,6 +539,22 @@ TEST_F(BankTitlePageUiTest, PhotoPanelButtonsShowTheirIconsUncut)
     Shot(page->PhotoGroup, "title_photos");
 }
 
+// A title photo with transparent parts is stored as a JPEG that is white where it was clear.
+TEST_F(BankTitlePageUiTest, TransparentTitlePhotosAreStoredWhite)
+{
+    TFBQTitulniStranaFrame *page = Open(0, 0);
+    ASSERT_TRUE(page);
+    testsupport::TempDir dir;
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    ASSERT_TRUE(page->QXImage1->LoadFromFile(QString::fromStdString(SavedPng(dir, clear, "logo.png"))));
+    TQXFile *stored = Review->Data.GetFile(Utf8ToQX("Titulní obrázek").ToCharPtr());
+    EXPECT_EQ(std::string(stored->GetName().c_str()), "logo.jpg");
+    const QImage kept = StoredPicture(*stored);
+    ASSERT_EQ(kept.size(), QSize(40, 30));
+    EXPECT_GT(kept.pixelColor(20, 15).lightness(), 240);
+}
+
 // "Upravit" of either title photo opens the photo editor on a copy; what the editor keeps
 // replaces the photo, what it drops leaves it.
 TEST_F(BankTitlePageUiTest, TitlePhotosOpenInThePhotoEditor)
@@ -533,10 +562,9 @@ TEST_F(BankTitlePageUiTest, TitlePhotosOpenInThePhotoEditor)
     TFBQTitulniStranaFrame *page = Open(0, 0);
     ASSERT_TRUE(page);
     testsupport::TempDir dir;
-    const std::string picture = (dir.Path() / "dum.png").string();
     QImage front(40, 30, QImage::Format_RGB32);
     front.fill(Qt::blue);
-    ASSERT_TRUE(front.save(QString::fromStdString(picture), "PNG"));
+    const std::string picture = SavedPng(dir, front, "dum.png");
 
     struct Case {
         TQXImage *Panel;
@@ -571,8 +599,7 @@ TEST_F(BankTitlePageUiTest, TitlePhotosOpenInThePhotoEditor)
         edit->click();
         EXPECT_EQ(c.Panel->Picture().size(), c.After);
         TQXFile *stored = Review->Data.GetFile(Utf8ToQX(c.Item).ToCharPtr());
-        const QImage kept = QImage::fromData(QByteArray(stored->GetFile().Memory(), qsizetype(stored->GetFile().Size())));
-        EXPECT_EQ(kept.size(), c.After);
+        EXPECT_EQ(StoredPicture(*stored).size(), c.After);
     }
     EXPECT_EQ(runs, 3);
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();

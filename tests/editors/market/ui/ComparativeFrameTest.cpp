@@ -18,11 +18,12 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDoubleEdit.h"
+#include "QXFile.h"
+#include "QXImage.h"
 #include "QXList.h"
 #include "QXMessageSink.h"
 #include "QXRegReviewHierarchy.h"
 #include "QXRichText.h"
-#include "QXRichTextStore.h"
 #include "QXSheet.h"
 #include "QXStringEdit.h"
 #include "RPForm.h"
@@ -375,6 +376,29 @@ TEST_F(ComparativeFrameTest, DialogsCloseWithTheirComparableAndFrame)
     Form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(orphan.isNull());
+}
+
+// A comparable's photo with transparent parts is stored as a JPEG that is white where it was
+// clear.
+TEST_F(ComparativeFrameTest, AComparablesTransparentPhotoIsStoredWhite)
+{
+    Open(0);
+    Frame->AddButtonClick();
+    Settle();
+    ASSERT_EQ(Frame->OpenDialogs().size(), 1u);
+    TQXImage *panel = Frame->OpenDialogs()[0]->QXImage1;
+    testsupport::TempDir dir;
+    const std::string picture = (dir.Path() / "foto.png").string();
+    QImage clear(40, 30, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    ASSERT_TRUE(clear.save(QString::fromStdString(picture), "PNG"));
+    ASSERT_TRUE(panel->LoadFromFile(QString::fromStdString(picture)));
+    TQXFile *stored = At(Method->Data, "Seznam", 0)->GetFile(panel->Reference.ToCharPtr());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(std::string(stored->GetName().c_str()), "foto.jpg");
+    const QImage kept = QImage::fromData(QByteArray(stored->GetFile().Memory(), qsizetype(stored->GetFile().Size())), "JPEG");
+    ASSERT_EQ(kept.size(), QSize(40, 30));
+    EXPECT_GT(kept.pixelColor(20, 15).lightness(), 240);
 }
 
 // The comparable card typed through with Tab: down the column of fields, the photo after the
