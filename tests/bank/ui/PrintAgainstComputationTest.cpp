@@ -211,6 +211,35 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                     }
         }
     }
+    // the other structures count once in the cost value: the objects of their sections, those valued
+    // on a building's own list and those valued with the land
+    double structures = 0;
+    for (TQXObject *o : objects) {
+        const TQXString &group = o->Section->GroupCode;
+        if (group == "SG_OSTATNI" || group == "SG_PRISLUSENSTVI")
+            structures += o->GetPrice();
+        for (uint16_t m = 0; m < o->GetMethodCount(); ++m) {
+            TQXDataObject &in = o->GetMethod(m)->Data;
+            if (group == "SG_POZEMKY" && !std::isnan(in.GetDouble("VHO")))
+                structures += in.GetDouble("VHO");
+            if (TQXList *own = in.TestData("Prislusenstvi objekty") ? in.GetList("Prislusenstvi objekty") : nullptr)
+                for (uint16_t r = 0; r < own->GetSize(); ++r)
+                    if (auto *row = dynamic_cast<TQXDataObject *>(own->GetItem(r)))
+                        if (auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object")))
+                            structures += structure->GetPrice();
+        }
+    }
+    const size_t values = text.find("Hodnoty nemovitosti");
+    const auto total = [&](const char *label) {
+        const std::vector<double> printed = FiguresAfter(text, label, values);
+        return printed.empty() ? 0.0 : printed.front();
+    };
+    const double others = total("Věcná hodnota ostatních staveb a příslušenství");
+    if (std::fabs(others - structures) >= 1)
+        fault("the other structures print " + Figure(others, 0) + ", their prices sum to " + Figure(structures, 2));
+    const double parts = total("Hodnota pozemků") + total("Věcná hodnota staveb") + others;
+    if (std::fabs(total("Věcná hodnota celkem") - parts) >= 2)
+        fault("Věcná hodnota celkem " + Figure(total("Věcná hodnota celkem"), 0) + ", its parts " + Figure(parts, 0));
     // a figure said to be rounded is rounded to whole thousands
     for (double rounded : FiguresAfter(text, "po zaokrouhlení činí"))
         if (std::fmod(rounded, 1000) != 0)
@@ -231,7 +260,6 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
         } sums[] = {{"Porovnávací hodnota", "Porovnavaci SS", "UC"},
                     {"Výnosová hodnota", "Vynosova SS", "CV"},
                     {"Věcná hodnota staveb", "Vecna stav SS", "VHS"}};
-        const size_t values = text.find("Hodnoty nemovitosti");
         for (const auto &s : sums) {
             const double units = UnitSum(overview, s.Units);
             for (double printed : FiguresAfter(text, s.Label, values))
