@@ -17,6 +17,7 @@
 #include "QXReporter.h"
 #include "ReportCompose.h"
 #include "ShellRegistry.h"
+#include "SummaryLists.h"
 #include "TestSupport.h"
 #include "WPPageRenderer.h"
 #include "volby.h"
@@ -49,6 +50,14 @@ std::string Figure(double value, int decimals)
         digits += (cents < 10 ? ",0" : ",") + std::to_string(cents);
     }
     return (value < 0 ? "-" : "") + digits;
+}
+
+// The text with its unbreakable blanks, those between thousands, as plain ones.
+std::string PlainBlanks(std::string text)
+{
+    for (size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
+        text.replace(at, 2, " ");
+    return text;
 }
 
 // The figure that starts at the text's position (groups of three digits after blanks, a decimal
@@ -170,6 +179,12 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                 break;
             }
         }
+        // the summary list of its section shows the price the report prints, in the report's grouping
+        if (const TSummaryRow row = SummaryFillRow(&o, true, TSummaryStyle::General); row.Cells.size() > 1) {
+            const std::string shown = PlainBlanks(QXToUtf8(row.Cells.back()));
+            if (shown != Figure(price, 0) + " Kč")
+                fault(name + ": its summary row shows " + shown + ", computed " + Figure(price, 2));
+        }
         // every object of the report prints the same price wherever its name stands beside a figure
         for (size_t at = text.find(name + " "); at != std::string::npos; at = text.find(name + " ", at + 1))
             if (const auto f = FigureAt(text, at + name.size() + 1); f && !Same(*f, price))
@@ -240,6 +255,15 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     const double parts = total("Hodnota pozemků") + total("Věcná hodnota staveb") + others;
     if (std::fabs(total("Věcná hodnota celkem") - parts) >= 2)
         fault("Věcná hodnota celkem " + Figure(total("Věcná hodnota celkem"), 0) + ", its parts " + Figure(parts, 0));
+    // the recapitulation adds no prices of different approaches into one, and prints no usual price
+    // of 0 for one not given
+    const size_t recapitulation = text.find("3. Rekapitulace");
+    for (double printed : FiguresAfter(text, "Cena celkem", recapitulation, values))
+        if (std::fabs(printed - review.Data.GetDouble("Vecna celkem SS")) >= 1)
+            fault("the recapitulation's Cena celkem " + Figure(printed, 2) + " adds up the approaches");
+    for (double printed : FiguresAfter(text, "Obvyklá cena", values, text.find("4. Závěr")))
+        if (printed == 0)
+            fault("the recapitulation prints a usual price of 0 for none given");
     // a figure said to be rounded is rounded to whole thousands
     for (double rounded : FiguresAfter(text, "po zaokrouhlení činí"))
         if (std::fmod(rounded, 1000) != 0)
@@ -304,10 +328,7 @@ public:
         EXPECT_TRUE(ComposeReport(reporter, *opened, doc)) << QXToUtf8(reporter.LastError());
         const std::string pdf = Docs() + name + "/report.pdf";
         EXPECT_GT(WPWritePdf(doc, pdf), 0);
-        text = testsupport::PdfText(pdf);
-        // the report's blanks between thousands are the unbreakable ones
-        for (size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
-            text.replace(at, 2, " ");
+        text = PlainBlanks(testsupport::PdfText(pdf));
         if (const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR"))
             fs::copy_file(pdf, fs::path(keep) / (name + ".pdf"), fs::copy_options::overwrite_existing);
         return opened;
