@@ -15,6 +15,7 @@
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXReporter.h"
+#include "QuickValues.h"
 #include "ReportCompose.h"
 #include "ShellRegistry.h"
 #include "SummaryLists.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -118,14 +120,17 @@ std::vector<TQXObject *> UsedObjects(TQXReview &review)
     return used;
 }
 
-// The part of the report an object's own section takes: from its heading to the next object's.
+// The part of the report an object's own section takes: from its heading to the next heading of
+// another object.
 std::pair<size_t, size_t> SectionOf(const std::string &text, const std::vector<TQXObject *> &objects, size_t index)
 {
     const size_t valuation = text.find("2. Ocenění");
     const size_t from = text.find(ObjectName(*objects[index]), valuation == std::string::npos ? 0 : valuation);
     size_t to = text.find("3. Rekapitulace", from);
-    for (size_t j = index + 1; j < objects.size() && from != std::string::npos; ++j)
-        to = std::min(to, text.find(ObjectName(*objects[j]), from + 1));
+    // the sections print in the methodology's order of sections, not the list's
+    for (size_t j = 0; j < objects.size() && from != std::string::npos; ++j)
+        if (j != index)
+            to = std::min(to, text.find(ObjectName(*objects[j]), from + 1));
     return {from, to};
 }
 
@@ -179,12 +184,23 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                 break;
             }
         }
-        // the summary list of its section shows the price the report prints, in the report's grouping
-        if (const TSummaryRow row = SummaryFillRow(&o, true, TSummaryStyle::General); row.Cells.size() > 1) {
-            const std::string shown = PlainBlanks(QXToUtf8(row.Cells.back()));
-            if (shown != Figure(price, 0) + " Kč")
-                fault(name + ": its summary row shows " + shown + ", computed " + Figure(price, 2));
-        }
+        // each used method prints its price in the section, and the summary list of the section
+        // shows it as the report groups it
+        std::vector<double> methodPrices;
+        const TSummaryRow summary = SummaryFillRow(&o, true, TSummaryStyle::General);
+        const size_t firstCell =
+            summary.Cells.size() >= o.GetMethodCount() ? summary.Cells.size() - o.GetMethodCount() : 0;
+        for (uint16_t m = 0; m < o.GetMethodCount() && firstCell > 0; ++m)
+            if (TQXMethod *method = o.GetMethod(m); method && method->Used) {
+                TQuickValues values;
+                methodPrices.push_back(method->Calc(values));
+                const std::string shown = PlainBlanks(QXToUtf8(summary.Cells[firstCell + m]));
+                if (shown != Figure(methodPrices.back(), 0) + " Kč")
+                    fault(name + ": its summary row shows " + shown + ", computed " + Figure(methodPrices.back(), 2));
+            }
+        for (double printed : FiguresAfter(text, "Cena pozemků", from, to))
+            if (std::none_of(methodPrices.begin(), methodPrices.end(), [&](double p) { return Same(p, printed); }))
+                fault(name + ": Cena pozemků " + Figure(printed, 2) + " is the price of none of its methods");
         // every object of the report prints the same price wherever its name stands beside a figure
         for (size_t at = text.find(name + " "); at != std::string::npos; at = text.find(name + " ", at + 1))
             if (const auto f = FigureAt(text, at + name.size() + 1); f && !Same(*f, price))
@@ -249,6 +265,14 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
         const std::vector<double> printed = FiguresAfter(text, label, values);
         return printed.empty() ? 0.0 : printed.front();
     };
+    // the values of the property as the document states them, the status bar's
+    for (const auto &[label, item] : {std::pair{"Věcná hodnota celkem", "Vecna celkem SS"},
+                                      std::pair{"Porovnávací hodnota", "Porovnavaci SS"},
+                                      std::pair{"Výnosová hodnota", "Vynosova SS"}}) {
+        const double stated = std::isnan(review.Data.GetDouble(item)) ? 0 : review.Data.GetDouble(item);
+        if (std::fabs(total(label) - stated) >= 1)
+            fault(std::string(label) + " " + Figure(total(label), 0) + " printed, " + Figure(stated, 2) + " stated");
+    }
     const double others = total("Věcná hodnota ostatních staveb a příslušenství");
     if (std::fabs(others - structures) >= 1)
         fault("the other structures print " + Figure(others, 0) + ", their prices sum to " + Figure(structures, 2));
@@ -349,6 +373,7 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         {"apartment-building", 106, &reportshapes::ApartmentBuilding},
         {"commercial", 150, &reportshapes::Commercial},
         {"house-with-structures", 100, &reportshapes::HouseWithStructures},
+        {"farmland", 99, &reportshapes::Farmland},
     };
     for (const auto &s : shapes) {
         SCOPED_TRACE(s.Name);
