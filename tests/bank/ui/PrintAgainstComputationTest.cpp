@@ -382,6 +382,12 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         ASSERT_TRUE(review);
         const std::vector<std::string> faults = PrintAgainstComputation(*review, text);
         EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults) << "\n" << text;
+        // the status bar, once the document is recalculated, states the cost value printed
+        Globals->DataChangedHook(nullptr);
+        QCoreApplication::processEvents();
+        const std::string panels = PlainBlanks(apptest::StatusPanelTexts(*Window));
+        for (double printed : FiguresAfter(text, "Věcná hodnota celkem", text.find("Hodnoty nemovitosti")))
+            EXPECT_NE(panels.find("VH celk. = " + Figure(printed, 0) + " Kč"), std::string::npos) << panels;
     }
 }
 
