@@ -512,13 +512,21 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDa
         return PrepareUnitOverview(d, output);
 
     if (TQXDataObject *land = FirstMethodData(review->Valuation->FirstObjectOf("SG_POZEMKY"))) {
-        const double vho = land->GetDouble("VHO"), rco = land->GetDouble("RCO");
+        // the structures valued with the land join the other structures and accessories the
+        // recapitulation counted, not replace them
+        const auto others = [&d](const char *item, double withLand) {
+            const double counted = d.GetDouble(item);
+            return std::isnan(counted) ? withLand : counted + (std::isnan(withLand) ? 0 : withLand);
+        };
+        const double vho = others("Vecna prisl SS", land->GetDouble("VHO"));
+        const double rco = others("Reprodukcni ostatni SS", land->GetDouble("RCO"));
         d.SetDouble("Vecna prisl SS", vho);
         d.SetDouble("Vecna celkem SS", vho + (d.GetDouble("Vecna stav SS") + d.GetDouble("Vecna poz SS")));
         d.SetDouble("Reprodukcni ostatni SS", rco);
         d.SetDouble("Reprodukcni SS", rco + d.GetDouble("Reprodukcni stavby SS"));
         if (typ != 0) {
-            const double vhob = land->GetDouble("VHOB"), rcob = land->GetDouble("RCOB");
+            const double vhob = others("Vecna prisl BS", land->GetDouble("VHOB"));
+            const double rcob = others("Reprodukcni ostatni BS", land->GetDouble("RCOB"));
             d.SetDouble("Vecna prisl BS", vhob);
             if (group == PTG_UNITS)
                 d.SetDouble("Vecna poz BS", d.GetDouble("Vecna poz SS"));

@@ -72,7 +72,8 @@ void Derive(TQXDataObject *row)
 }
 
 struct TSectionSums {
-    double Value = 0, Cost = 0, Investment = 0, Repair = 0;
+    // Structures: what the buildings' own lists of other structures value, counted as accessories
+    double Value = 0, Cost = 0, Investment = 0, Repair = 0, Structures = 0;
 };
 
 // The figures of the methods' results and inputs, each found by name once and then where it was.
@@ -119,6 +120,7 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
     };
     collect(state.Objects, false, state.Future);
     collect(state.LandObjects, true, state.LandFuture);
+    sums[kAccessories].Value += sums[kBuildings].Structures + sums[kOtherBuildings].Structures;
     for (std::size_t g = 0; g < std::size(kSections); ++g)
         if (g == kLand ? state.LandObjects : state.Objects)
             WriteSection(row.get(), static_cast<TSection>(g), sums[g]);
@@ -174,8 +176,22 @@ bool InPart(TQXObject *object, uint32_t partIndex, bool partFilter)
 
 // What a row may add of the object's one method, read once: the bits of Present say which
 // figures the method has, Figures hold them.
-enum : uint8_t { kHasValue = 1, kHasCost = 2, kHasBudget = 4, kRepair = 8 };
-enum { kValueFuture, kValueNow, kCostFuture, kCostNow, kBudgetFigure };
+enum : uint8_t { kHasValue = 1, kHasCost = 2, kHasBudget = 4, kRepair = 8, kHasStructures = 16 };
+enum { kValueFuture, kValueNow, kCostFuture, kCostNow, kBudgetFigure, kStructures };
+
+// The prices of the structures on a building's own list whose check passed (the building's
+// valuation marks them "Status" -1); they are no part of the building's price.
+bool SumOwnStructures(TQXDataObject &in, double &sum)
+{
+    if (in.TestData("Prislusenstvi objekty") != QX_LIST)
+        return false;
+    TQXList *rows = in.GetList("Prislusenstvi objekty");
+    sum = 0;
+    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i)
+        if (auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(i)); row && row->GetInt8("Status") == -1)
+            Add(sum, row->GetDouble("Cena"));
+    return true;
+}
 
 void Gather(TQXObject *object, TSection section, TQXValuationPass::TObjectRecord &record)
 {
@@ -209,6 +225,8 @@ void Gather(TQXObject *object, TSection section, TQXValuationPass::TObjectRecord
         if (section == kBuildings && take(kHasBudget, kBudget.FindDouble(in), kBudgetFigure))
             if (const bool *repair = kIsBudget.FindBool(in); repair && *repair)
                 record.Present |= kRepair;
+        if (SumOwnStructures(in, f[kStructures]))
+            record.Present |= kHasStructures;
         break;
     case kLand:
         if (take(kHasValue, kOc.FindDouble(r), kValueNow))
@@ -240,6 +258,8 @@ void AddFigures(TQXValuationPass::TObjectRecord &record, TSection section, bool 
             if (record.Present & kRepair)
                 Add(sums.Repair, f[kBudgetFigure]);
         }
+        if (record.Present & kHasStructures)
+            Add(sums.Structures, f[kStructures]);
         break;
     case kLand:
         if (value)

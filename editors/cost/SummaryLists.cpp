@@ -89,31 +89,22 @@ TSummaryValue SummaryMethodValue(TQXMethod *method, TSummaryStyle style, bool ro
     TSummaryValue v;
     const bool currency = style == TSummaryStyle::Currency;
     v.Text = "0,00 Kč"_cz;
-    if (!method || !method->Variant) {
+    if (!method || !method->Variant || !method->Variant->Calculate) {
         v.Image = currency ? 3 : -1;
         return v;
     }
     TQXConsistList list;
     method->IsConsistent(list);
-    if (list.IsError() || !method->Variant->Calculate) {
-        v.Image = currency ? 3 : -1;
-        return v;
-    }
-    if (currency && list.IsWarning())
+    // A method whose check fails still counts in the document's totals: its row shows what they
+    // count, marked where the list has marks, so that row and total never disagree.
+    if (currency && list.IsError())
+        v.Image = 3;
+    else if (currency && list.IsWarning())
         v.Image = 4;
     TQuickValues scratch;
     TQXDataClassObject discard;
-    double value = method->Variant->Calculate(method, scratch, &discard);
-    if (currency) {
-        v.Text = SummaryCurrencyText(roundToCents ? RoundToCents(value) : value);
-        return v;
-    }
-    // the general format: as many decimals as the value needs, no thousands
-    TQXString text = std::isfinite(value) ? FormatGeneral(value, 15) : TQXString("0");
-    for (uint32_t i = 0; i < text.Length(); ++i)
-        if (text[i] == '.')
-            text[i] = QXDecimalSeparator;
-    v.Text = text + " Kč"_cz;
+    const double value = method->Variant->Calculate(method, scratch, &discard);
+    v.Text = SummaryCurrencyText(roundToCents ? RoundToCents(value) : value);
     return v;
 }
 

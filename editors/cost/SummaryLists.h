@@ -46,8 +46,8 @@ const std::vector<TSummaryListDef> &SummaryListDefs(TSummaryKind kind);
 
 // How a frame shows a method's value.
 enum class TSummaryStyle {
-    General,  // "0,00 Kč" on an error, else the value in the general format with " Kč"
-    Currency, // the farmland overview: whole Kč with thousands, images 3 (error) and 4 (warning)
+    General,  // whole Kč with thousands, no images
+    Currency, // the farmland overview: the same, with images 3 (error) and 4 (warning)
 };
 struct TSummaryValue {
     TQXString Text;

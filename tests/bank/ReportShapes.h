@@ -2,7 +2,7 @@
 // through the program's own classes as an appraiser fills them, on the appraisal of
 // SpzAppraisals.h: a house of the decree's variant with its land of two parcels, a comparison with
 // an empty comparable and an income of rent rows, one of no kind; an apartment building by units;
-// a commercial property with a garage among its other structures.
+// a commercial property with a garage among its other structures; farmland of two cultures.
 #pragma once
 
 #include "BankHouses.h"
@@ -152,6 +152,32 @@ inline void Commercial(TQXReview &review)
     TQXMethod *m = garage->GetMethod(0);
     m->SetVariant(TQXRegReviewHierarchy::FindVariant("Garáž BQK"_cz));
     m->Used = true;
+}
+
+// Farmland of two cultures, an arable field and a meadow, each of one parcel of the appraisal's
+// ownership sheet valued by every method its section offers.
+inline void Farmland(TQXReview &review)
+{
+    // the district the BPEJ comparison reads is the sheet's cadastral area, as its page sets both
+    TQXDataObject *sheet = dynamic_cast<TQXDataObject *>(review.Data.GetList("Listy vlastnictvi")->GetItem(0));
+    sheet->SetDword("KU", sheet->GetDword("Kód KU"_cz));
+    const struct {
+        const char *Group, *Name, *Number;
+        uint32_t Bpej, Area;
+    } cultures[] = {{"SG_ORNA_PUDA", "Pole za humny", "1250", 100, 5400},
+                    {"SG_TRAVNI_POROST", "Louka u potoka", "1251", 112, 2100}};
+    for (const auto &c : cultures) {
+        TQXObject *field = bankhouses::AddObject(review, c.Group, false, c.Name);
+        for (uint16_t m = 0; m < field->GetMethodCount(); ++m) {
+            TQXMethod *method = field->GetMethod(m);
+            method->Used = true;
+            TQXDataObject *parcel = AddRow(method->Data, "Pozemky");
+            parcel->SetString("PCKmen", c.Number);
+            parcel->SetDword("Vymera", c.Area);
+            parcel->SetDword("BPEJ", c.Bpej);
+            parcel->SetByte("Druh", 1);
+        }
+    }
 }
 
 }  // namespace reportshapes

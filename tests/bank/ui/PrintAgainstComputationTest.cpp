@@ -15,8 +15,10 @@
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXReporter.h"
+#include "QuickValues.h"
 #include "ReportCompose.h"
 #include "ShellRegistry.h"
+#include "SummaryLists.h"
 #include "TestSupport.h"
 #include "WPPageRenderer.h"
 #include "volby.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +52,14 @@ std::string Figure(double value, int decimals)
         digits += (cents < 10 ? ",0" : ",") + std::to_string(cents);
     }
     return (value < 0 ? "-" : "") + digits;
+}
+
+// The text with its unbreakable blanks, those between thousands, as plain ones.
+std::string PlainBlanks(std::string text)
+{
+    for (size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
+        text.replace(at, 2, " ");
+    return text;
 }
 
 // The figure that starts at the text's position (groups of three digits after blanks, a decimal
@@ -109,14 +120,17 @@ std::vector<TQXObject *> UsedObjects(TQXReview &review)
     return used;
 }
 
-// The part of the report an object's own section takes: from its heading to the next object's.
+// The part of the report an object's own section takes: from its heading to the next heading of
+// another object.
 std::pair<size_t, size_t> SectionOf(const std::string &text, const std::vector<TQXObject *> &objects, size_t index)
 {
     const size_t valuation = text.find("2. Ocenění");
     const size_t from = text.find(ObjectName(*objects[index]), valuation == std::string::npos ? 0 : valuation);
     size_t to = text.find("3. Rekapitulace", from);
-    for (size_t j = index + 1; j < objects.size() && from != std::string::npos; ++j)
-        to = std::min(to, text.find(ObjectName(*objects[j]), from + 1));
+    // the sections print in the methodology's order of sections, not the list's
+    for (size_t j = 0; j < objects.size() && from != std::string::npos; ++j)
+        if (j != index)
+            to = std::min(to, text.find(ObjectName(*objects[j]), from + 1));
     return {from, to};
 }
 
@@ -170,6 +184,23 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                 break;
             }
         }
+        // each used method prints its price in the section, and the summary list of the section
+        // shows it as the report groups it
+        std::vector<double> methodPrices;
+        const TSummaryRow summary = SummaryFillRow(&o, true, TSummaryStyle::General);
+        const size_t firstCell =
+            summary.Cells.size() >= o.GetMethodCount() ? summary.Cells.size() - o.GetMethodCount() : 0;
+        for (uint16_t m = 0; m < o.GetMethodCount() && firstCell > 0; ++m)
+            if (TQXMethod *method = o.GetMethod(m); method && method->Used) {
+                TQuickValues values;
+                methodPrices.push_back(method->Calc(values));
+                const std::string shown = PlainBlanks(QXToUtf8(summary.Cells[firstCell + m]));
+                if (shown != Figure(methodPrices.back(), 0) + " Kč")
+                    fault(name + ": its summary row shows " + shown + ", computed " + Figure(methodPrices.back(), 2));
+            }
+        for (double printed : FiguresAfter(text, "Cena pozemků", from, to))
+            if (std::none_of(methodPrices.begin(), methodPrices.end(), [&](double p) { return Same(p, printed); }))
+                fault(name + ": Cena pozemků " + Figure(printed, 2) + " is the price of none of its methods");
         // every object of the report prints the same price wherever its name stands beside a figure
         for (size_t at = text.find(name + " "); at != std::string::npos; at = text.find(name + " ", at + 1))
             if (const auto f = FigureAt(text, at + name.size() + 1); f && !Same(*f, price))
@@ -211,6 +242,52 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                     }
         }
     }
+    // the other structures count once in the cost value: the objects of their sections, those valued
+    // on a building's own list and those valued with the land
+    double structures = 0;
+    for (TQXObject *o : objects) {
+        const TQXString &group = o->Section->GroupCode;
+        if (group == "SG_OSTATNI" || group == "SG_PRISLUSENSTVI")
+            structures += o->GetPrice();
+        for (uint16_t m = 0; m < o->GetMethodCount(); ++m) {
+            TQXDataObject &in = o->GetMethod(m)->Data;
+            if (group == "SG_POZEMKY" && !std::isnan(in.GetDouble("VHO")))
+                structures += in.GetDouble("VHO");
+            if (TQXList *own = in.TestData("Prislusenstvi objekty") ? in.GetList("Prislusenstvi objekty") : nullptr)
+                for (uint16_t r = 0; r < own->GetSize(); ++r)
+                    if (auto *row = dynamic_cast<TQXDataObject *>(own->GetItem(r)))
+                        if (auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object")))
+                            structures += structure->GetPrice();
+        }
+    }
+    const size_t values = text.find("Hodnoty nemovitosti");
+    const auto total = [&](const char *label) {
+        const std::vector<double> printed = FiguresAfter(text, label, values);
+        return printed.empty() ? 0.0 : printed.front();
+    };
+    // the values of the property as the document states them, the status bar's
+    for (const auto &[label, item] : {std::pair{"Věcná hodnota celkem", "Vecna celkem SS"},
+                                      std::pair{"Porovnávací hodnota", "Porovnavaci SS"},
+                                      std::pair{"Výnosová hodnota", "Vynosova SS"}}) {
+        const double stated = std::isnan(review.Data.GetDouble(item)) ? 0 : review.Data.GetDouble(item);
+        if (std::fabs(total(label) - stated) >= 1)
+            fault(std::string(label) + " " + Figure(total(label), 0) + " printed, " + Figure(stated, 2) + " stated");
+    }
+    const double others = total("Věcná hodnota ostatních staveb a příslušenství");
+    if (std::fabs(others - structures) >= 1)
+        fault("the other structures print " + Figure(others, 0) + ", their prices sum to " + Figure(structures, 2));
+    const double parts = total("Hodnota pozemků") + total("Věcná hodnota staveb") + others;
+    if (std::fabs(total("Věcná hodnota celkem") - parts) >= 2)
+        fault("Věcná hodnota celkem " + Figure(total("Věcná hodnota celkem"), 0) + ", its parts " + Figure(parts, 0));
+    // the recapitulation adds no prices of different approaches into one, and prints no usual price
+    // of 0 for one not given
+    const size_t recapitulation = text.find("3. Rekapitulace");
+    for (double printed : FiguresAfter(text, "Cena celkem", recapitulation, values))
+        if (std::fabs(printed - review.Data.GetDouble("Vecna celkem SS")) >= 1)
+            fault("the recapitulation's Cena celkem " + Figure(printed, 2) + " adds up the approaches");
+    for (double printed : FiguresAfter(text, "Obvyklá cena", values, text.find("4. Závěr")))
+        if (printed == 0)
+            fault("the recapitulation prints a usual price of 0 for none given");
     // a figure said to be rounded is rounded to whole thousands
     for (double rounded : FiguresAfter(text, "po zaokrouhlení činí"))
         if (std::fmod(rounded, 1000) != 0)
@@ -231,7 +308,6 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
         } sums[] = {{"Porovnávací hodnota", "Porovnavaci SS", "UC"},
                     {"Výnosová hodnota", "Vynosova SS", "CV"},
                     {"Věcná hodnota staveb", "Vecna stav SS", "VHS"}};
-        const size_t values = text.find("Hodnoty nemovitosti");
         for (const auto &s : sums) {
             const double units = UnitSum(overview, s.Units);
             for (double printed : FiguresAfter(text, s.Label, values))
@@ -276,10 +352,7 @@ public:
         EXPECT_TRUE(ComposeReport(reporter, *opened, doc)) << QXToUtf8(reporter.LastError());
         const std::string pdf = Docs() + name + "/report.pdf";
         EXPECT_GT(WPWritePdf(doc, pdf), 0);
-        text = testsupport::PdfText(pdf);
-        // the report's blanks between thousands are the unbreakable ones
-        for (size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at))
-            text.replace(at, 2, " ");
+        text = PlainBlanks(testsupport::PdfText(pdf));
         if (const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR"))
             fs::copy_file(pdf, fs::path(keep) / (name + ".pdf"), fs::copy_options::overwrite_existing);
         return opened;
@@ -300,6 +373,7 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         {"apartment-building", 106, &reportshapes::ApartmentBuilding},
         {"commercial", 150, &reportshapes::Commercial},
         {"house-with-structures", 100, &reportshapes::HouseWithStructures},
+        {"farmland", 99, &reportshapes::Farmland},
     };
     for (const auto &s : shapes) {
         SCOPED_TRACE(s.Name);
@@ -308,6 +382,12 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         ASSERT_TRUE(review);
         const std::vector<std::string> faults = PrintAgainstComputation(*review, text);
         EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults) << "\n" << text;
+        // the status bar, once the document is recalculated, states the cost value printed
+        Globals->DataChangedHook(nullptr);
+        QCoreApplication::processEvents();
+        const std::string panels = PlainBlanks(apptest::StatusPanelTexts(*Window));
+        for (double printed : FiguresAfter(text, "Věcná hodnota celkem", text.find("Hodnoty nemovitosti")))
+            EXPECT_NE(panels.find("VH celk. = " + Figure(printed, 0) + " Kč"), std::string::npos) << panels;
     }
 }
 

@@ -521,10 +521,10 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     EXPECT_NE(text.find("Cena objektu " + Amount(price)), std::string::npos) << text;
     if (Amount(price) != Amount(quick))
         EXPECT_NE(text.find("Cena podle metodiky banky"), std::string::npos) << text;
-    // the recapitulation sums the same price; without a usual price the conclusion says that
-    // none is given rather than adding the values up
+    // the recapitulation lists the same price; without a usual price neither it nor the
+    // conclusion adds the values up: the conclusion says that none is given
     EXPECT_NE(text.find("Rodinný dům " + Amount(price)), std::string::npos) << text;
-    EXPECT_NE(text.find("Cena celkem " + Amount(price)), std::string::npos) << text;
+    EXPECT_EQ(text.find("Cena celkem"), std::string::npos) << text;
     EXPECT_NE(text.find("Obvyklá cena oceňované nemovitosti nebyla stanovena."), std::string::npos) << text;
     EXPECT_EQ(text.find("po zaokrouhlení"), std::string::npos) << text;
 

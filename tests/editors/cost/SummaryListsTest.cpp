@@ -68,16 +68,18 @@ TEST(SummaryListsTest, ValueTextsInBothFormats)
         int image;
     };
     const Case cases[] = {
-        {1234.5, TSummaryStyle::General, false, "1234,5 Kč", -1},
-        {1234567.0, TSummaryStyle::General, false, "1234567 Kč", -1},
-        {0.125, TSummaryStyle::General, false, "0,125 Kč", -1},
+        // the cost lists group thousands as the status bar and the report do
+        {1234.4, TSummaryStyle::General, false, "1 234 Kč", -1},
+        {1234567.0, TSummaryStyle::General, false, "1 234 567 Kč", -1},
+        {0.125, TSummaryStyle::General, false, "0 Kč", -1},
         {1234567.891, TSummaryStyle::Currency, false, "1 234 568 Kč", -1},
         {1234567.5, TSummaryStyle::Currency, false, "1 234 568 Kč", -1},
         // rounded to hundredths first, then shown whole
         {2.4996, TSummaryStyle::Currency, true, "3 Kč", -1},
         {2.4996, TSummaryStyle::Currency, false, "2 Kč", -1},
-        {-1.0, TSummaryStyle::General, false, "0,00 Kč", -1},  // the check's error
-        {-1.0, TSummaryStyle::Currency, false, "0,00 Kč", 3},
+        // the check's error: the row still shows what the totals count
+        {-1.0, TSummaryStyle::General, false, "-1 Kč", -1},
+        {-1.0, TSummaryStyle::Currency, false, "-1 Kč", 3},
     };
     for (const Case &c : cases) {
         method->Data.SetDouble("Cena", c.price);

@@ -582,8 +582,7 @@ long long Cents(std::string figure)
 const char *const MoneyPattern = R"((\d{1,3}(?: \d{3})*,\d\d))";
 
 // Each object's section of the report ends with one price, the one its row of the
-// recapitulation shows; the rows add up to the total. A bank object's second figure is
-// labelled above that price.
+// recapitulation shows. A bank object's second figure is labelled above that price.
 void ExpectOnePricePerObject(const std::string &text, const std::vector<std::string> &names)
 {
     const size_t recap = text.find("3. Rekapitulace");
@@ -599,7 +598,6 @@ void ExpectOnePricePerObject(const std::string &text, const std::vector<std::str
     }
     ASSERT_EQ(headings.size(), names.size());
     const std::regex price(std::string(MoneyPattern) + " Kč");
-    long long sum = 0;
     for (size_t i = 0; i < headings.size(); ++i) {
         const auto &[at, name] = headings[i];
         const size_t end = i + 1 < headings.size() ? headings[i + 1].first : body.size();
@@ -612,11 +610,7 @@ void ExpectOnePricePerObject(const std::string &text, const std::vector<std::str
                                                               " " + MoneyPattern)))
             << name;
         EXPECT_EQ(last, row[1].str()) << name << ": the section ends with another price than its recapitulation row";
-        sum += Cents(row[1]);
     }
-    std::smatch total;
-    ASSERT_TRUE(std::regex_search(table, total, std::regex(std::string("Cena celkem ") + MoneyPattern)));
-    EXPECT_EQ(Cents(total[1]), sum);
 }
 
 // The whole report of the document as the catalogue composes it, with the expert and the
@@ -834,15 +828,11 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
         const size_t shown = text.find("Popis Stav objektu " + std::to_string(i) + ".", heading);
         EXPECT_TRUE(heading != std::string::npos && shown < next) << methods[i].first->Name;
     }
-    // The recapitulation sums each method's resulting price of the quick values; a decree's
-    // building ends on the bank's cost value in whole crowns, which it stores in "Cena" and which
-    // is its one price.
-    double total = 0;
+    // Each method prints its price; a decree's building ends on the bank's cost value in whole
+    // crowns, which it stores in "Cena" and which is its one price.
     for (const auto &[kind, m] : methods) {
         TQuickValues q;
         m->Calc(q);
-        const bool bankFigure = m->Result.TestData("BQ_JCena") && !std::isnan(m->Result.GetDouble("BQ_JCena")) &&
-                                m->Data.TestData("Cena") && !std::isnan(m->Data.GetDouble("Cena"));
         // an easement keeps its price in its result only; the bank's cost value by THU in its
         // own result item, or, for its second variant, in the document's totals
         double price = m->Data.GetDouble("Cena");
@@ -853,11 +843,11 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
         if (std::string(kind->Variant) == "Vecna BAWAG")
             price = review->Data.GetDouble("Vecna stav SS");
         EXPECT_GT(price, 0) << kind->Variant;
-        total += bankFigure ? m->Data.GetDouble("Cena") : q.CC;
         EXPECT_NE(text.find(kind->Name), std::string::npos) << kind->Name;
         EXPECT_NE(text.find(Money(price) + " Kč"), std::string::npos) << kind->Name << " " << Money(price);
     }
-    EXPECT_NE(text.find("Cena celkem " + Money(total)), std::string::npos) << Money(total);
+    // the bank's recapitulation adds no prices of its different approaches into one
+    EXPECT_EQ(text.find("Cena celkem"), std::string::npos);
 
     // The one price of each object is its recapitulation row.
     std::vector<std::string> names;

@@ -203,9 +203,10 @@ TEST_F(CostPagesTest, CostSummaryShowsValuesTogglesUseAndOpensObjects)
     EXPECT_EQ(buildings->ColumnTick(2), -1);  // mandatory: no tick box
     EXPECT_EQ(buildings->ColumnTick(3), 0);
     ASSERT_EQ(buildings->topLevelItemCount(), 2);  // the current object and the last line
-    EXPECT_EQ(RowTexts(buildings, 0), (std::vector<std::string>{"1.", "Hala A", "1234567,5 Kč", " "}));
+    EXPECT_EQ(RowTexts(buildings, 0), (std::vector<std::string>{"1.", "Hala A", "1 234 568 Kč", " "}));
     EXPECT_EQ(buildings->topLevelItem(1)->text(1).toStdString(), "Vložte další stavbu ...");
-    EXPECT_EQ(RowTexts(summary->List(1), 0), (std::vector<std::string>{"1.", "Studna", "0,00 Kč"}));
+    // its check fails, yet the totals count it: the row shows what they count
+    EXPECT_EQ(RowTexts(summary->List(1), 0), (std::vector<std::string>{"1.", "Studna", "-1 Kč"}));
     EXPECT_EQ(summary->List(2)->topLevelItemCount(), 1);
     summary->resize(900, 500);
     summary->show();
@@ -342,7 +343,7 @@ TEST_F(CostPagesTest, FarmlandOverviewShowsCurrencyImagesAndNumbersObjects)
     EXPECT_EQ(RowTexts(arable, 0), (std::vector<std::string>{"1.", "Pole u lesa", "1 234 568 Kč"}));
     EXPECT_TRUE(arable->topLevelItem(0)->icon(0).isNull());
     TQXDataSeq *forests = overview->List(5);
-    EXPECT_EQ(RowTexts(forests, 0)[2], "0,00 Kč");
+    EXPECT_EQ(RowTexts(forests, 0)[2], "-5 Kč");
     EXPECT_FALSE(forests->topLevelItem(0)->icon(0).isNull());  // the error image
     EXPECT_EQ(arable->ColumnTick(2), -1);
 
