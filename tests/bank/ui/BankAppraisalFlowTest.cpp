@@ -41,6 +41,7 @@
 #include "QXAppStatus.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
+#include "QXContainers.h"
 #include "QXDataSeq.h"
 #include "ReportCommands.h"
 #include "TextDocuments.h"
@@ -68,6 +69,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>

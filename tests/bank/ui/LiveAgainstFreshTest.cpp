@@ -1,0 +1,156 @@
+// Every figure of an appraisal being edited is the one the same appraisal saved, reopened and
+// computed from scratch gives, whichever input was changed last: for the shapes of appraisal
+// the bank values (LiveAgainstFresh.h walks their inputs).
+#include "AppraisalShapes.h"
+#include "BankWindowFixture.h"
+#include "LiveAgainstFresh.h"
+#include "SpzAppraisals.h"
+
+#include "KindFrameLayout.h"
+#include "KVAElements.h"
+#include "QXList.h"
+#include "SpzWriter.h"
+#include "Vyhlaska.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace appraisalshapes;
+
+// A parcel of the land method's list: its area and unit price where its class has them.
+void AddParcel(TQXDataObject &in, double area, double price)
+{
+    if (in.TestData("Pozemky") != QX_LIST)
+        return;
+    TQXDataObject *parcel = Row(in, "Pozemky");
+    for (const auto &[item, value] : {std::pair{"Vymera", area}, std::pair{"JC", price}, std::pair{"Jedn cena", price}})
+        if (parcel->TestData(item) == QX_DOUBLE)
+            parcel->SetDouble(item, value);
+}
+
+// A family house by the bank's cost approach with two rent rows, its comparables (the last one
+// empty, as a new row stays) and its land on two parcels.
+void HouseWithRentsComparablesAndLand(TQXReview &review)
+{
+    House(review);
+    TQXMethod *compared = GetFirstMethodOfSectionGroup(&review, "SG_POROVNANI");
+    Row(compared->Data, "Seznam");
+    TQXDataObject *rent = Row(GetFirstMethodOfSectionGroup(&review, "SG_VYNOSY")->Data, "Vynosy");
+    rent->SetString("Nazev", "Garáž"_cz);
+    rent->SetDouble("Hodnota", 12000);
+    rent->SetDouble("Vymera", 18);
+    rent->SetDouble("JCena", 666.67);
+    TQXDataObject &land = GetFirstMethodOfSectionGroup(&review, "SG_POZEMKY")->Data;
+    AddParcel(land, 600, 1500);
+    AddParcel(land, 250, 800);
+}
+
+// An apartment building valued by units: the building's cost spread over flats, non-residential
+// units and a garage, the units compared with a flat sold for 50 000 Kč/m² and priced by their
+// types.
+void ApartmentBuildingOfUnits(TQXReview &review)
+{
+    ApartmentBuildingByUnitCosts<0>(review);
+    TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+    for (const auto &[types, price] : {std::pair{"Typy nebytu", 30000.0}, std::pair{"Typy garazi", 250000.0}}) {
+        TQXDataObject *type = Row(overview, types);
+        type->SetWord("Id", 1);
+        type->SetString("Nazev", "typ");
+        type->SetDouble("UJC", price);
+    }
+    for (const char *list : {"Byty", "Nebyty", "Garaze"})
+        for (uint16_t i = 0; i < overview.GetList(list)->GetSize(); ++i) {
+            auto *unit = dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i));
+            unit->SetWord("Typ prostoru", 1);
+            unit->SetDouble("Koef vybaveni", 1);
+            unit->SetDouble("Koef typu", 1);
+            RecomputeBQUnitAreas(*unit);
+        }
+    TQXDataObject &compared = GetFirstMethodOfSectionGroup(&review, "SG_POROVNANI")->Data;
+    TQXDataObject *sold = Row(compared, "Srovnavaci byty");
+    sold->SetDouble("Cena", 3000000);
+    sold->SetDouble("Plocha", 60);
+    for (const char *k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"})
+        sold->SetDouble(k, 1);
+}
+
+// A commercial building with an engineering structure beside it, its land and its comparison.
+void CommercialWithOtherStructures(TQXReview &review)
+{
+    spzappraisals::Commercial(review);
+    EngineeringStructure(review);
+    AddLand(review);
+    AddParcel(GetFirstMethodOfSectionGroup(&review, "SG_POZEMKY")->Data, 1200, 900);
+    AddComparison(review);
+}
+
+// Farmland of two cultures: an arable parcel and an orchard.
+void FarmlandOfTwoCultures(TQXReview &review)
+{
+    for (const auto &[group, area] : {std::pair{"SG_ORNA_PUDA", 12000.0}, std::pair{"SG_SADY", 3500.0}}) {
+        TQXMethod *method = bankhouses::AddObject(review, group, false, group)->GetMethod(0);
+        method->Used = true;
+        AddParcel(method->Data, area, 12);
+    }
+}
+
+// A family house by the decree's variant with a shed valued on its "Ostatní stavby" tab.
+void HouseWithOtherBuildings(TQXReview &review)
+{
+    TQXMethod *house = bankhouses::AddHouse(review, 1)->GetMethod(0);
+    TQXDataObject *item = Row(house->Data, "Prislusenstvi objekty");
+    TQXObject *shed =
+        NewListObject(*item, &review, AccessoryDescriptor(KIND_BUDOVA, GetVyhlaskaOfMethod(house), 0));
+    ASSERT_TRUE(shed && shed->GetMethodCount() > 0);
+    TQXMethod *priced = shed->GetMethod(0);
+    priced->Used = true;
+    Row(priced->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("4*5*2,5")));
+}
+
+class LiveAgainstFreshTest : public banktest::BankProgramTest {
+protected:
+    LiveAgainstFreshTest() : BankProgramTest({.ShippedLexicon = true})
+    {
+        SetBQExpertOptionsProc(&spzappraisals::Expert);
+        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
+    }
+    ~LiveAgainstFreshTest() override { SetBQExpertOptionsProc(nullptr); }
+
+    spzappraisals::FixedClock Clock;
+};
+
+TEST_F(LiveAgainstFreshTest, EveryFigureAfterEachEditIsTheOneOfTheReopenedDocument)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        void (*Fill)(TQXReview &);
+    } shapes[] = {
+        {"house with rents, comparables and land", 0, &HouseWithRentsComparablesAndLand},
+        {"apartment building by units", 106, &ApartmentBuildingOfUnits},
+        {"commercial building with other structures", 50, &CommercialWithOtherStructures},
+        {"farmland of two cultures", 99, &FarmlandOfTwoCultures},
+        {"house with other buildings", 0, &HouseWithOtherBuildings},
+    };
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(shape.Name);
+        auto built = spzappraisals::Appraisal(Docs(), shape.Type, 0);
+        shape.Fill(*built);
+        Complete(*built);
+        // the appraisal as the user opens it from its file
+        std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+        size_t changed = 0;
+        const std::vector<std::string> stale = livefresh::Check(*review, changed);
+        // the walk reached the inputs of every page, not a handful
+        EXPECT_GT(changed, 40u);
+        EXPECT_TRUE(stale.empty()) << stale.size() << " stale figures, the first:\n"
+                                   << ::testing::PrintToString(std::vector<std::string>(
+                                          stale.begin(), stale.begin() + std::min<size_t>(stale.size(), 15)));
+    }
+}
+
+}  // namespace
