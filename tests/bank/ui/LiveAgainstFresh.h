@@ -370,6 +370,19 @@ inline void Commit(TQXReview &review, TQXDataObject &holder, TQXMethod *method, 
     review.PrepareSummary();
 }
 
+// The figures of the document that differ from those of the document saved, reopened and
+// computed from scratch, one line each.
+inline std::vector<std::string> StaleFigures(TQXReview &review)
+{
+    const TFigures live = Figures(review);
+    std::unique_ptr<TQXReview> fresh = Reopened(review);
+    std::vector<std::string> lines = Differences(live, Figures(*fresh));
+    // the outputs prepare their data from scratch: after the live figures, as a report does
+    if (lines.empty())
+        lines = Differences(OutputFigures(review), OutputFigures(*fresh));
+    return lines;
+}
+
 // Edits committed one by one between two comparisons: VALMERO_LIVE_FRESH=all compares after
 // every edit. A stale figure stays so until an edit of its own method's page, which a batch
 // of a few edits of one holder after another seldom holds.
@@ -390,13 +403,7 @@ inline std::vector<std::string> Check(TQXReview &review, size_t &changed)
     std::string edits;
     size_t pending = 0;
     const auto compare = [&] {
-        const TFigures live = Figures(review);
-        std::unique_ptr<TQXReview> fresh = Reopened(review);
-        std::vector<std::string> lines = Differences(live, Figures(*fresh));
-        // the outputs prepare their data from scratch: after the live figures, as a report does
-        if (lines.empty())
-            lines = Differences(OutputFigures(review), OutputFigures(*fresh));
-        for (const std::string &line : lines)
+        for (const std::string &line : StaleFigures(review))
             stale.push_back(edits + " changed: " + line);
         edits.clear();
         pending = 0;

@@ -9,6 +9,7 @@
 #include "KindFrameLayout.h"
 #include "KVAElements.h"
 #include "QXList.h"
+#include "Round.h"
 #include "SpzWriter.h"
 #include "Vyhlaska.h"
 
@@ -150,6 +151,59 @@ TEST_F(LiveAgainstFreshTest, EveryFigureAfterEachEditIsTheOneOfTheReopenedDocume
         EXPECT_TRUE(stale.empty()) << stale.size() << " stale figures, the first:\n"
                                    << ::testing::PrintToString(std::vector<std::string>(
                                           stale.begin(), stale.begin() + std::min<size_t>(stale.size(), 15)));
+    }
+}
+
+// An apartment building whose cost "Přepočítat" spread over its units at the building's wear:
+// the completion year typed on "Místopis" makes the building older, and the units carry its new
+// wear at once, their values with it, in the document as in the reopened one.
+TEST_F(LiveAgainstFreshTest, UnitsSpreadFromTheBuildingTakeTheWearTheCompletionYearGivesIt)
+{
+    auto built = spzappraisals::Appraisal(Docs(), 106, 0);
+    ApartmentBuildingOfUnits(*built);
+    Complete(*built);
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    TQXDataObject &in = GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data;
+    TQXDataObject &overview = *review->Data.GetDataObject("Přehled jednotek"_cz);
+    SpreadOverUnits(overview, in, {.ReproductionTotal = review->Data.GetDouble("Reprodukcni SS"), .CompletionShown = false});
+    review->PrepareSummary();
+    const double before = RoundToHundredths(in.GetDouble("Opotrebeni.Opotrebeni"));
+    review->Data.SetString("Datum dokonceni", "1955");
+    review->PrepareSummary();
+    const double wear = RoundToHundredths(in.GetDouble("Opotrebeni.Opotrebeni"));
+    ASSERT_GT(wear, before);
+    int units = 0;
+    for (const char *list : {"Byty", "Nebyty", "Garaze"})
+        for (uint16_t i = 0; i < overview.GetList(list)->GetSize(); ++i) {
+            SCOPED_TRACE(std::string(list) + " " + std::to_string(i));
+            auto *unit = dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i));
+            EXPECT_EQ(unit->GetDouble("Opotrebeni"), wear);
+            EXPECT_EQ(unit->GetDouble("VHB"), RoundHalfUp((100 - wear) * unit->GetDouble("RC") * 0.01));
+            EXPECT_EQ(unit->GetDouble("VHS"), unit->GetDouble("VHB"));
+            ++units;
+        }
+    EXPECT_EQ(units, 10);
+    EXPECT_EQ(livefresh::StaleFigures(*review), std::vector<std::string>());
+}
+
+// An age the appraiser typed on the cost page without a year of construction is his, as a typed
+// year is: the completion year the title page gives, or one typed there later, does not replace it.
+TEST_F(LiveAgainstFreshTest, AnAgeTypedWithoutAYearOutlivesTheCompletionYear)
+{
+    auto built = spzappraisals::Appraisal(Docs(), 0, 0);
+    House(*built);
+    TQXDataObject &typed = GetFirstMethodOfSectionGroup(built.get(), "SG_OBJEKTY")->Data;
+    typed.SetString("Opotrebeni.Rok", "");
+    typed.SetWord("Opotrebeni.Stari", 10);
+    Complete(*built);
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    TQXDataObject &in = GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data;
+    for (const char *year : {"1985", "1975"}) {
+        SCOPED_TRACE(year);
+        review->Data.SetString("Datum dokonceni", year);
+        review->PrepareSummary();
+        EXPECT_EQ(in.GetWord("Opotrebeni.Stari"), 10);
+        EXPECT_EQ(std::string(in.GetString("Opotrebeni.Rok").ToCharPtr()), "");
     }
 }
 
