@@ -10,6 +10,7 @@
 // every row), each item of a class once per list.
 #pragma once
 
+#include "FloorSheets.h"
 #include "PrepareData.h"
 #include "Posudek.h"
 #include "QXDataClass.h"
@@ -93,10 +94,13 @@ inline bool IsPlain(uint8_t type)
     }
 }
 
-// Walks the items of data: plain ones go to plain(path, type), nested objects and list rows are
-// walked in turn. stored: only what the file keeps; rows: how many rows of each list.
-inline void Walk(TQXDataObject &data, std::vector<TStep> &path, bool stored, int rows,
-                 const std::function<void(TQXDataObject &, const std::vector<TStep> &, uint8_t)> &plain)
+using TVisit = std::function<void(TQXDataObject &, const std::vector<TStep> &, uint8_t)>;
+
+// Walks the items of data: plain ones (and lists, to lists when given) go to plain(holder,
+// path, type), nested objects and list rows are walked in turn. stored: only what the file
+// keeps; rows: how many rows of each list.
+inline void Walk(TQXDataObject &data, std::vector<TStep> &path, bool stored, int rows, const TVisit &plain,
+                 const TVisit &lists = {})
 {
     auto *classed = dynamic_cast<TQXDataClassObject *>(&data);
     TQXDataClass *cls = classed ? classed->GetDataClass() : nullptr;
@@ -109,13 +113,15 @@ inline void Walk(TQXDataObject &data, std::vector<TStep> &path, bool stored, int
             plain(data, path, item->type);
         } else if (item->type == QX_DATAOBJECT) {
             if (TQXDataObject *nested = data.GetDataObject(item->name))
-                Walk(*nested, path, stored, rows, plain);
+                Walk(*nested, path, stored, rows, plain, lists);
         } else if (item->type == QX_LIST) {
             TQXList *list = data.GetList(item->name);
+            if (lists)
+                lists(data, path, QX_LIST);
             for (int r = 0; list && r < list->GetSize() && r < rows; ++r)
                 if (TQXDataObject *row = RowOf(list, r)) {
                     path.back().Row = r;
-                    Walk(*row, path, stored, rows, plain);
+                    Walk(*row, path, stored, rows, plain, lists);
                 }
         }
         path.pop_back();
@@ -266,8 +272,8 @@ inline TQXDataObject *Holder(TQXReview &review, const TPlace &place, TQXMethod *
     return data;
 }
 
-// Every input of the document: the stored plain items of its data, of each object's data and of
-// each used method's input, each item of a class once per list.
+// Every input of the document: the stored plain items and lists of its data, of each object's
+// data and of each used method's input, each item of a class once per list.
 inline std::vector<TPlace> Inputs(TQXReview &review)
 {
     const TQXTreeEdits::TReading reading;
@@ -276,7 +282,7 @@ inline std::vector<TPlace> Inputs(TQXReview &review)
     const int rows = RowsPerList();
     const auto walk = [&](TQXDataObject &data, TPlace root) {
         std::vector<TStep> path;
-        Walk(data, path, true, rows, [&](TQXDataObject &holder, const std::vector<TStep> &at, uint8_t type) {
+        const TVisit add = [&](TQXDataObject &holder, const std::vector<TStep> &at, uint8_t type) {
             // rows beyond the first of a list: each item of a class once, but in every row when wide
             const auto *classed = dynamic_cast<TQXDataClassObject *>(&holder);
             const std::string key = root.Name() + "|" + (classed ? classed->GetDataClass()->GetDataClassId() : "") +
@@ -285,9 +291,11 @@ inline std::vector<TPlace> Inputs(TQXReview &review)
                 return;
             TPlace place = root;
             place.Path = at;
+            place.Path.back().Row = -1;
             place.Type = type;
             places.push_back(place);
-        });
+        };
+        Walk(data, path, true, rows, add, add);
     };
     walk(review.Data, {});
     for (bool future : {false, true})
@@ -347,6 +355,25 @@ inline bool Change(TQXDataObject &data, const char *item, uint8_t type)
     }
 }
 
+// A row added to the list as a copy of its first, as a page's add line or paste adds one; false
+// for an empty list and for rows that own or point to other objects (a copy would share them).
+inline bool AddRow(TQXDataObject &holder, const char *item)
+{
+    TQXList *list = holder.GetList(item);
+    auto *first = dynamic_cast<TQXDataClassObject *>(RowOf(list, 0));
+    if (!first)
+        return false;
+    const TQXDataClass *cls = first->GetDataClass();
+    for (uint32_t i = 0; i < cls->GetCount(); ++i)
+        if (const uint8_t type = cls->GetItem(i)->type;
+            type == QX_BASIC || type == QX_POINTER || type == QX_DATAOBJECTREF || type == QX_FILE || type == QX_LIST)
+            return false;
+    TQXDataObject *row = TQXDataClassObject::CreateDCO(first->GetDataClass());
+    row->Assign(first);
+    list->Insert(row);
+    return true;
+}
+
 // Items that give the document another shape rather than another figure: the property type
 // and the kind of valuation choose the pages, identities link rows and objects.
 inline bool ShapesTheDocument(const TPlace &place)
@@ -356,8 +383,9 @@ inline bool ShapesTheDocument(const TPlace &place)
     return items.count(place.Path.back().Item) != 0;
 }
 
-// The edit committed as the program commits a page's edit: the page's own derivations of the
-// row, the method of the page marked as edited, then the document's summary.
+// The edit committed as the program commits a page's edit: the page's own derivations (a unit's
+// areas, a building's floor totals), the method of the page marked as edited, then the
+// document's summary.
 inline void Commit(TQXReview &review, TQXDataObject &holder, TQXMethod *method, const TPlace &place)
 {
     static const std::set<std::string> unitAreas = {"Plocha", "Plocha balkon", "Plocha sklep"};
@@ -365,6 +393,10 @@ inline void Commit(TQXReview &review, TQXDataObject &holder, TQXMethod *method, 
     if (place.Object < 0 && place.Path.size() == 3 && place.Path[1].Row >= 0 &&
         unitAreas.count(place.Path.back().Item) && place.Path[1].Item != "Garaze")
         RecomputeBQUnitAreas(holder);
+    // the floor sheets of the bank's building write their totals as a floor, room or volume changes
+    if (method && method->Data.TestData("AdditionalBQ") == QX_DATAOBJECT && !place.Path.empty() &&
+        (place.Path[0].Item == "Podlazi" || place.Path[0].Item == "OP"))
+        WriteFloorTotals(method->Data, ComputeFloorTotals(method->Data));
     if (method)
         method->Dirty = true;
     review.PrepareSummary();
@@ -391,7 +423,7 @@ inline size_t EditsPerComparison()
     return RowsPerList() == 0xFFFF ? 1 : 6;
 }
 
-// Changes each input of the document in turn, committing each, and compares after each batch of
+// Changes each input of the document in turn (a list gets a row), committing each, and compares after each batch of
 // edits; returns one line per stale figure, naming the edits since the last comparison.
 // changed: how many inputs were changed.
 inline std::vector<std::string> Check(TQXReview &review, size_t &changed)
@@ -415,7 +447,8 @@ inline std::vector<std::string> Check(TQXReview &review, size_t &changed)
         TQXDataObject *holder = Holder(review, place, &method);
         if (!holder || holder->TestData(place.Path.back().Item.c_str()) != place.Type)
             continue;
-        if (!Change(*holder, place.Path.back().Item.c_str(), place.Type))
+        if (!(place.Type == QX_LIST ? AddRow(*holder, place.Path.back().Item.c_str())
+                                     : Change(*holder, place.Path.back().Item.c_str(), place.Type)))
             continue;
         ++changed;
         Commit(review, *holder, method, place);

@@ -154,6 +154,28 @@ TEST_F(LiveAgainstFreshTest, EveryFigureAfterEachEditIsTheOneOfTheReopenedDocume
     }
 }
 
+// A room added on the house's cost page, the comparison's page never shown: the comparison takes
+// the larger area at once, in the document (the status bar's PH), the report data and the SPZ
+// file as in the reopened document.
+TEST_F(LiveAgainstFreshTest, ARoomAddedMovesTheComparisonAtOnce)
+{
+    auto built = spzappraisals::Appraisal(Docs(), 0, 0);
+    House(*built);
+    Complete(*built);
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    const double before = review->Data.GetDouble("Porovnavaci SS");
+    TQXMethod *house = GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY");
+    auto *ground = dynamic_cast<TQXDataObject *>(house->Data.GetList("Podlazi")->GetItem(0));
+    ASSERT_TRUE(livefresh::AddRow(*ground, "Jednotky"));
+    livefresh::TPlace rooms;
+    rooms.Object = 0;
+    rooms.Method = 0;
+    rooms.Path = {{"Podlazi", 0}, {"Jednotky", -1}};
+    livefresh::Commit(*review, *ground, house, rooms);
+    EXPECT_GT(review->Data.GetDouble("Porovnavaci SS"), before);
+    EXPECT_EQ(livefresh::StaleFigures(*review), std::vector<std::string>());
+}
+
 // An apartment building whose cost "Přepočítat" spread over its units at the building's wear:
 // the completion year typed on "Místopis" makes the building older, and the units carry its new
 // wear at once, their values with it, in the document as in the reopened one.
