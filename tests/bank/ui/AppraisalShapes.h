@@ -25,12 +25,7 @@
 
 namespace appraisalshapes {
 
-inline TQXDataObject *Row(TQXDataObject &owner, const char *list)
-{
-    auto *row = TQXDataClassObject::CreateDCO(owner.GetListClass(list));
-    owner.GetList(list)->Insert(row);
-    return row;
-}
+using bankhouses::AddRow;
 
 // What the bank's check asks before an SPZ file is written.
 inline void Complete(TQXReview &review)
@@ -52,7 +47,7 @@ inline void AddComparison(TQXReview &review)
     for (const char *area : {"Plocha", "Vymera", "Zastavena plocha", "OP"})
         compared->Data.SetDouble(area, 130);
     for (const auto &[price, area] : {std::pair{2900000.0, 130.0}, std::pair{3400000.0, 150.0}}) {
-        TQXDataObject *c = Row(compared->Data, "Seznam");
+        TQXDataObject *c = AddRow(compared->Data, "Seznam");
         c->SetDouble("Cena", price);
         c->SetDouble("Plocha", area);
         c->SetDouble("OP", area * 4);
@@ -75,11 +70,11 @@ inline void PriceTheBuilding(TQXDataObject &in)
 {
     TQXDataObject *ground = dynamic_cast<TQXDataObject *>(in.GetList("Podlazi")->GetItem(0));
     ground->SetExpression("Plocha", TQXExpression(TQXString("98,2")));
-    TQXDataObject *room = Row(*ground, "Jednotky");
+    TQXDataObject *room = AddRow(*ground, "Jednotky");
     room->SetExpression("Plocha", TQXExpression(TQXString("142,5")));
     room->SetByte("Typ_vymery", 0);
     room->SetDouble("Prepoctena_plocha", 142.5);
-    Row(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
+    AddRow(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
     WriteFloorTotals(in, ComputeFloorTotals(in));
     banktest::PriceByUnitPrice(in);
     in.SetString("Opotrebeni.Rok", "1985");
@@ -110,7 +105,7 @@ inline void House(TQXReview &review)
     rent.SetDouble("Reprodukci cena", 1000000);
     rent.SetDouble("Udrzba P", 1.5);
     rent.SetBool("Is udrzba P", true);
-    TQXDataObject *row = Row(rent, "Vynosy");
+    TQXDataObject *row = AddRow(rent, "Vynosy");
     row->SetString("Nazev", "Nájem domu"_cz);
     row->SetDouble("Hodnota", 215000);
     row->SetDouble("Vymera", 100);
@@ -130,12 +125,12 @@ inline void ApartmentBuildingByUnits(TQXReview &review)
     bankhouses::AddObject(review, "SG_POROVNANI", false, "Porovnání")->GetMethod(0)->Used = true;
     TQXMethod *income = bankhouses::AddObject(review, "SG_VYNOSY", false, "Výnos")->GetMethod(0);
     income->Used = true;
-    TQXDataObject *size = Row(income->Data, "Koef byty velikost");
+    TQXDataObject *size = AddRow(income->Data, "Koef byty velikost");
     size->SetInt32("Od", 0);
     size->SetInt32("Do", 1000);
     size->SetDouble("Hodnota", 1);
     TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
-    TQXDataObject *type = Row(overview, "Typy bytu");
+    TQXDataObject *type = AddRow(overview, "Typy bytu");
     type->SetWord("Id", 1);
     type->SetString("Nazev", "byt");
     for (const auto &[item, value] : {std::pair{"Procento pronajmuti", 95.0}, std::pair{"Naklady P", 0.0},

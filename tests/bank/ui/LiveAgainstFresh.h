@@ -357,7 +357,7 @@ inline bool Change(TQXDataObject &data, const char *item, uint8_t type)
 
 // A row added to the list as a copy of its first, as a page's add line or paste adds one; false
 // for an empty list and for rows that own or point to other objects (a copy would share them).
-inline bool AddRow(TQXDataObject &holder, const char *item)
+inline bool PasteRow(TQXDataObject &holder, const char *item)
 {
     TQXList *list = holder.GetList(item);
     auto *first = dynamic_cast<TQXDataClassObject *>(RowOf(list, 0));
@@ -447,7 +447,7 @@ inline std::vector<std::string> Check(TQXReview &review, size_t &changed)
         TQXDataObject *holder = Holder(review, place, &method);
         if (!holder || holder->TestData(place.Path.back().Item.c_str()) != place.Type)
             continue;
-        if (!(place.Type == QX_LIST ? AddRow(*holder, place.Path.back().Item.c_str())
+        if (!(place.Type == QX_LIST ? PasteRow(*holder, place.Path.back().Item.c_str())
                                      : Change(*holder, place.Path.back().Item.c_str(), place.Type)))
             continue;
         ++changed;

@@ -27,7 +27,7 @@ void AddParcel(TQXDataObject &in, double area, double price)
 {
     if (in.TestData("Pozemky") != QX_LIST)
         return;
-    TQXDataObject *parcel = Row(in, "Pozemky");
+    TQXDataObject *parcel = AddRow(in, "Pozemky");
     for (const auto &[item, value] : {std::pair{"Vymera", area}, std::pair{"JC", price}, std::pair{"Jedn cena", price}})
         if (parcel->TestData(item) == QX_DOUBLE)
             parcel->SetDouble(item, value);
@@ -39,8 +39,8 @@ void HouseWithRentsComparablesAndLand(TQXReview &review)
 {
     House(review);
     TQXMethod *compared = GetFirstMethodOfSectionGroup(&review, "SG_POROVNANI");
-    Row(compared->Data, "Seznam");
-    TQXDataObject *rent = Row(GetFirstMethodOfSectionGroup(&review, "SG_VYNOSY")->Data, "Vynosy");
+    AddRow(compared->Data, "Seznam");
+    TQXDataObject *rent = AddRow(GetFirstMethodOfSectionGroup(&review, "SG_VYNOSY")->Data, "Vynosy");
     rent->SetString("Nazev", "Garáž"_cz);
     rent->SetDouble("Hodnota", 12000);
     rent->SetDouble("Vymera", 18);
@@ -58,7 +58,7 @@ void ApartmentBuildingOfUnits(TQXReview &review)
     ApartmentBuildingByUnitCosts<0>(review);
     TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
     for (const auto &[types, price] : {std::pair{"Typy nebytu", 30000.0}, std::pair{"Typy garazi", 250000.0}}) {
-        TQXDataObject *type = Row(overview, types);
+        TQXDataObject *type = AddRow(overview, types);
         type->SetWord("Id", 1);
         type->SetString("Nazev", "typ");
         type->SetDouble("UJC", price);
@@ -72,7 +72,7 @@ void ApartmentBuildingOfUnits(TQXReview &review)
             RecomputeBQUnitAreas(*unit);
         }
     TQXDataObject &compared = GetFirstMethodOfSectionGroup(&review, "SG_POROVNANI")->Data;
-    TQXDataObject *sold = Row(compared, "Srovnavaci byty");
+    TQXDataObject *sold = AddRow(compared, "Srovnavaci byty");
     sold->SetDouble("Cena", 3000000);
     sold->SetDouble("Plocha", 60);
     for (const char *k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"})
@@ -103,13 +103,13 @@ void FarmlandOfTwoCultures(TQXReview &review)
 void HouseWithOtherBuildings(TQXReview &review)
 {
     TQXMethod *house = bankhouses::AddHouse(review, 1)->GetMethod(0);
-    TQXDataObject *item = Row(house->Data, "Prislusenstvi objekty");
+    TQXDataObject *item = AddRow(house->Data, "Prislusenstvi objekty");
     TQXObject *shed =
         NewListObject(*item, &review, AccessoryDescriptor(KIND_BUDOVA, GetVyhlaskaOfMethod(house), 0));
     ASSERT_TRUE(shed && shed->GetMethodCount() > 0);
     TQXMethod *priced = shed->GetMethod(0);
     priced->Used = true;
-    Row(priced->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("4*5*2,5")));
+    AddRow(priced->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("4*5*2,5")));
 }
 
 class LiveAgainstFreshTest : public banktest::BankProgramTest {
@@ -166,7 +166,7 @@ TEST_F(LiveAgainstFreshTest, ARoomAddedMovesTheComparisonAtOnce)
     const double before = review->Data.GetDouble("Porovnavaci SS");
     TQXMethod *house = GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY");
     auto *ground = dynamic_cast<TQXDataObject *>(house->Data.GetList("Podlazi")->GetItem(0));
-    ASSERT_TRUE(livefresh::AddRow(*ground, "Jednotky"));
+    ASSERT_TRUE(livefresh::PasteRow(*ground, "Jednotky"));
     livefresh::TPlace rooms;
     rooms.Object = 0;
     rooms.Method = 0;

@@ -76,7 +76,7 @@ void FlatOf(TQXReview &review, bool land)
         AddLand(review);
     TQXMethod *flat = GetFirstMethodOfSectionGroup(&review, "SG_OBJEKTY");
     // its counted area from its one room, the total not yet taken from it
-    TQXDataObject *room = Row(flat->Data, "Jednotky");
+    TQXDataObject *room = AddRow(flat->Data, "Jednotky");
     room->SetExpression("Plocha", TQXExpression(TQXString("71,5")));
     room->SetByte("Typ_vymery", 0);
     room->SetDouble("Koeficient", 1);
@@ -121,7 +121,7 @@ void HouseWithANewComparison(TQXReview &review)
     compared->Used = true;
     compared->Data.SetDouble("Plocha", 130);
     for (const auto &[price, kc] : {std::pair{2900000.0, 0.9}, std::pair{3400000.0, 1.1}}) {
-        TQXDataObject *c = Row(compared->Data, "Seznam");
+        TQXDataObject *c = AddRow(compared->Data, "Seznam");
         c->SetDouble("Cena", price);
         c->SetDouble("Plocha", 140);
         c->SetDouble("KC", kc);
@@ -182,12 +182,12 @@ void Development(TQXReview &review)
 {
     AddLand(review);
     TQXDataObject *develop = review.Data.GetDataObject("Develop");
-    TQXDataObject *house = Row(*develop, "Domy");
+    TQXDataObject *house = AddRow(*develop, "Domy");
     house->SetDword("Index", 1);
     house->SetString("Nazev", "RD 1");
     house->SetDouble("Rozestavenost", 40);
     for (const auto &[index, owner] : {std::pair{1u, 1u}, std::pair{2u, 0xFFFFFFFFu}}) {
-        TQXDataObject *plot = Row(*develop, "Pozemky");
+        TQXDataObject *plot = AddRow(*develop, "Pozemky");
         plot->SetDword("Index", index);
         plot->SetString("PC", ("12/" + std::to_string(index)).c_str());
         plot->SetDword("Ref Stavba", owner);
