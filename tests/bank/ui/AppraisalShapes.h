@@ -1,7 +1,7 @@
 // Bank appraisals of the shapes the window suites open: a family house by the bank's cost approach
-// with its land, comparison and income, an apartment building by units with its income or its
-// units' costs. Made through the program's own classes as an appraiser fills them, on the
-// documents of SpzAppraisals.h.
+// with its land, comparison and income, an apartment building by units with its income, its
+// units' costs or their comparison, a commercial property's engineering structure. Made through
+// the program's own classes as an appraiser fills them, on the documents of SpzAppraisals.h.
 #pragma once
 
 #include "BankWindowFixture.h"
@@ -10,6 +10,7 @@
 #include "Comparative.h"
 #include "Cp1250.h"
 #include "Ki.h"
+#include "UnitComparison.h"
 #include "FloorSheets.h"
 #include "QXExpression.h"
 #include "QXRegReviewHierarchy.h"
@@ -211,6 +212,38 @@ inline void EngineeringStructureOf(TQXReview &review, bool completeWear)
 inline void EngineeringStructure(TQXReview &review)
 {
     EngineeringStructureOf(review, true);
+}
+
+// An apartment building valued by units: the building's cost spread over flats, non-residential
+// units and a garage, the units compared with a flat sold for 50 000 Kč/m² and priced by their
+// types.
+inline void ApartmentBuildingOfUnits(TQXReview &review)
+{
+    ApartmentBuildingByUnitCosts<0>(review);
+    TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+    for (const auto &[types, price] : {std::pair{"Typy nebytu", 30000.0}, std::pair{"Typy garazi", 250000.0}}) {
+        TQXDataObject *type = AddRow(overview, types);
+        type->SetWord("Id", 1);
+        type->SetString("Nazev", "typ");
+        type->SetDouble("UJC", price);
+    }
+    for (const char *list : {"Byty", "Nebyty", "Garaze"})
+        for (uint16_t i = 0; i < overview.GetList(list)->GetSize(); ++i) {
+            auto *unit = dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i));
+            unit->SetWord("Typ prostoru", 1);
+            unit->SetDouble("Koef vybaveni", 1);
+            unit->SetDouble("Koef typu", 1);
+            RecomputeBQUnitAreas(*unit);
+        }
+    TQXDataObject &compared = GetFirstMethodOfSectionGroup(&review, "SG_POROVNANI")->Data;
+    TQXDataObject *sold = AddRow(compared, "Srovnavaci byty");
+    sold->SetDouble("Cena", 3000000);
+    sold->SetDouble("Plocha", 60);
+    for (const char *k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"})
+        sold->SetDouble(k, 1);
+    // as the comparison page works them out when a sold flat is typed
+    ComparableFlatChanged(*sold);
+    UpdateMeanFlatPrice(compared);
 }
 
 }  // namespace appraisalshapes

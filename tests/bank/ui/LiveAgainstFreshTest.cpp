@@ -50,35 +50,6 @@ void HouseWithRentsComparablesAndLand(TQXReview &review)
     AddParcel(land, 250, 800);
 }
 
-// An apartment building valued by units: the building's cost spread over flats, non-residential
-// units and a garage, the units compared with a flat sold for 50 000 Kč/m² and priced by their
-// types.
-void ApartmentBuildingOfUnits(TQXReview &review)
-{
-    ApartmentBuildingByUnitCosts<0>(review);
-    TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
-    for (const auto &[types, price] : {std::pair{"Typy nebytu", 30000.0}, std::pair{"Typy garazi", 250000.0}}) {
-        TQXDataObject *type = AddRow(overview, types);
-        type->SetWord("Id", 1);
-        type->SetString("Nazev", "typ");
-        type->SetDouble("UJC", price);
-    }
-    for (const char *list : {"Byty", "Nebyty", "Garaze"})
-        for (uint16_t i = 0; i < overview.GetList(list)->GetSize(); ++i) {
-            auto *unit = dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i));
-            unit->SetWord("Typ prostoru", 1);
-            unit->SetDouble("Koef vybaveni", 1);
-            unit->SetDouble("Koef typu", 1);
-            RecomputeBQUnitAreas(*unit);
-        }
-    TQXDataObject &compared = GetFirstMethodOfSectionGroup(&review, "SG_POROVNANI")->Data;
-    TQXDataObject *sold = AddRow(compared, "Srovnavaci byty");
-    sold->SetDouble("Cena", 3000000);
-    sold->SetDouble("Plocha", 60);
-    for (const char *k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"})
-        sold->SetDouble(k, 1);
-}
-
 // A commercial building with an engineering structure beside it, its land and its comparison.
 void CommercialWithOtherStructures(TQXReview &review)
 {

@@ -5,6 +5,7 @@
 // stored appraisal is after edits on other pages.
 #include "AppraisalShapes.h"
 #include "BankWindowFixture.h"
+#include "LiveAgainstFresh.h"
 #include "SpzAppraisals.h"
 
 #include "Comparative.h"
@@ -591,6 +592,28 @@ TEST_F(OutputsWhateverPagesShownTest, AUnitsCostFollowsItsAreaTypedOnTheOverview
         ASSERT_TRUE(fs::exists(unitFile));
         EXPECT_EQ(SpzRecord(testsupport::ReadFileBytes(unitFile), "fd_ss_vechod"), "2100000");
     }
+}
+
+// A unit's area typed on "Přehled jednotek" moves the units' comparison at once, its page never
+// shown: the document's PH, the status bar and the SPZ file give the figure the reopened
+// document computes.
+TEST_F(OutputsWhateverPagesShownTest, TheUnitsComparisonFollowsAUnitsAreaTypedOnTheOverview)
+{
+    double before = NAN, after = NAN, reopened = NAN;
+    std::string panels;
+    const TOutputs out = Outputs(106, &ApartmentBuildingOfUnits, false, "unitcompared", [&](TFPosudekBar &posudek) {
+        TQXReview &review = *posudek.Review();
+        before = review.Data.GetDouble("Porovnavaci SS");
+        EnlargeTheFirstFlat(posudek);
+        after = review.Data.GetDouble("Porovnavaci SS");
+        panels = apptest::StatusPanelTexts(*Window);
+        reopened = livefresh::Reopened(review)->Data.GetDouble("Porovnavaci SS");
+    });
+    EXPECT_GT(after, before);
+    EXPECT_EQ(after, reopened);
+    EXPECT_NE(panels.find("PH = " + Crowns(reopened) + " Kč"), std::string::npos) << panels;
+    ASSERT_FALSE(out.Spz.empty()) << out.Refusal;
+    EXPECT_EQ(SpzRecord(out.Spz, "fd_ss_porhod"), std::to_string(std::llround(reopened)));
 }
 
 }  // namespace
