@@ -374,6 +374,23 @@ inline bool PasteRow(TQXDataObject &holder, const char *item)
     return true;
 }
 
+// The method's variant turned to the next one its descriptor allows, as the object window's
+// choice does; false when it allows no other.
+inline bool ChooseNextVariant(TQXMethod &method)
+{
+    if (!method.Descriptor)
+        return false;
+    const auto &variants = method.Descriptor->Variants;
+    for (size_t i = 0; i < variants.size(); ++i)
+        if (variants[i] == method.Variant)
+            for (size_t step = 1; step < variants.size(); ++step)
+                if (TQXMVariant *next = variants[(i + step) % variants.size()]; method.HasVariant(next)) {
+                    method.SetVariant(next);
+                    return true;
+                }
+    return false;
+}
+
 // Items that give the document another shape rather than another figure: the property type
 // and the kind of valuation choose the pages, identities link rows and objects.
 inline bool ShapesTheDocument(const TPlace &place)
@@ -423,7 +440,8 @@ inline size_t EditsPerComparison()
     return RowsPerList() == 0xFFFF ? 1 : 6;
 }
 
-// Changes each input of the document in turn (a list gets a row), committing each, and compares after each batch of
+// Changes each input of the document in turn (a list gets a row, a method another variant, then
+// none), committing each, and compares after each batch of
 // edits; returns one line per stale figure, naming the edits since the last comparison.
 // changed: how many inputs were changed.
 inline std::vector<std::string> Check(TQXReview &review, size_t &changed)
@@ -456,6 +474,30 @@ inline std::vector<std::string> Check(TQXReview &review, size_t &changed)
         if (++pending == EditsPerComparison())
             compare();
     }
+    // the choices of the object windows: each method's variant turned to the next one it allows,
+    // then each method left out of the valuation
+    for (bool leave : {false, true})
+        for (bool future : {false, true})
+            for (uint16_t o = 0; o < review.GetObjectCount(future); ++o) {
+                TQXObject *object = review.GetObject(o, future);
+                for (uint16_t m = 0; m < object->GetMethodCount(); ++m) {
+                    TQXMethod *method = object->GetMethod(m);
+                    if (!method || !method->Used || !(leave || ChooseNextVariant(*method)))
+                        continue;
+                    if (leave)
+                        method->Used = false;
+                    ++changed;
+                    TPlace place;
+                    place.Object = o;
+                    place.Future = future;
+                    place.Method = m;
+                    place.Path = {{leave ? "(not used)" : "(variant)", -1}};
+                    Commit(review, method->Data, method, place);
+                    edits += (edits.empty() ? "" : ", ") + place.Name();
+                    if (++pending == EditsPerComparison())
+                        compare();
+                }
+            }
     if (pending)
         compare();
     return stale;
