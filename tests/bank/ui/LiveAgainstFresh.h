@@ -6,8 +6,10 @@
 // file. A figure that differs is one a cache or a page left stale.
 //
 // The inputs are found by walking the stored items of the data classes (the items a page binds
-// are stored), not listed by hand. A list contributes its first rows (VALMERO_LIVE_FRESH=all:
-// every row), each item of a class once per list.
+// are stored), not listed by hand: each plain item gets another value, each list a row, each
+// method its next variant and then leaves the valuation. A list contributes its first rows, each
+// item of a class once per list, and a few edits go between two comparisons;
+// VALMERO_LIVE_FRESH=all takes every row and compares after every edit.
 #pragma once
 
 #include "FloorSheets.h"
