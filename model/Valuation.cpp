@@ -180,6 +180,18 @@ bool StoreAt(TQXDataClassObject &data, const std::string &item, uint32_t &positi
     return true;
 }
 
+// Whether the data holds a reference to other data (a unit overview of the document): what the
+// method reads through it is not reported to the pass.
+bool HoldsReference(TQXDataClassObject &data)
+{
+    const TQXDataClass *cls = data.GetDataClass();
+    for (uint32_t i = 0; cls && i < cls->GetCount(); ++i)
+        if (const DataItem *item = cls->GetItem(i);
+            item && item->type == QX_DATAOBJECTREF && item->count == 0 && data.GetDataObject(item->name) != nullptr)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 TQXValuationPass::~TQXValuationPass() = default;
@@ -427,7 +439,7 @@ void TQXValuationPass::Compute(TEntry &entry, bool unchanged)
     TQuickValues scratch;
     entry.Method->Calc(scratch);
     entry.Touches.resize(FUsed);
-    bool plain = !FReached;
+    bool plain = !FReached && !HoldsReference(entry.Method->Data);
     FData->Watcher = nullptr;
     for (TTouch &touch : entry.Touches) {
         const TDocumentItem &shared = FItems[touch.Shared];

@@ -11,8 +11,9 @@
 //   - the document has the same used objects and methods in the same order,
 //   - no method of its object is dirty (a computation or new data since: TQXMethod::Dirty),
 //   - every document item it touched still holds the value it found there, and
-//   - the method reached nothing else: no other object, method or part of the document, and
-//     no document item that is not a plain value (a list, a nested object).
+//   - the method reached nothing else: no other object, method or part of the document, no
+//     document item that is not a plain value (a list, a nested object), and its data holds no
+//     reference to other data (the unit overview a comparison reads through one).
 // Everything else is computed again. What the computations read besides (the decree tables,
 // the lexicon, the clock) is taken as unchanged between two passes that may reuse; the report
 // data never reuses.

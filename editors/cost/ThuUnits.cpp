@@ -142,6 +142,10 @@ void UnitCostsFollowAreas(TQXDataObject &overview, bool completionShown)
             // or taken from elsewhere.
             if (!HasValue(basis) || R2(basis) == R2(area) || !(unit.GetDouble("JRC") > 0)) {
                 unit.SetDouble(kAreaBasis, area);
+                // a wear given the unit since (the building's, taken from the year of completion)
+                if (unit.GetDouble("JRC") > 0 &&
+                    unit.GetDouble("VHB") != R0((100.0 - R2(unit.GetDouble("Opotrebeni"))) * unit.GetDouble("RC") * 0.01))
+                    RecomputeUnit(unit, TUnitEdit::Wear, garage, completionShown);
                 return;
             }
             RecomputeUnit(unit, TUnitEdit::UnitPrice, garage, completionShown);

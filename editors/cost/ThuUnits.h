@@ -17,9 +17,9 @@ void RecomputeUnit(TQXDataObject &unit, TUnitEdit edit, bool garage, bool comple
 
 // Before the bank cost method and the units' income are computed (installed by
 // InstallUnitCostValues): a unit whose area is no longer the one its "RC" was worked out from
-// is valued again as after an edit of its unit price. Other units keep what the cost page or
-// "Přepočítat" gave them, a typed value included; a unit without a unit price (none or 0) is
-// not valued.
+// is valued again as after an edit of its unit price, one whose "VHB" is not that of its wear
+// as after an edit of its wear. Other units keep what the cost page or "Přepočítat" gave them,
+// a typed value included; a unit without a unit price (none or 0) is not valued.
 void UnitCostsFollowAreas(TQXDataObject &overview, bool completionShown);
 void InstallUnitCostValues();
 

@@ -394,6 +394,25 @@ int DocumentValuationYear(TQXReview &review)
     return !date.IsEmpty() && TryStrToDate(date.ToCharPtr(), day, month, year) ? year : QXNowLocal().Year;
 }
 
+// The units of an apartment building that carry the building's wear (as "Přepočítat" spread
+// it) take its new wear when the year of completion changed it; their values follow it when the
+// units are valued (ValueUnitCosts). A wear typed for a unit is its own.
+void UnitsFollowBuildingWear(TQXMethod &method, double before, double after)
+{
+    TQXReview *review = method.Review;
+    const uint32_t t = review ? review->Data.GetWord("Typ nemovitosti") : 0;
+    if (before == after || !HasValue(before) || !HasValue(after) || !(t == 6 || t == 106 || t == 7 || t == 107))
+        return;
+    const bool future = method.Object ? IsFutureStateMethod(&method) : method.Data.GetBool("IsFuture");
+    TQXDataObject *overview = review->Data.GetDataObject(future ? "Přehled jednotek BS"_cz : "Přehled jednotek"_cz);
+    for (const char *list : {"Byty", "Nebyty", "Garaze"}) {
+        TQXList *units = overview ? overview->GetList(list) : nullptr;
+        for (uint16_t i = 0; i < RowCount(units); ++i)
+            if (TQXDataObject *unit = RowAt(units, i); unit && RoundToHundredths(unit->GetDouble("Opotrebeni")) == before)
+                unit->SetDouble("Opotrebeni", after);
+    }
+}
+
 // A bank document's valuation of a building: the valuation kind of its page and, outside a
 // commercial property, the wear year from the year of completion the document gives, unless
 // the appraiser typed another one. Done at every computation, so no figure waits for the cost
@@ -414,8 +433,11 @@ void TakeDocumentInputs(TQXMethod *method)
         return;
     const bool remembers = in.TestData("Rok dokonceni prevzaty") == QX_STRING;
     const TQXString year = wear->GetString("Rok");
-    const bool typed =
-        !year.IsEmpty() && year != finished && !(remembers && year == in.GetString("Rok dokonceni prevzaty"));
+    // an age typed without a year is the appraiser's as much as a typed year
+    const uint16_t age = wear->GetWord("Stari");
+    const bool typedAge = year.IsEmpty() && age != 0 && age != 0xFFFF;
+    const bool typed = typedAge || (!year.IsEmpty() && year != finished &&
+                                    !(remembers && year == in.GetString("Rok dokonceni prevzaty")));
     if (typed)
         return;
     if (remembers)
@@ -425,8 +447,10 @@ void TakeDocumentInputs(TQXMethod *method)
     wear->SetString("Rok", finished);
     // as a typed year of construction: the age and the lifetimes follow it
     const uint8_t wearMethod = SelectOpotrebeniMethod(0xFF, wear->GetByte("Opotrebeni typ"), 0, wear);
+    const double before = RoundToHundredths(wear->GetDouble("Opotrebeni"));
     double percent = 0;
     UpdateOpotrebeniLifetime(wear, wearMethod, 6, percent, DocumentValuationYear(*review));
+    UnitsFollowBuildingWear(*method, before, RoundToHundredths(wear->GetDouble("Opotrebeni")));
 }
 
 bool IsFlatPropertyType(uint32_t t)

@@ -1,0 +1,203 @@
+// Every figure of an appraisal being edited is the one the same appraisal saved, reopened and
+// computed from scratch gives, whichever input was changed last: for the shapes of appraisal
+// the bank values (LiveAgainstFresh.h walks their inputs).
+#include "AppraisalShapes.h"
+#include "BankWindowFixture.h"
+#include "LiveAgainstFresh.h"
+#include "SpzAppraisals.h"
+
+#include "KindFrameLayout.h"
+#include "KVAElements.h"
+#include "QXList.h"
+#include "Round.h"
+#include "SpzWriter.h"
+#include "Vyhlaska.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace appraisalshapes;
+
+// A parcel of the land method's list: its area and unit price where its class has them.
+void AddParcel(TQXDataObject &in, double area, double price)
+{
+    if (in.TestData("Pozemky") != QX_LIST)
+        return;
+    TQXDataObject *parcel = AddRow(in, "Pozemky");
+    for (const auto &[item, value] : {std::pair{"Vymera", area}, std::pair{"JC", price}, std::pair{"Jedn cena", price}})
+        if (parcel->TestData(item) == QX_DOUBLE)
+            parcel->SetDouble(item, value);
+}
+
+// A family house by the bank's cost approach with two rent rows, its comparables (the last one
+// empty, as a new row stays) and its land on two parcels.
+void HouseWithRentsComparablesAndLand(TQXReview &review)
+{
+    House(review);
+    TQXMethod *compared = GetFirstMethodOfSectionGroup(&review, "SG_POROVNANI");
+    AddRow(compared->Data, "Seznam");
+    TQXDataObject *rent = AddRow(GetFirstMethodOfSectionGroup(&review, "SG_VYNOSY")->Data, "Vynosy");
+    rent->SetString("Nazev", "Garáž"_cz);
+    rent->SetDouble("Hodnota", 12000);
+    rent->SetDouble("Vymera", 18);
+    rent->SetDouble("JCena", 666.67);
+    TQXDataObject &land = GetFirstMethodOfSectionGroup(&review, "SG_POZEMKY")->Data;
+    AddParcel(land, 600, 1500);
+    AddParcel(land, 250, 800);
+}
+
+// A commercial building with an engineering structure beside it, its land and its comparison.
+void CommercialWithOtherStructures(TQXReview &review)
+{
+    spzappraisals::Commercial(review);
+    EngineeringStructure(review);
+    AddLand(review);
+    AddParcel(GetFirstMethodOfSectionGroup(&review, "SG_POZEMKY")->Data, 1200, 900);
+    AddComparison(review);
+}
+
+// Farmland of two cultures: an arable parcel and an orchard.
+void FarmlandOfTwoCultures(TQXReview &review)
+{
+    for (const auto &[group, area] : {std::pair{"SG_ORNA_PUDA", 12000.0}, std::pair{"SG_SADY", 3500.0}}) {
+        TQXMethod *method = bankhouses::AddObject(review, group, false, group)->GetMethod(0);
+        method->Used = true;
+        AddParcel(method->Data, area, 12);
+    }
+}
+
+// A family house by the decree's variant with a shed valued on its "Ostatní stavby" tab.
+void HouseWithOtherBuildings(TQXReview &review)
+{
+    TQXMethod *house = bankhouses::AddHouse(review, 1)->GetMethod(0);
+    TQXDataObject *item = AddRow(house->Data, "Prislusenstvi objekty");
+    TQXObject *shed =
+        NewListObject(*item, &review, AccessoryDescriptor(KIND_BUDOVA, GetVyhlaskaOfMethod(house), 0));
+    ASSERT_TRUE(shed && shed->GetMethodCount() > 0);
+    TQXMethod *priced = shed->GetMethod(0);
+    priced->Used = true;
+    AddRow(priced->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("4*5*2,5")));
+}
+
+class LiveAgainstFreshTest : public banktest::BankProgramTest {
+protected:
+    LiveAgainstFreshTest() : BankProgramTest({.ShippedLexicon = true})
+    {
+        SetBQExpertOptionsProc(&spzappraisals::Expert);
+        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
+    }
+    ~LiveAgainstFreshTest() override { SetBQExpertOptionsProc(nullptr); }
+
+    spzappraisals::FixedClock Clock;
+};
+
+TEST_F(LiveAgainstFreshTest, EveryFigureAfterEachEditIsTheOneOfTheReopenedDocument)
+{
+    const struct {
+        const char *Name;
+        uint16_t Type;
+        void (*Fill)(TQXReview &);
+    } shapes[] = {
+        {"house with rents, comparables and land", 0, &HouseWithRentsComparablesAndLand},
+        {"apartment building by units", 106, &ApartmentBuildingOfUnits},
+        {"commercial building with other structures", 50, &CommercialWithOtherStructures},
+        {"farmland of two cultures", 99, &FarmlandOfTwoCultures},
+        {"house with other buildings", 0, &HouseWithOtherBuildings},
+    };
+    for (const auto &shape : shapes) {
+        SCOPED_TRACE(shape.Name);
+        auto built = spzappraisals::Appraisal(Docs(), shape.Type, 0);
+        shape.Fill(*built);
+        Complete(*built);
+        // the appraisal as the user opens it from its file
+        std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+        size_t changed = 0;
+        const std::vector<std::string> stale = livefresh::Check(*review, changed);
+        // the walk reached the inputs of every page, not a handful
+        EXPECT_GT(changed, 40u);
+        EXPECT_TRUE(stale.empty()) << stale.size() << " stale figures, the first:\n"
+                                   << ::testing::PrintToString(std::vector<std::string>(
+                                          stale.begin(), stale.begin() + std::min<size_t>(stale.size(), 15)));
+    }
+}
+
+// A room added on the house's cost page, the comparison's page never shown: the comparison takes
+// the larger area at once, in the document (the status bar's PH), the report data and the SPZ
+// file as in the reopened document.
+TEST_F(LiveAgainstFreshTest, ARoomAddedMovesTheComparisonAtOnce)
+{
+    auto built = spzappraisals::Appraisal(Docs(), 0, 0);
+    House(*built);
+    Complete(*built);
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    const double before = review->Data.GetDouble("Porovnavaci SS");
+    TQXMethod *house = GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY");
+    auto *ground = dynamic_cast<TQXDataObject *>(house->Data.GetList("Podlazi")->GetItem(0));
+    ASSERT_TRUE(livefresh::PasteRow(*ground, "Jednotky"));
+    livefresh::TPlace rooms;
+    rooms.Object = 0;
+    rooms.Method = 0;
+    rooms.Path = {{"Podlazi", 0}, {"Jednotky", -1}};
+    livefresh::Commit(*review, *ground, house, rooms);
+    EXPECT_GT(review->Data.GetDouble("Porovnavaci SS"), before);
+    EXPECT_EQ(livefresh::StaleFigures(*review), std::vector<std::string>());
+}
+
+// An apartment building whose cost "Přepočítat" spread over its units at the building's wear:
+// the completion year typed on "Místopis" makes the building older, and the units carry its new
+// wear at once, their values with it, in the document as in the reopened one.
+TEST_F(LiveAgainstFreshTest, UnitsSpreadFromTheBuildingTakeTheWearTheCompletionYearGivesIt)
+{
+    auto built = spzappraisals::Appraisal(Docs(), 106, 0);
+    ApartmentBuildingOfUnits(*built);
+    Complete(*built);
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    TQXDataObject &in = GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data;
+    TQXDataObject &overview = *review->Data.GetDataObject("Přehled jednotek"_cz);
+    SpreadOverUnits(overview, in, {.ReproductionTotal = review->Data.GetDouble("Reprodukcni SS"), .CompletionShown = false});
+    review->PrepareSummary();
+    const double before = RoundToHundredths(in.GetDouble("Opotrebeni.Opotrebeni"));
+    review->Data.SetString("Datum dokonceni", "1955");
+    review->PrepareSummary();
+    const double wear = RoundToHundredths(in.GetDouble("Opotrebeni.Opotrebeni"));
+    ASSERT_GT(wear, before);
+    int units = 0;
+    for (const char *list : {"Byty", "Nebyty", "Garaze"})
+        for (uint16_t i = 0; i < overview.GetList(list)->GetSize(); ++i) {
+            SCOPED_TRACE(std::string(list) + " " + std::to_string(i));
+            auto *unit = dynamic_cast<TQXDataObject *>(overview.GetList(list)->GetItem(i));
+            EXPECT_EQ(unit->GetDouble("Opotrebeni"), wear);
+            EXPECT_EQ(unit->GetDouble("VHB"), RoundHalfUp((100 - wear) * unit->GetDouble("RC") * 0.01));
+            EXPECT_EQ(unit->GetDouble("VHS"), unit->GetDouble("VHB"));
+            ++units;
+        }
+    EXPECT_EQ(units, 10);
+    EXPECT_EQ(livefresh::StaleFigures(*review), std::vector<std::string>());
+}
+
+// An age the appraiser typed on the cost page without a year of construction is his, as a typed
+// year is: the completion year the title page gives, or one typed there later, does not replace it.
+TEST_F(LiveAgainstFreshTest, AnAgeTypedWithoutAYearOutlivesTheCompletionYear)
+{
+    auto built = spzappraisals::Appraisal(Docs(), 0, 0);
+    House(*built);
+    TQXDataObject &typed = GetFirstMethodOfSectionGroup(built.get(), "SG_OBJEKTY")->Data;
+    typed.SetString("Opotrebeni.Rok", "");
+    typed.SetWord("Opotrebeni.Stari", 10);
+    Complete(*built);
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    TQXDataObject &in = GetFirstMethodOfSectionGroup(review.get(), "SG_OBJEKTY")->Data;
+    for (const char *year : {"1985", "1975"}) {
+        SCOPED_TRACE(year);
+        review->Data.SetString("Datum dokonceni", year);
+        review->PrepareSummary();
+        EXPECT_EQ(in.GetWord("Opotrebeni.Stari"), 10);
+        EXPECT_EQ(std::string(in.GetString("Opotrebeni.Rok").ToCharPtr()), "");
+    }
+}
+
+}  // namespace
