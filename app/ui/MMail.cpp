@@ -8,6 +8,7 @@
 #include "SmtpMailer.h"
 #include "volby.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFormLayout>
