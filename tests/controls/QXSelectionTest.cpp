@@ -11,6 +11,7 @@
 #include "Cp1250.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
