@@ -1,0 +1,26 @@
+// The monkey runs in the program's own application object, so that what a command lets out
+// ends as the program ends it: in its message.
+#include "CommandFailure.h"
+#include "ComparablesUi.h"
+#include "QXQtPlatform.h"
+#include "UserDataUi.h"
+#include "volby.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TValmeroApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    InstallCzechDialogs(app);
+    RegisterUserDataWindows();
+    RegisterComparablesWindows();
+    OptionsGroupLookup.Set(&GetOptionsGroup);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    FreeOptions();
+    return result;
+}
