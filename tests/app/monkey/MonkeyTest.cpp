@@ -54,14 +54,9 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MONKEY_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MONKEY_SANITIZED 1
-#endif
-#endif
-#ifdef MONKEY_SANITIZED
+#include "LeaksIgnored.h"
+#include "SaneTestBackend.h"
+#ifdef VALMERO_LEAK_CHECK
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -96,7 +91,7 @@ void InstallReplayOnDeath()
     if (installed)
         return;
     installed = true;
-#ifdef MONKEY_SANITIZED
+#ifdef VALMERO_LEAK_CHECK
     __sanitizer_set_death_callback(&PrintReplay);
 #else
     for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
@@ -173,6 +168,13 @@ void SetClipboard(TClip state, const QString &file)
     clip->setMimeData(data);
 }
 
+void WriteText(const std::filesystem::path &path, const std::string &text)
+{
+    TMemoryStream s;
+    s.Write(text.data(), int64_t(text.size()));
+    s.SaveToFile(path.string());
+}
+
 // The document as it is saved.
 std::string Image(const TQXDocument &document)
 {
@@ -180,6 +182,8 @@ std::string Image(const TQXDocument &document)
     document.Write(s);
     return s.Size() > 0 ? std::string(s.Memory(), static_cast<size_t>(s.Size())) : std::string();
 }
+
+bool LeftAlone(const QAction *a);
 
 // The program's dialogs answered as a user clicking at random would: any button of a message,
 // a file of a few kinds or none, and in a modal form a few steps of the monkey before it is left.
@@ -285,28 +289,30 @@ public:
     int ModalDepth = 0;
 
 private:
-    void WriteFile(const char *name, const std::string &bytes)
-    {
-        TMemoryStream s;
-        s.Write(bytes.data(), int64_t(bytes.size()));
-        s.SaveToFile(File(name));
-    }
+    void WriteFile(const char *name, const std::string &bytes) { WriteText(File(name), bytes); }
     void LeavePopups()
     {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (menu) {
             std::vector<QAction *> entries;
             for (QAction *a : menu->actions())
-                if (a->isEnabled() && a->isVisible() && !a->isSeparator())
+                if (a->isEnabled() && a->isVisible() && !a->isSeparator() && !LeftAlone(a))
                     entries.push_back(a);
-            if (!entries.empty() && Chance(70)) {
-                QAction *a = PickOf(entries);
-                Note("popup entry \"" + a->text().toStdString() + "\"");
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-            } else {
-                menu->close();
-            }
+            // chosen from a call of its own: what the entry runs may open menus in turn, and
+            // this timer does not fire again before it returns
+            QPointer<QMenu> open(menu);
+            QPointer<QAction> entry = !entries.empty() && Chance(70) ? PickOf(entries) : nullptr;
+            QTimer::singleShot(0, menu, [this, open, entry] {
+                if (!open || !open->isVisible())
+                    return;
+                if (!entry) {
+                    open->close();
+                    return;
+                }
+                Note("popup entry \"" + entry->text().toStdString() + "\"");
+                open->setActiveAction(entry);
+                QTest::keyClick(open, Qt::Key_Return);
+            });
             return;
         }
         // a box or dialog the program runs itself, not through its dialogs
@@ -459,7 +465,7 @@ void TMonkey::Step(QWidget *window, int depth)
     QWidget *focus = QApplication::focusWidget();
     if (!focus || !window->isAncestorOf(focus))
         focus = nullptr;
-    const int kind = Pick(9);
+    const int kind = Pick(10);
     switch (kind) {
     case 0: {  // a command of the main menu or a toolbar
         std::vector<QAction *> actions;
@@ -580,6 +586,20 @@ void TMonkey::Step(QWidget *window, int depth)
         }
         break;
     }
+    case 9: {  // a menu of the menu bar, opened and chosen from as the user does
+        auto *bar = FMain.findChild<QMenuBar *>();
+        std::vector<QMenu *> menus;
+        if (bar && depth == 0)
+            for (QAction *a : bar->actions())
+                if (a->menu() && a->isEnabled() && a->isVisible())
+                    menus.push_back(a->menu());
+        if (QMenu *menu = PickOf(menus)) {
+            Note("menu " + menu->title().toStdString());
+            ++Counts["menu"];
+            menu->exec(FMain.mapToGlobal(QPoint(10, 10)));
+        }
+        break;
+    }
     default: break;
     }
     Settle();
@@ -596,8 +616,13 @@ struct TMonkeyCase {
 
 class MonkeyTest : public banktest::MainWindowTest, public ::testing::WithParamInterface<TMonkeyCase> {
 protected:
-    MonkeyTest()
+    MonkeyTest() : FSane("SANE_CONFIG_DIR", (FFolders.Root / "sane").c_str())
     {
+        // the scanner is SANE's test device
+        std::filesystem::create_directories(FFolders.Root / "sane");
+        WriteText(FFolders.Root / "sane" / "dll.conf", "test\n");
+        WriteText(FFolders.Root / "sane" / "test.conf", "number_of_devices 1\nbr_x 25.4\nbr_y 12.7\n");
+        testsupport::KeepSaneTestBackendLoaded();
         // help and outside programs open nothing while the monkey runs
         OpenHelpUrl.Set([](const QUrl &) { return true; });
         StartProgram.Set([](const QString &) { return true; });
@@ -608,6 +633,8 @@ protected:
     }
 
     TQXAppStatus &Status() { return Window->ValApplication(); }
+
+    testsupport::EnvGuard FSane;
 
     // The window of the case, opened as the user opens it; its document (null for none).
     TQXDocument *Open(const TMonkeyCase &c)

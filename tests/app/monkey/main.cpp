@@ -3,12 +3,19 @@
 #include "CommandFailure.h"
 #include "ComparablesUi.h"
 #include "QXQtPlatform.h"
+#include "SaneTestBackend.h"
 #include "UserDataUi.h"
 #include "volby.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+
+// the scanner's pages scan through SANE's test backend
+extern "C" const char *__lsan_default_suppressions()
+{
+    return testsupport::kSaneTestLeak;
+}
 
 int main(int argc, char **argv)
 {
