@@ -91,8 +91,11 @@ void InstallReplayOnDeath()
     if (installed)
         return;
     installed = true;
+    // the sanitizer reports what it finds through its callback and keeps its own signal
+    // handlers; an abort (a failed check of the C library, the hang guard) comes as the signal
 #ifdef VALMERO_LEAK_CHECK
     __sanitizer_set_death_callback(&PrintReplay);
+    std::signal(SIGABRT, &OnFatalSignal);
 #else
     for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
         std::signal(s, &OnFatalSignal);
