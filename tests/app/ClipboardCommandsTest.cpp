@@ -8,9 +8,7 @@
 #include "QXAppStatus.h"
 #include "QXMessageSink.h"
 #include "QXMultiLineEdit.h"
-#include "QXQtPlatform.h"
 #include "QXRichText.h"
-#include "ShellStartup.h"
 #include "volby.h"
 
 #include <QAction>
@@ -37,12 +35,7 @@ protected:
         : FSink([](const TQXString &, const TQXString &, unsigned flags) { return QXDefaultButton(flags); })
     {
         FreeOptions();
-        Window = std::make_unique<TFMainWindow>();
-        InstallQtDocumentServices(Window->ValApplication());
-        InitApplication(*Window);
-        Window->resize(1000, 700);
-        Window->show();
-        Window->activateWindow();
+        Window = apptest::OpenProgramMainWindow(QSize(1000, 700));
         Window->Action(QStringLiteral("BNewDoc"))->trigger();
         auto *editor = dynamic_cast<TFTextEditor *>(Window->ValApplication().ActiveWindow());
         EXPECT_TRUE(editor);

@@ -8,7 +8,6 @@
 // VALMERO_MONKEY_SEED=<n> replays a seed (each window's seed is printed as it starts);
 // VALMERO_MONKEY_TRACE=1 prints every step.
 #include "BankWindowFixture.h"
-#include "CommandFailure.h"
 #include "FrameContext.h"
 #include "MFotoEditor.h"
 #include "MTextEditor.h"

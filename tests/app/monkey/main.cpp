@@ -1,15 +1,6 @@
-// The monkey runs in the program's own application object, so that what a command lets out
-// ends as the program ends it: in its message.
-#include "CommandFailure.h"
-#include "ComparablesUi.h"
-#include "QXQtPlatform.h"
+// The monkey runs the program's windows (offscreen).
+#include "ProgramSuiteMain.h"
 #include "SaneTestBackend.h"
-#include "UserDataUi.h"
-#include "volby.h"
-
-#include <gtest/gtest.h>
-
-#include <clocale>
 
 // the scanner's pages scan through SANE's test backend
 extern "C" const char *__lsan_default_suppressions()
@@ -19,15 +10,5 @@ extern "C" const char *__lsan_default_suppressions()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TValmeroApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    InstallCzechDialogs(app);
-    RegisterUserDataWindows();
-    RegisterComparablesWindows();
-    OptionsGroupLookup.Set(&GetOptionsGroup);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    FreeOptions();
-    return result;
+    return apptest::RunProgramSuite(argc, argv);
 }
