@@ -39,6 +39,7 @@
 #include "ProgramFolders.h"
 #include "QXCheckBox.h"
 #include "QXAppStatus.h"
+#include "QXContainers.h"
 #include "QXButton.h"
 #include "QXCheckBox.h"
 #include "QXDataSeq.h"
@@ -68,6 +69,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
