@@ -738,7 +738,13 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
             ADD_FAILURE() << "the window does not open again";
             break;
         }
-        QWidget *in = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : window.data();
+        // mostly in the window of the case; else in whichever window the program made active
+        // (an object window, a tool window, another document)
+        QWidget *in = QApplication::activeModalWidget();
+        if (!in)
+            in = dynamic_cast<QWidget *>(Status().ActiveWindow());
+        if (!in || !in->isVisible() || monkey.Chance(60))
+            in = window.data();
         monkey.Step(in);
         if (window && document && Registered(document) && i % 50 == 49) {
             CommitActiveEdit(window);
