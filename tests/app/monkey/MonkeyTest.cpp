@@ -302,18 +302,18 @@ private:
                     entries.push_back(a);
             // chosen from a call of its own: what the entry runs may open menus in turn, and
             // this timer does not fire again before it returns
-            QPointer<QMenu> open(menu);
+            QPointer<QMenu> shown(menu);
             QPointer<QAction> entry = !entries.empty() && Chance(70) ? PickOf(entries) : nullptr;
-            QTimer::singleShot(0, menu, [this, open, entry] {
-                if (!open || !open->isVisible())
+            QTimer::singleShot(0, menu, [this, shown, entry] {
+                if (!shown || !shown->isVisible())
                     return;
                 if (!entry) {
-                    open->close();
+                    shown->close();
                     return;
                 }
                 Note("popup entry \"" + entry->text().toStdString() + "\"");
-                open->setActiveAction(entry);
-                QTest::keyClick(open, Qt::Key_Return);
+                shown->setActiveAction(entry);
+                QTest::keyClick(shown, Qt::Key_Return);
             });
             return;
         }
@@ -723,7 +723,7 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     TQXDocument *document = nullptr;
     QPointer<QWidget> window = Window.get();
     // a window the monkey closed is opened again, so that every step has one
-    const auto open = [&] {
+    const auto openWindow = [&] {
         if (c.Kind == TWindowKind::MainAlone)
             return true;
         monkey.Note("open the window");
@@ -731,10 +731,10 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
         window = document ? dynamic_cast<QWidget *>(document->Window) : nullptr;
         return window != nullptr;
     };
-    ASSERT_TRUE(open()) << "no window opened";
+    ASSERT_TRUE(openWindow()) << "no window opened";
 
     for (uint64_t i = 0; i < steps; ++i) {
-        if ((!window || (document && !Registered(document))) && !open()) {
+        if ((!window || (document && !Registered(document))) && !openWindow()) {
             ADD_FAILURE() << "the window does not open again";
             break;
         }
