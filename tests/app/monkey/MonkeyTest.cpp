@@ -634,6 +634,13 @@ protected:
         GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
     }
 
+    // the windows the monkey left go now, not with the process
+    ~MonkeyTest() override
+    {
+        CloseMainWindow();
+        TMonkey::Settle();
+    }
+
     TQXAppStatus &Status() { return Window->ValApplication(); }
 
     testsupport::EnvGuard FSane;
