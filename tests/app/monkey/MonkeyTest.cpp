@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -47,6 +48,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -506,6 +508,11 @@ void TMonkey::Step(QWidget *window, int depth)
         const char *text = kTexts[Pick(std::size(kTexts))];
         Note("type \"" + std::string(text) + "\" into " + Describe(target));
         ++Counts["type"];
+        // Qt 6.4's calendar loses the label of a date typed into it: Qt's leak, not the program's
+        std::optional<testsupport::LeaksIgnored> qtLeak;
+        for (QWidget *w = target; w && !qtLeak; w = w->parentWidget())
+            if (qobject_cast<QCalendarWidget *>(w))
+                qtLeak.emplace();
         TypeText(target, QString::fromUtf8(text));
         break;
     }
