@@ -459,6 +459,16 @@ bool LeftAlone(const QAction *a)
     return false;
 }
 
+// Qt 6.4's calendar loses the label of a date typed into it, wherever the keys reach it from (its
+// own view, a date edit whose calendar is open): Qt's leak, not the program's.
+bool CalendarShown()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (qobject_cast<QCalendarWidget *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
 std::string Describe(const QWidget *w)
 {
     return std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
@@ -508,11 +518,9 @@ void TMonkey::Step(QWidget *window, int depth)
         const char *text = kTexts[Pick(std::size(kTexts))];
         Note("type \"" + std::string(text) + "\" into " + Describe(target));
         ++Counts["type"];
-        // Qt 6.4's calendar loses the label of a date typed into it: Qt's leak, not the program's
         std::optional<testsupport::LeaksIgnored> qtLeak;
-        for (QWidget *w = target; w && !qtLeak; w = w->parentWidget())
-            if (qobject_cast<QCalendarWidget *>(w))
-                qtLeak.emplace();
+        if (CalendarShown())
+            qtLeak.emplace();
         TypeText(target, QString::fromUtf8(text));
         break;
     }
@@ -522,6 +530,9 @@ void TMonkey::Step(QWidget *window, int depth)
         if (depth == 0 || (key != Qt::Key_F2 && key != Qt::Key_F3 && key != Qt::Key_F4 && key != Qt::Key_F9)) {
             Note("key " + QKeySequence(int(key) | int(modifiers)).toString().toStdString() + " in " + Describe(target));
             ++Counts["key"];
+            std::optional<testsupport::LeaksIgnored> qtLeak;
+            if (CalendarShown())
+                qtLeak.emplace();
             QTest::keyClick(target, key, modifiers);
         }
         break;
