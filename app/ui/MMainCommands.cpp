@@ -20,6 +20,7 @@
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRichText.h"
+#include "QXWinControl.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "ReportCompose.h"
@@ -455,7 +456,9 @@ void AppControlEdited(TQXComponent *control)
     if (!w)
         return;
     w->ActiveEdit = dynamic_cast<QWidget *>(control);
-    w->EnableClipboardTools(false);
+    // the focus comes back with the selection it left, as after a menu of the main window
+    auto *edited = dynamic_cast<TQXWinControl *>(control);
+    w->EnableClipboardTools(edited && edited->HasSelectedText());
     w->EnablePasteTools(true);
     if (auto *rich = dynamic_cast<TQXRichText *>(control)) {
         w->EnableEditTools(rich);

@@ -296,6 +296,10 @@ TFMainWindow::~TFMainWindow()
     QObject::disconnect(FMdi, nullptr, this, nullptr);
     for (QMdiSubWindow *w : FMdi->subWindowList())
         delete w;
+    // so do the windows of its own (the options, the tools)
+    for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow())
+            delete w;
     if (Globals->UndoStack == FUndoStack.get())
         Globals->UndoStack = nullptr;
     if (FMainWindow == this)

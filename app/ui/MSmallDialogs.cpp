@@ -76,6 +76,13 @@ QString ConverterVersion(bool &found)
 
 // ---- about window ----------------------------------------------------------------------
 
+// The kept window goes with the main window that owns it; a new one is made for the next.
+TFAbout::~TFAbout()
+{
+    if (WAbout == this)
+        WAbout = nullptr;
+}
+
 TFAbout::TFAbout(QWidget *parent)
     : QDialog(parent), FDetails(new QCheckBox(ToQString("Podrobnosti o verzích"_cz), this)),
       FVersions(new QTreeWidget(this))

@@ -30,6 +30,7 @@ class TFAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TFAbout(QWidget *parent = nullptr);
+    ~TFAbout() override;
     // "Podrobnosti o verzích": shows the version list, gathered once per window.
     void ShowVersions(bool on);
     QCheckBox *Details() const { return FDetails; }

@@ -7,6 +7,7 @@
 #include "MEditCommands.h"
 #include "MMainWindow.h"
 #include "MSmallDialogs.h"
+#include "QXClipboard.h"
 #include "QXDialogs.h"
 #include "QXFormat.h"
 #include "QXQt.h"
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cstring>
 
 // The desktop's opener tells that no viewer took the page only by its exit code, after the
 // command has returned: the failure is then told by itself.
@@ -67,7 +70,7 @@ QTextEdit *ActiveText(TFMainWindow &w) { return qobject_cast<QTextEdit *>(w.Acti
 void Clipboard(TFMainWindow &w, const char *slot)
 {
     QWidget *edit = w.ActiveEdit;
-    if (!edit)
+    if (!edit || (std::strcmp(slot, "paste") == 0 && !ClipboardOffersData()))
         return;
     if (qobject_cast<QLineEdit *>(edit) || qobject_cast<QTextEdit *>(edit) || qobject_cast<QPlainTextEdit *>(edit))
         QMetaObject::invokeMethod(edit, slot);
@@ -329,7 +332,10 @@ void RTFEditMenuItemClick(QTextEdit *edit, int tag, const QString &caption)
             edit->cut();
         break;
     case 11: edit->copy(); break;
-    case 12: edit->paste(); break;
+    case 12:
+        if (ClipboardOffersData())
+            edit->paste();
+        break;
     case 20: {
         if (!rich)
             break;

@@ -1,6 +1,7 @@
 // The options dialog "Nastavení": the working copy, its buttons and close question, the page
 // rules and the header fields, on the offscreen platform.
 #include "MOptions.h"
+#include "MMainWindow.h"
 
 #include "Cp1250.h"
 #include "MCreateFileDialog.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -399,6 +401,23 @@ TEST_F(OptionsDialogTest, OnlyTheFirstUserPageChecksThePostalCode)
     EXPECT_TRUE(Dialog->WorkingCopy()->GetString("User.Znalec.PSC").IsEmpty());
     EXPECT_TRUE(second->SetData(&bad, sopUser));
     EXPECT_EQ(QXToUtf8(Dialog->WorkingCopy()->GetString("User2.Znalec.PSC")), "602-00");
+}
+
+// The main window takes its open windows along while the undo stack is there: an edit left
+// open records its last step as it goes.
+TEST_F(OptionsDialogTest, AnEditLeftOpenGoesWithTheMainWindow)
+{
+    auto main = std::make_unique<TFMainWindow>();
+    Dialog = TFOptions::Open(main.get());
+    QApplication::processEvents();
+    QList<TQXStringEdit *> edits = Dialog->findChildren<TQXStringEdit *>();
+    ASSERT_FALSE(edits.isEmpty());
+    TQXStringEdit *edit = edits.front();
+    edit->setFocus();
+    edit->SetEdited();
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    main.reset();
+    EXPECT_FALSE(Dialog);
 }
 
 TEST_F(OptionsDialogTest, HeaderFieldsGoIntoTheTextEditedLast)

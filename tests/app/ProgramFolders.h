@@ -1,13 +1,16 @@
 // What the suites that run the program's main window share: a private set of the program's
 // folders (user data, documents, shipped data with the packed report catalogue, settings)
-// chosen through the environment, the status bar's panel texts and the platform's notices.
+// chosen through the environment, the main window as the program's start makes it, the status
+// bar's panel texts and the platform's notices.
 #pragma once
 
 #include "MMainWindow.h"
 #include "QXAppStatus.h"
+#include "QXQtPlatform.h"
 #include "RPForm.h"
 #include "QXString.h"
 #include "QuickValuesBar.h"
+#include "ShellStartup.h"
 #include "ShippedCatalogue.h"
 #include "StatusPanels.h"
 #include "TestSupport.h"
@@ -18,6 +21,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +53,20 @@ public:
 private:
     testsupport::EnvGuard FData, FDocs, FProgram, FRegistry;
 };
+
+// The program's main window, made, initialised and shown as the program's start does; active,
+// as the user's window is, so that keys go to its focused control.
+inline std::unique_ptr<TFMainWindow> OpenProgramMainWindow(QSize size)
+{
+    auto window = std::make_unique<TFMainWindow>();
+    InstallQtDocumentServices(window->ValApplication());
+    InitApplication(*window);
+    window->resize(size);
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    return window;
+}
 
 // The status bar's panels as "text|text|…".
 inline std::string StatusPanelTexts(TFMainWindow &window)

@@ -322,6 +322,19 @@ TEST(ToolWindowsTest, EverySolidHasADrawnPicture)
         all.save(QString::fromUtf8(dir) + QStringLiteral("/telesa.png"));
 }
 
+// The window is made once and kept; the main window it belongs to takes it along when it goes.
+TEST(ToolWindowsTest, AboutOpensForEveryMainWindowMadeInTurn)
+{
+    testsupport::HookGuard hooks;
+    testsupport::ScriptedDialogs script;
+    for (size_t i = 1; i <= 2; ++i) {
+        TFMainWindow w;
+        script.Form<TFAbout>([](TFAbout &) { return int(QDialog::Rejected); });
+        w.Action(QStringLiteral("OprogramuValOld1"))->trigger();
+        EXPECT_EQ(script.Asked(testsupport::DialogKind::Form).size(), i);
+    }
+}
+
 TEST(ToolWindowsTest, AboutGathersVersionsOnce)
 {
     TFAbout about;

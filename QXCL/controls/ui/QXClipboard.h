@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QClipboard>
 #include <QString>
 
 QString MimeKorvelDObject();
@@ -14,3 +15,8 @@ bool ClipboardHasFormat(const QString &mime);
 void SetClipboardBytes(const QString &mime, const QByteArray &bytes);
 // Empty when the clipboard does not hold the format.
 QByteArray ClipboardBytes(const QString &mime);
+
+// False when the clipboard holds nothing to paste: no data, or data without a single format
+// (what an X11 clipboard without an owner hands over). Qt 6.4's text controls read the first
+// format of the list unchecked, so nothing may paste into them then.
+bool ClipboardOffersData(QClipboard::Mode mode = QClipboard::Clipboard);

@@ -703,8 +703,13 @@ bool TQXWinControl::CanUndoText() const
 
 bool TQXWinControl::HasSelectedText() const
 {
-    auto *edit = qobject_cast<QLineEdit *>(FSelf);
-    return edit && edit->hasSelectedText();
+    if (auto *edit = qobject_cast<QLineEdit *>(FSelf))
+        return edit->hasSelectedText();
+    if (auto *text = qobject_cast<QTextEdit *>(FSelf))
+        return text->textCursor().hasSelection();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(FSelf))
+        return plain->textCursor().hasSelection();
+    return false;
 }
 
 namespace

@@ -39,6 +39,7 @@
 #include "ProgramFolders.h"
 #include "QXCheckBox.h"
 #include "QXAppStatus.h"
+#include "QXContainers.h"
 #include "QXButton.h"
 #include "QXContainers.h"
 #include "QXDataSeq.h"

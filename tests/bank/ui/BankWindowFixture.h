@@ -176,16 +176,7 @@ protected:
 
     // Called by a suite once its own settings and hooks are in place, as the program reads
     // them at its start. Active, as the user's window is: keys go to its focused control.
-    void OpenMainWindow(QSize size = QSize(1300, 950))
-    {
-        Window = std::make_unique<TFMainWindow>();
-        InstallQtDocumentServices(Window->ValApplication());
-        InitApplication(*Window);
-        Window->resize(size);
-        Window->show();
-        Window->activateWindow();
-        QCoreApplication::processEvents();
-    }
+    void OpenMainWindow(QSize size = QSize(1300, 950)) { Window = apptest::OpenProgramMainWindow(size); }
     // Every document window closed as the user would, then the main window. A suite whose
     // members the window's callbacks reach (the file dialog's answers) calls it first.
     void CloseMainWindow()

@@ -1,0 +1,808 @@
+// A seeded monkey in every kind of window the program opens: random sequences of the main
+// menu's commands, context menus, buttons, shortcuts, typing, selection moves, focus changes and
+// page changes, with the clipboard in every state, the dialogs answered at random. A run fails on
+// a sanitizer report, a crash, an exception a command let out, a hang, and on a document that no
+// longer saves and reads back to the same data.
+//
+// VALMERO_MONKEY_STEPS=<n> steps per window (a few hundred by default);
+// VALMERO_MONKEY_SEED=<n> replays a seed (each window's seed is printed as it starts);
+// VALMERO_MONKEY_TRACE=1 prints every step.
+#include "BankWindowFixture.h"
+#include "FrameContext.h"
+#include "MFotoEditor.h"
+#include "MTextEditor.h"
+#include "MToolCommands.h"
+#include "QXAppStatus.h"
+#include "QXDialogs.h"
+#include "QXDocument.h"
+#include "ScriptedDialogs.h"
+#include "Streams.h"
+#include "TypeText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "LeaksIgnored.h"
+#include "SaneTestBackend.h"
+#ifdef VALMERO_LEAK_CHECK
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace {
+
+uint64_t EnvNumber(const char *name, uint64_t fallback)
+{
+    const char *value = std::getenv(name);
+    return value && *value ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+// What a dying process prints: the window, seed and step it was at, and the last steps.
+// Kept preformatted, as a crash may leave no room to build text.
+char gReplay[4096] = "";
+
+void PrintReplay()
+{
+    const ssize_t ignored = write(2, gReplay, std::strlen(gReplay));
+    (void)ignored;
+}
+
+void OnFatalSignal(int signal)
+{
+    PrintReplay();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void InstallReplayOnDeath()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // the sanitizer reports what it finds through its callback and keeps its own signal
+    // handlers; an abort (a failed check of the C library, the hang guard) comes as the signal
+#ifdef VALMERO_LEAK_CHECK
+    __sanitizer_set_death_callback(&PrintReplay);
+    std::signal(SIGABRT, &OnFatalSignal);
+#else
+    for (int s : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        std::signal(s, &OnFatalSignal);
+#endif
+}
+
+// Aborts the run, saying where, when no step ends for longer than any step needs: a hang.
+class THangGuard {
+public:
+    THangGuard()
+        : FThread([this] {
+              while (!FStop) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                  if (Now() - FStamp.load() > kLimitMs) {
+                      std::fprintf(stderr, "monkey: no step ended for %d s\n", int(kLimitMs / 1000));
+                      PrintReplay();
+                      std::abort();
+                  }
+              }
+          })
+    {
+    }
+    ~THangGuard()
+    {
+        FStop = true;
+        FThread.join();
+    }
+    void Beat() { FStamp = Now(); }
+
+private:
+    // ten times what the slowest step (a PDF of a whole appraisal under the sanitizer) needs
+    static constexpr int64_t kLimitMs = 120000;
+    static int64_t Now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    std::atomic<int64_t> FStamp{Now()};
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
+
+// The states of the clipboard the monkey pastes from.
+enum class TClip { None, NoFormats, Plain, Rich, Html, Image, FileUrl, Foreign, Huge, Count };
+const char *const kClipNames[] = {"none", "no formats", "plain", "rich", "html", "image", "file url", "foreign", "10 MB"};
+
+void SetClipboard(TClip state, const QString &file)
+{
+    QClipboard *clip = QGuiApplication::clipboard();
+    if (state == TClip::None) {
+        clip->clear();
+        return;
+    }
+    auto *data = new QMimeData;
+    switch (state) {
+    case TClip::Plain: data->setText(QString::fromUtf8("Příliš žluťoučký kůň\t12,5\n2. řádek")); break;
+    case TClip::Rich:
+        data->setData(QStringLiteral("text/rtf"), "{\\rtf1\\ansi{\\b tu\\'e8n\\'e9}\\par\\trowd\\cellx1000 A\\cell\\row}");
+        data->setText(QStringLiteral("tučné"));
+        break;
+    case TClip::Html: data->setHtml(QStringLiteral("<table><tr><td><b>A</b></td><td>1,5</td></tr></table><p>x</p>")); break;
+    case TClip::Image: {
+        QImage image(64, 48, QImage::Format_ARGB32);
+        image.fill(QColor(200, 30, 30, 128));
+        data->setImageData(image);
+        break;
+    }
+    case TClip::FileUrl: data->setUrls({QUrl::fromLocalFile(file)}); break;
+    case TClip::Foreign: data->setData(QStringLiteral("application/x-cizi-format"), QByteArray(300, '\x01')); break;
+    case TClip::Huge: data->setText(QString(10 * 1024 * 1024 / 11, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("slovo "))); break;
+    default: break;  // no formats at all: what an X11 clipboard without an owner hands over
+    }
+    clip->setMimeData(data);
+}
+
+void WriteText(const std::filesystem::path &path, const std::string &text)
+{
+    TMemoryStream s;
+    s.Write(text.data(), int64_t(text.size()));
+    s.SaveToFile(path.string());
+}
+
+// The document as it is saved.
+std::string Image(const TQXDocument &document)
+{
+    TMemoryStream s;
+    document.Write(s);
+    return s.Size() > 0 ? std::string(s.Memory(), static_cast<size_t>(s.Size())) : std::string();
+}
+
+bool LeftAlone(const QAction *a);
+
+// The program's dialogs answered as a user clicking at random would: any button of a message,
+// a file of a few kinds or none, and in a modal form a few steps of the monkey before it is left.
+class TMonkey;
+
+class TMonkeyDialogs : public IDialogs {
+public:
+    explicit TMonkeyDialogs(TMonkey &monkey) : FMonkey(monkey), FPrevious(*DialogsSeam()) { DialogsSeam().Set(this); }
+    ~TMonkeyDialogs() override { DialogsSeam().Set(FPrevious); }
+    TMonkeyDialogs(const TMonkeyDialogs &) = delete;
+    TMonkeyDialogs &operator=(const TMonkeyDialogs &) = delete;
+
+    int Message(QWidget *, const QString &caption, const QString &text, unsigned flags) override;
+    bool ChooseFile(QWidget *, TFileRequest &request) override;
+    QString ChooseFolder(QWidget *, const QString &, const QString &folder) override;
+    QDate ChooseDate(QWidget *, const QString &, const QDate &shown) override;
+    bool ChooseFont(QWidget *, const QString &, QFont &font) override;
+    bool ChooseColor(QWidget *, const QString &, QColor &color) override;
+    int RunModal(QDialog &form) override;
+    void Show(QWidget &form) override { form.show(); }
+
+private:
+    TMonkey &FMonkey;
+    IDialogs *FPrevious;
+};
+
+class TMonkey {
+public:
+    TMonkey(uint64_t seed, QWidget &main, std::string docs)
+        : Rng(seed), FMain(main), FDocs(std::move(docs)), FDialogs(*this)
+    {
+        InstallReplayOnDeath();
+        // a few files of the kinds the program opens, for its file dialogs and the clipboard
+        QImage picture(120, 90, QImage::Format_ARGB32);
+        picture.fill(QColor(0, 120, 0, 100));
+        picture.save(QString::fromStdString(FDocs + "opice.png"));
+        WriteFile("opice.rtf", "{\\rtf1\\ansi Text {\\b opice}\\par}");
+        WriteFile("opice.txt", "jen text");
+        WriteFile("opice.pos", "\x01\x02poskozeny");
+        WriteFile("opice.xml", "<?xml version=\"1.0\"?><a><b/></a>");
+        // a popup menu runs its own loop: an entry of it is chosen, or it is left
+        QObject::connect(&FPopups, &QTimer::timeout, [this] { LeavePopups(); });
+        FPopups.start(30);
+    }
+    ~TMonkey() { FPopups.stop(); }
+
+    std::mt19937_64 Rng;
+    THangGuard Hang;
+    std::vector<std::string> Failures;
+    std::map<std::string, int> Counts;  // steps run, by kind
+
+    int Pick(size_t count) { return count ? int(std::uniform_int_distribution<size_t>(0, count - 1)(Rng)) : 0; }
+    bool Chance(int percent) { return Pick(100) < percent; }
+    template <class T>
+    T *PickOf(const std::vector<T *> &items)
+    {
+        return items.empty() ? nullptr : items[size_t(Pick(items.size()))];
+    }
+
+    std::string File(const char *name) const { return FDocs + name; }
+
+    // The step about to run, remembered for the replay line.
+    void Note(const std::string &what)
+    {
+        Hang.Beat();
+        FLast.push_back(what);
+        if (FLast.size() > 12)
+            FLast.pop_front();
+        if (std::getenv("VALMERO_MONKEY_TRACE"))
+            std::fprintf(stderr, "monkey: %s\n", what.c_str());
+        std::string text = FHeader + "  last steps:\n";
+        for (const std::string &s : FLast)
+            text += "    " + s + "\n";
+        std::snprintf(gReplay, sizeof gReplay, "%s", text.c_str());
+    }
+    void Start(const std::string &header)
+    {
+        FHeader = header;
+        FLast.clear();
+        Note("start");
+    }
+
+    // One random step in window (a document window, a dialog, the main window).
+    void Step(QWidget *window, int depth = 0);
+
+    // The widgets of the window the user can reach.
+    static std::vector<QWidget *> Reachable(QWidget *window)
+    {
+        std::vector<QWidget *> out;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->isVisible() && w->isEnabled() && !qobject_cast<QMenu *>(w))
+                out.push_back(w);
+        return out;
+    }
+
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    int ModalDepth = 0;
+
+private:
+    void WriteFile(const char *name, const std::string &bytes) { WriteText(File(name), bytes); }
+    void LeavePopups()
+    {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu) {
+            std::vector<QAction *> entries;
+            for (QAction *a : menu->actions())
+                if (a->isEnabled() && a->isVisible() && !a->isSeparator() && !LeftAlone(a))
+                    entries.push_back(a);
+            // chosen from a call of its own: what the entry runs may open menus in turn, and
+            // this timer does not fire again before it returns
+            QPointer<QMenu> shown(menu);
+            QPointer<QAction> entry = !entries.empty() && Chance(70) ? PickOf(entries) : nullptr;
+            QTimer::singleShot(0, menu, [this, shown, entry] {
+                if (!shown || !shown->isVisible())
+                    return;
+                if (!entry) {
+                    shown->close();
+                    return;
+                }
+                Note("popup entry \"" + entry->text().toStdString() + "\"");
+                shown->setActiveAction(entry);
+                QTest::keyClick(shown, Qt::Key_Return);
+            });
+            return;
+        }
+        // a box or dialog the program runs itself, not through its dialogs
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->accept();
+        else if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && !FOwnModal.contains(dialog))
+            dialog->reject();
+    }
+
+    friend class TMonkeyDialogs;
+    QWidget &FMain;
+    std::string FDocs;
+    TMonkeyDialogs FDialogs;
+    QTimer FPopups;
+    std::string FHeader;
+    std::deque<std::string> FLast;
+    QList<QDialog *> FOwnModal;
+};
+
+int TMonkeyDialogs::Message(QWidget *, const QString &caption, const QString &text, unsigned flags)
+{
+    const std::string said = caption.toStdString() + ": " + text.toStdString();
+    FMonkey.Note("message " + said.substr(0, 200));
+    // an exception no command expected, caught only at the program's edge
+    if (text.contains(QString::fromUtf8("vnitřní chybě programu")) || text.contains(QString::fromUtf8("neznámé chybě programu")))
+        FMonkey.Failures.push_back(said);
+    switch (flags & MB_TYPEMASK) {
+    case MB_YESNO: return FMonkey.Chance(50) ? IDYES : IDNO;
+    case MB_OKCANCEL: return FMonkey.Chance(50) ? IDOK : IDCANCEL;
+    case MB_YESNOCANCEL: {
+        const int answers[] = {IDYES, IDNO, IDCANCEL};
+        return answers[FMonkey.Pick(3)];
+    }
+    default: return IDOK;
+    }
+}
+
+bool TMonkeyDialogs::ChooseFile(QWidget *, TFileRequest &request)
+{
+    FMonkey.Note("file dialog " + request.Title.toStdString());
+    if (FMonkey.Chance(40))
+        return false;
+    if (request.Save) {
+        const QString suffix = request.DefaultSuffix.isEmpty() ? QString() : QLatin1Char('.') + request.DefaultSuffix;
+        request.Chosen = QString::fromStdString(FMonkey.File("ulozeno")) + QString::number(FMonkey.Pick(3)) + suffix;
+    } else {
+        const char *const files[] = {"opice.png", "opice.rtf", "opice.txt", "opice.pos", "opice.xml", "neni.rtf"};
+        request.Chosen = QString::fromStdString(FMonkey.File(files[FMonkey.Pick(std::size(files))]));
+    }
+    request.ChosenFiles = {request.Chosen};
+    return true;
+}
+
+QString TMonkeyDialogs::ChooseFolder(QWidget *, const QString &, const QString &folder)
+{
+    return FMonkey.Chance(50) ? QString() : folder;
+}
+
+QDate TMonkeyDialogs::ChooseDate(QWidget *, const QString &, const QDate &shown)
+{
+    return FMonkey.Chance(50) ? QDate() : (shown.isValid() ? shown : QDate(2026, 2, 29 - FMonkey.Pick(2))).addDays(FMonkey.Pick(400) - 200);
+}
+
+bool TMonkeyDialogs::ChooseFont(QWidget *, const QString &, QFont &font)
+{
+    if (FMonkey.Chance(50))
+        return false;
+    font.setPointSize(1 + FMonkey.Pick(72));
+    font.setBold(FMonkey.Chance(50));
+    return true;
+}
+
+bool TMonkeyDialogs::ChooseColor(QWidget *, const QString &, QColor &color)
+{
+    if (FMonkey.Chance(50))
+        return false;
+    color = QColor::fromRgb(uint32_t(FMonkey.Rng()));
+    return true;
+}
+
+int TMonkeyDialogs::RunModal(QDialog &form)
+{
+    FMonkey.Note("modal form " + form.objectName().toStdString() + " \"" + form.windowTitle().toStdString() + "\"");
+    // run as the program runs it; inside, the user works a little, then leaves it by a button,
+    // by OK or by Escape
+    QPointer<QDialog> dialog(&form);
+    const int depth = ++FMonkey.ModalDepth;
+    FMonkey.FOwnModal.push_back(&form);
+    QTimer::singleShot(0, &form, [this, dialog, depth] {
+        const int steps = depth > 2 ? 0 : FMonkey.Pick(8);
+        for (int i = 0; i < steps && dialog && dialog->isVisible(); ++i)
+            FMonkey.Step(dialog, depth);
+        if (dialog && dialog->isVisible()) {
+            if (FMonkey.Chance(30))
+                dialog->accept();
+            else
+                dialog->reject();
+        }
+    });
+    const int result = QtDialogs().RunModal(form);
+    FMonkey.FOwnModal.removeAll(&form);
+    --FMonkey.ModalDepth;
+    return result;
+}
+
+// Keys as the user presses them: editing, moving, selecting and the shortcuts of the program.
+const std::pair<Qt::Key, Qt::KeyboardModifiers> kKeys[] = {
+    {Qt::Key_V, Qt::ControlModifier},   {Qt::Key_C, Qt::ControlModifier},     {Qt::Key_X, Qt::ControlModifier},
+    {Qt::Key_Z, Qt::ControlModifier},   {Qt::Key_Y, Qt::ControlModifier},     {Qt::Key_A, Qt::ControlModifier},
+    {Qt::Key_Insert, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::NoModifier},    {Qt::Key_Backspace, Qt::NoModifier},
+    {Qt::Key_Return, Qt::NoModifier},   {Qt::Key_Return, Qt::ControlModifier}, {Qt::Key_Tab, Qt::NoModifier},
+    {Qt::Key_Tab, Qt::ShiftModifier},   {Qt::Key_Escape, Qt::NoModifier},     {Qt::Key_Left, Qt::ShiftModifier},
+    {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Up, Qt::NoModifier},         {Qt::Key_Down, Qt::NoModifier},
+    {Qt::Key_Up, Qt::ControlModifier},  {Qt::Key_Down, Qt::ControlModifier},  {Qt::Key_Home, Qt::ShiftModifier},
+    {Qt::Key_End, Qt::NoModifier},      {Qt::Key_PageUp, Qt::NoModifier},     {Qt::Key_PageDown, Qt::ShiftModifier},
+    {Qt::Key_Space, Qt::NoModifier},    {Qt::Key_F2, Qt::NoModifier},         {Qt::Key_F4, Qt::NoModifier},
+    {Qt::Key_F9, Qt::NoModifier},       {Qt::Key_Insert, Qt::NoModifier},     {Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier},
+    {Qt::Key_F3, Qt::NoModifier},       {Qt::Key_Enter, Qt::NoModifier},
+};
+
+// Typed texts: Czech letters, numbers in the Czech way, a field of the templates, text no code
+// page of the program holds, and a long word.
+const char *const kTexts[] = {"Příliš žluťoučký kůň", "12,5", "-3", "1e308", "0", "1 234 567,891", "[Cena]",
+                              "30.2.2026", "😀 ∑", "a;b\"c'", "%s%n", "                           x",
+                              "ddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd"};
+
+// Commands the monkey leaves alone: the end of the program, the deliberate error of the
+// support menu, and those that start another program or send mail.
+const char *const kLeftCommands[] = {"KOnec1", "Error1", "VzdalenaPomoc", "MWord", "BWord", "DUrs", "DRts",
+                                     "Elektronickpota1", "ToolButton31"};
+
+bool LeftAlone(const QAction *a)
+{
+    if (a->objectName().contains(QLatin1String("mail"), Qt::CaseInsensitive))
+        return true;
+    for (const char *name : kLeftCommands)
+        if (a->objectName() == QLatin1String(name))
+            return true;
+    return false;
+}
+
+// Qt 6.4's calendar loses the label of a date typed into it, wherever the keys reach it from (its
+// own view, a date edit whose calendar is open): Qt's leak, not the program's.
+bool CalendarShown()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (qobject_cast<QCalendarWidget *>(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+std::string Describe(const QWidget *w)
+{
+    return std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+}
+
+void TMonkey::Step(QWidget *window, int depth)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !window->isAncestorOf(focus))
+        focus = nullptr;
+    const int kind = Pick(10);
+    switch (kind) {
+    case 0: {  // a command of the main menu or a toolbar
+        std::vector<QAction *> actions;
+        for (QAction *a : FMain.findChildren<QAction *>())
+            if (a->isEnabled() && a->isVisible() && !a->isSeparator() && !a->menu() && !LeftAlone(a) &&
+                !a->objectName().isEmpty() && !a->associatedObjects().isEmpty())
+                actions.push_back(a);
+        if (depth > 0 || actions.empty())
+            break;
+        QAction *a = PickOf(actions);
+        Note("command " + a->objectName().toStdString());
+        ++Counts["command"];
+        a->trigger();
+        break;
+    }
+    case 1: {  // focus into a control, by kind first, so that each kind gets it
+        std::map<std::string, std::vector<QWidget *>> byKind;
+        for (QWidget *w : Reachable(window))
+            if (w->focusPolicy() != Qt::NoFocus)
+                byKind[w->metaObject()->className()].push_back(w);
+        if (byKind.empty())
+            break;
+        auto it = byKind.begin();
+        std::advance(it, Pick(byKind.size()));
+        QWidget *w = PickOf(it->second);
+        Note("focus " + Describe(w));
+        ++Counts["focus"];
+        QApplication::setActiveWindow(w->window());
+        w->setFocus(Qt::MouseFocusReason);
+        if (Chance(50))
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(Pick(size_t(w->width())), Pick(size_t(w->height()))));
+        break;
+    }
+    case 2: {  // typing
+        QWidget *target = focus ? focus : window;
+        const char *text = kTexts[Pick(std::size(kTexts))];
+        Note("type \"" + std::string(text) + "\" into " + Describe(target));
+        ++Counts["type"];
+        std::optional<testsupport::LeaksIgnored> qtLeak;
+        if (CalendarShown())
+            qtLeak.emplace();
+        TypeText(target, QString::fromUtf8(text));
+        break;
+    }
+    case 3: {  // a key
+        QWidget *target = focus ? focus : window;
+        const auto &[key, modifiers] = kKeys[Pick(std::size(kKeys))];
+        if (depth == 0 || (key != Qt::Key_F2 && key != Qt::Key_F3 && key != Qt::Key_F4 && key != Qt::Key_F9)) {
+            Note("key " + QKeySequence(int(key) | int(modifiers)).toString().toStdString() + " in " + Describe(target));
+            ++Counts["key"];
+            std::optional<testsupport::LeaksIgnored> qtLeak;
+            if (CalendarShown())
+                qtLeak.emplace();
+            QTest::keyClick(target, key, modifiers);
+        }
+        break;
+    }
+    case 4: {  // the clipboard changes
+        const auto state = TClip(Pick(size_t(TClip::Count)));
+        // the 10 MB text is rare: every paste of it is long
+        if (state == TClip::Huge && !Chance(10))
+            break;
+        Note(std::string("clipboard ") + kClipNames[int(state)]);
+        ++Counts["clipboard"];
+        SetClipboard(state, QString::fromStdString(File("opice.png")));
+        break;
+    }
+    case 5: {  // a context menu
+        std::vector<QWidget *> widgets = Reachable(window);
+        QWidget *w = focus && Chance(60) ? focus : PickOf(widgets);
+        if (!w)
+            break;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+            w = area->viewport();
+        Note("context menu of " + Describe(w));
+        ++Counts["context menu"];
+        const QPoint at(Pick(size_t(std::max(1, w->width()))), Pick(size_t(std::max(1, w->height()))));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QCoreApplication::sendEvent(w, &event);
+        break;
+    }
+    case 6: {  // a button
+        std::vector<QAbstractButton *> buttons;
+        for (QWidget *w : Reachable(window))
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                buttons.push_back(b);
+        if (QAbstractButton *b = PickOf(buttons)) {
+            Note("button " + Describe(b) + " \"" + b->text().toStdString() + "\"");
+            ++Counts["button"];
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        break;
+    }
+    case 7: {  // a selection move with the mouse: a double click or a drag
+        QWidget *w = focus;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+            w = area->viewport();
+        if (!w)
+            break;
+        const QPoint a(Pick(size_t(std::max(1, w->width()))), Pick(size_t(std::max(1, w->height()))));
+        Note("select in " + Describe(w));
+        ++Counts["select"];
+        if (Chance(50)) {
+            QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, a);
+        } else {
+            QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, a);
+            QTest::mouseMove(w, QPoint(Pick(size_t(std::max(1, w->width()))), a.y()));
+            QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(Pick(size_t(std::max(1, w->width()))), a.y()));
+        }
+        break;
+    }
+    case 8: {  // another page of a document with a side bar, another entry of a box
+        auto *bar = dynamic_cast<TFPosudekBar *>(window);
+        if (bar && bar->SideBar()->count() > 0) {
+            const int row = Pick(size_t(bar->SideBar()->count()));
+            Note("page " + bar->SideBar()->item(row)->text().toStdString());
+            ++Counts["page"];
+            Q_EMIT bar->SideBar()->itemClicked(bar->SideBar()->item(row));
+        } else if (auto *box = qobject_cast<QComboBox *>(focus); box && box->count() > 0) {
+            Note("box entry in " + Describe(box));
+            ++Counts["box"];
+            box->setCurrentIndex(Pick(size_t(box->count())));
+            Q_EMIT box->activated(box->currentIndex());
+        }
+        break;
+    }
+    case 9: {  // a menu of the menu bar, opened and chosen from as the user does
+        auto *bar = FMain.findChild<QMenuBar *>();
+        std::vector<QMenu *> menus;
+        if (bar && depth == 0)
+            for (QAction *a : bar->actions())
+                if (a->menu() && a->isEnabled() && a->isVisible())
+                    menus.push_back(a->menu());
+        if (QMenu *menu = PickOf(menus)) {
+            Note("menu " + menu->title().toStdString());
+            ++Counts["menu"];
+            menu->exec(FMain.mapToGlobal(QPoint(10, 10)));
+        }
+        break;
+    }
+    default: break;
+    }
+    Settle();
+}
+
+enum class TWindowKind { Bank, TextDocument, PhotoDocument, MainAlone };
+
+struct TMonkeyCase {
+    const char *Name;
+    TWindowKind Kind;
+    uint16_t Type = 0;   // of the property, for a bank document: its page set
+    uint32_t State = 0;  // of the construction
+};
+
+class MonkeyTest : public banktest::MainWindowTest, public ::testing::WithParamInterface<TMonkeyCase> {
+protected:
+    MonkeyTest() : FSane("SANE_CONFIG_DIR", (FFolders.Root / "sane").c_str())
+    {
+        // the scanner is SANE's test device
+        std::filesystem::create_directories(FFolders.Root / "sane");
+        WriteText(FFolders.Root / "sane" / "dll.conf", "test\n");
+        WriteText(FFolders.Root / "sane" / "test.conf", "number_of_devices 1\nbr_x 25.4\nbr_y 12.7\n");
+        testsupport::KeepSaneTestBackendLoaded();
+        // help and outside programs open nothing while the monkey runs
+        OpenHelpUrl.Set([](const QUrl &) { return true; });
+        StartProgram.Set([](const QString &) { return true; });
+        GetOptionsGroup(OG_PROGRAM)->SetBool("Required name", false);
+        GetOptionsGroup(OG_PROGRAM)->SetBool("Auto save", false);
+        OpenMainWindow();
+        GetOptionsGroup(OG_ADRESAR)->SetString("Adresar", Docs().c_str());
+    }
+
+    // the windows the monkey left go now, not with the process
+    ~MonkeyTest() override
+    {
+        CloseMainWindow();
+        TMonkey::Settle();
+    }
+
+    TQXAppStatus &Status() { return Window->ValApplication(); }
+
+    testsupport::EnvGuard FSane;
+
+    // The window of the case, opened as the user opens it; its document (null for none).
+    TQXDocument *Open(const TMonkeyCase &c)
+    {
+        switch (c.Kind) {
+        case TWindowKind::Bank: {
+            TQXDataObject &defaults = *GetBQReview()->DefaultData;
+            const uint16_t type = defaults.GetWord("Typ nemovitosti");
+            const uint32_t state = defaults.GetDword("Typ stavby");
+            defaults.SetWord("Typ nemovitosti", c.Type);
+            defaults.SetDword("Typ stavby", c.State);
+            Window->NewBQ();
+            defaults.SetWord("Typ nemovitosti", type);
+            defaults.SetDword("Typ stavby", state);
+            break;
+        }
+        case TWindowKind::TextDocument: Window->Action(QStringLiteral("BNewDoc"))->trigger(); break;
+        case TWindowKind::PhotoDocument: {
+            QImage picture(200, 150, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            picture.save(QString::fromStdString(Docs() + "foto.png"));
+            testsupport::ScriptedDialogs files{testsupport::DialogKind::File};
+            files.ChooseFile(QString::fromStdString(Docs() + "foto.png"));
+            Window->Action(QStringLiteral("FotoEditor1"))->trigger();
+            break;
+        }
+        case TWindowKind::MainAlone: return nullptr;
+        }
+        TMonkey::Settle();
+        return Status().ActiveDocument();
+    }
+
+    bool Registered(const TQXDocument *document)
+    {
+        for (int i = 0; i < Status().GetDocumentCount(); ++i)
+            if (Status().Document(i) == document)
+                return true;
+        return false;
+    }
+
+    // The document saves, and what it saved reads back into a new document that saves the same.
+    static void ExpectSavesAndReadsBack(const TQXDocument &document, const std::string &where)
+    {
+        std::string saved;
+        try {
+            saved = Image(document);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << where << ": the document no longer saves: " << e.what();
+            return;
+        }
+        std::unique_ptr<TQXBasic> fresh(TQXClass(&document).CreateInstance());
+        auto *copy = dynamic_cast<TQXDocument *>(fresh.get());
+        ASSERT_TRUE(copy) << where;
+        TMemoryStream in;
+        in.Write(saved.data(), int64_t(saved.size()));
+        in.Seek(0, TSeekOrigin::soBeginning);
+        try {
+            copy->Read(in);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << where << ": what the document saved does not read back: " << e.what();
+            return;
+        }
+        EXPECT_TRUE(Image(*copy) == saved) << where << ": read back, the document saves other data";
+    }
+};
+
+TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
+{
+    const TMonkeyCase &c = GetParam();
+    const uint64_t steps = EnvNumber("VALMERO_MONKEY_STEPS", 300);
+    // each window its own seed by default, so the shards replay alike
+    uint64_t own = 20261217;
+    for (const char *p = c.Name; *p; ++p)
+        own = own * 31 + uint8_t(*p);
+    const uint64_t seed = EnvNumber("VALMERO_MONKEY_SEED", own % 1000000007);
+    const std::string replay = "monkey: replay with VALMERO_MONKEY_SEED=" + std::to_string(seed) +
+                               " VALMERO_MONKEY_STEPS=" + std::to_string(steps) +
+                               " monkey_tests --gtest_filter=" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\n";
+    std::fprintf(stderr, "%s", replay.c_str());
+    TMonkey monkey(seed, *Window, Docs());
+    monkey.Start(replay);
+    TQXDocument *document = nullptr;
+    QPointer<QWidget> window = Window.get();
+    // a window the monkey closed is opened again, so that every step has one
+    const auto openWindow = [&] {
+        if (c.Kind == TWindowKind::MainAlone)
+            return true;
+        monkey.Note("open the window");
+        document = Open(c);
+        window = document ? dynamic_cast<QWidget *>(document->Window) : nullptr;
+        return window != nullptr;
+    };
+    ASSERT_TRUE(openWindow()) << "no window opened";
+
+    for (uint64_t i = 0; i < steps; ++i) {
+        if ((!window || (document && !Registered(document))) && !openWindow()) {
+            ADD_FAILURE() << "the window does not open again";
+            break;
+        }
+        // mostly in the window of the case; else in whichever window the program made active
+        // (an object window, a tool window, another document)
+        QWidget *in = QApplication::activeModalWidget();
+        if (!in)
+            in = dynamic_cast<QWidget *>(Status().ActiveWindow());
+        if (!in || !in->isVisible() || monkey.Chance(60))
+            in = window.data();
+        monkey.Step(in);
+        if (window && document && Registered(document) && i % 50 == 49) {
+            CommitActiveEdit(window);
+            ExpectSavesAndReadsBack(*document, "step " + std::to_string(i));
+        }
+        if (HasFailure() || !monkey.Failures.empty())
+            break;
+    }
+    if (document && Registered(document)) {
+        CommitActiveEdit(window);
+        ExpectSavesAndReadsBack(*document, "at the end");
+    }
+    for (const std::string &f : monkey.Failures)
+        ADD_FAILURE() << f;
+    std::string counts;
+    for (const auto &[kind, n] : monkey.Counts)
+        counts += kind + " " + std::to_string(n) + ", ";
+    std::fprintf(stderr, "monkey: %s: %s\n", c.Name, counts.c_str());
+    if (HasFailure())
+        std::fprintf(stderr, "%s", replay.c_str());
+    QGuiApplication::clipboard()->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MonkeyTest,
+                         ::testing::Values(TMonkeyCase{"house", TWindowKind::Bank, 0, 0},
+                                           TMonkeyCase{"house under construction", TWindowKind::Bank, 0, 1},
+                                           TMonkeyCase{"house finished", TWindowKind::Bank, 0, 2},
+                                           TMonkeyCase{"flat", TWindowKind::Bank, 3, 0},
+                                           TMonkeyCase{"type 6 under construction", TWindowKind::Bank, 6, 1},
+                                           TMonkeyCase{"type 55", TWindowKind::Bank, 55, 0},
+                                           TMonkeyCase{"type 81", TWindowKind::Bank, 81, 0},
+                                           TMonkeyCase{"text document", TWindowKind::TextDocument},
+                                           TMonkeyCase{"photo document", TWindowKind::PhotoDocument},
+                                           TMonkeyCase{"main window and its tools", TWindowKind::MainAlone}));
+
+}  // namespace
