@@ -41,7 +41,6 @@
 #include "QXAppStatus.h"
 #include "QXContainers.h"
 #include "QXButton.h"
-#include "QXContainers.h"
 #include "QXDataSeq.h"
 #include "ReportCommands.h"
 #include "TextDocuments.h"
