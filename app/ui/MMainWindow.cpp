@@ -32,6 +32,8 @@
 #include <QIconEngine>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QPixmap>
 #include <QSet>
 #include <QStyle>
@@ -100,13 +102,24 @@ QPixmap DrawnPicture(const TButtonPicture &p, int size)
     paint.setPen(Qt::NoPen);
     paint.setBrush(QColor::fromRgb(p.Colour));
     paint.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
-    const QString mark = QString::fromUtf8(p.Mark);
-    QFont font = QApplication::font();
-    font.setBold(true);
-    font.setPixelSize(mark.size() > 1 ? size * 9 / 20 : size * 13 / 20);
-    paint.setFont(font);
-    paint.setPen(Qt::white);
-    paint.drawText(QRect(0, 0, size, size), Qt::AlignCenter, mark);
+    // The mark in the application's own font, scaled to the tile and drawn twice a little apart
+    // to stand out: a bold font, or one for each tile's size, would be one more font to find and
+    // load while the window first shows.
+    const QString text = QString::fromUtf8(p.Mark);
+    const QFont font = QApplication::font();
+    const QRectF box = QFontMetricsF(font).tightBoundingRect(text);
+    if (box.width() > 0 && box.height() > 0) {
+        const bool pair = text.size() > 1;
+        const qreal scale = size * std::min((pair ? 0.62 : 0.58) / box.width(), (pair ? 0.34 : 0.46) / box.height());
+        const qreal heavy = size / 28.0 / scale;
+        paint.translate(size / 2.0, size / 2.0);
+        paint.scale(scale, scale);
+        paint.translate(-box.center() - QPointF(heavy / 2, 0));
+        paint.setFont(font);
+        paint.setPen(Qt::white);
+        paint.drawText(QPointF(0, 0), text);
+        paint.drawText(QPointF(heavy, 0), text);
+    }
     paint.end();
     return pm;
 }

@@ -140,8 +140,8 @@ struct TShellRegistry {
     // shut-down before the options are freed (each shows its own messages)
     TQXSeam<std::vector<void (*)()>> LoadUserData;
     TQXSeam<std::vector<void (*)()>> SaveUserData;
-    // run once at start-up, after the main window is made and before the options are read: the
-    // features' modules that live for the whole run
+    // run once at start-up, once the main window is shown: the features' modules that live for
+    // the whole run (each is made on first use too, should that come sooner)
     TQXSeam<std::vector<void (*)()>> AtStartup;
     // run at the program's end, after the documents are closed: the features' data classes
     // leave the registry

@@ -9,7 +9,7 @@ class TFMainWindow;
 // What RunValmero does once the main window exists: the program's title and its services in
 // the control library (message boxes shown on screen and waiting for the answer, the
 // palette's colours, the keyring, the notices of the document windows), InitApplication, the
-// window shown and "END" queued for the launcher. A failed start-up is shown, the options are
+// window shown, "END" queued for the launcher and the features' start-up modules after it. A failed start-up is shown, the options are
 // freed and the result is false.
 bool StartValmero(TFMainWindow &window);
 

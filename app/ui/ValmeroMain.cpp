@@ -334,8 +334,6 @@ bool StartValmero(TFMainWindow &window)
     OptionsSecretStore = DesktopSecretStore();
     InstallQtDocumentServices(window.ValApplication());
     try {
-        for (void (*make)() : *ShellRegistry().AtStartup)
-            make();
         InitApplication(window);
     } catch (const std::exception &e) {
         ShowError(e);
@@ -345,6 +343,16 @@ bool StartValmero(TFMainWindow &window)
     window.show();
     // tells a waiting launcher that the program is ready (the launcher closes on it)
     QTimer::singleShot(0, &window, [] { os::TProgressSender().Send(os::kProgressEnd); });
+    // The features' own modules are made on first use as well; making them once the window is
+    // up keeps them off the time the user waits for it.
+    QTimer::singleShot(0, &window, [] {
+        try {
+            for (void (*make)() : *ShellRegistry().AtStartup)
+                make();
+        } catch (const std::exception &e) {
+            ShowError(e);
+        }
+    });
     return true;
 }
 

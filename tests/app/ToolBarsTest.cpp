@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QRect>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,6 +60,30 @@ TEST(ToolBarsTest, DrawnPicturesTakeTheSizeAskedForAndGreyWhenDisabled)
         const QPixmap normal = icon.pixmap(QSize(side, side), 1.0);
         EXPECT_EQ(normal.size(), QSize(side, side));
         EXPECT_NE(icon.pixmap(QSize(side, side), 1.0, QIcon::Disabled).toImage(), normal.toImage());
+    }
+}
+
+// The drawn tile's mark, of one character or two, is there and stays inside the tile's edge.
+TEST(ToolBarsTest, DrawnMarksStayInsideTheirTiles)
+{
+    for (const char *name : {"BCutz", "BCopyz", "ToolButton39", "ToolButton1", "ToolButton42"}) {
+        for (int side : {16, 24, 48}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(side));
+            const QImage image = ToolButtonPicture(name).pixmap(QSize(side, side), 1.0).toImage().convertToFormat(
+                QImage::Format_ARGB32);
+            QRect mark;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (const QRgb c = image.pixel(x, y); qAlpha(c) > 200 && qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200)
+                        mark |= QRect(x, y, 1, 1);
+            ASSERT_FALSE(mark.isEmpty());
+            const int edge = side / 8;
+            EXPECT_GE(mark.left(), edge);
+            EXPECT_GE(mark.top(), edge);
+            EXPECT_LT(mark.right(), side - edge);
+            EXPECT_LT(mark.bottom(), side - edge);
+            EXPECT_GE(mark.height(), side / 4);
+        }
     }
 }
 
