@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QMimeData>
 
 #include <algorithm>
 #include <cmath>
@@ -331,13 +333,8 @@ void TQXRichText::ShowDocument()
     const int scroll = verticalScrollBar()->value();
 
     FShowing = true;
-    QTextDocument *doc = document();
-    // The control lets the text go while it is built: its cursor would be carried to the end by
-    // the insertion, and its next move would have the whole text laid out at once. Given back,
-    // the text is laid out in steps, what is shown first. The text stays this control's own.
-    doc->setParent(this);
     QTextDocument building;
-    setDocument(&building);
+    QTextDocument *doc = DetachView(building);
     doc->setUndoRedoEnabled(false);
     doc->clear();
     // Everything that changes the layout happens on the empty document or within one edit
@@ -371,8 +368,7 @@ void TQXRichText::ShowDocument()
     }
     doc->setDocumentMargin(4);
     batch.endEditBlock();
-    setDocument(doc);
-    doc->documentLayout()->setPaintDevice(FZoomDevice.get());
+    AttachView(doc);
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         b.setUserState(-1);
     doc->setUndoRedoEnabled(true);
@@ -389,10 +385,28 @@ void TQXRichText::ShowDocument()
     restored.setPosition(at(block, in), QTextCursor::KeepAnchor);
     setTextCursor(restored);
     FLastCursor = restored.position();
-    if (FLayoutMode != wplayNormal)
-        ApplyLayoutWidth();
     verticalScrollBar()->setValue(scroll);
     FShowing = false;
+}
+
+// Its cursor would be carried to the end by the insertion, and its next move would have the
+// whole text laid out at once. The text stays this control's own.
+QTextDocument *TQXRichText::DetachView(QTextDocument &placeholder)
+{
+    QTextDocument *doc = document();
+    doc->setParent(this);
+    setDocument(&placeholder);
+    // without a page size nothing is laid out; the view gives it back when it takes the text
+    doc->setPageSize(QSizeF(0, 0));
+    return doc;
+}
+
+void TQXRichText::AttachView(QTextDocument *doc)
+{
+    setDocument(doc);
+    doc->documentLayout()->setPaintDevice(FZoomDevice.get());
+    if (FLayoutMode != wplayNormal)
+        ApplyLayoutWidth();
 }
 
 void TQXRichText::MarkChanged(int position, int, int added)
@@ -601,9 +615,14 @@ void TQXRichText::SetStyleCollection(TQXStyleCollection *collection)
         FText.StyleCollection = collection;
 }
 
+bool TQXRichText::ResetsFontOnPaste() const
+{
+    return !(ResetFontInRTFMode == rfNever || (ResetFontInRTFMode == rfAutomatic && !Globals->RichTextResetFont));
+}
+
 void TQXRichText::ResetToDefaultFont()
 {
-    if (ResetFontInRTFMode == rfNever || (ResetFontInRTFMode == rfAutomatic && !Globals->RichTextResetFont))
+    if (!ResetsFontOnPaste())
         return;
     ResetFonts(true);
     setTextCursor(QTextCursor(document()));
@@ -1421,36 +1440,76 @@ void TQXRichText::paintEvent(QPaintEvent *event)
     WPPaintParBorders(painter, *document(), QRectF(event->rect()).translated(scroll));
 }
 
+namespace
+{
+
+// What Qt's own paste makes of the data, the rich formats first when taken; an empty fragment
+// when nothing of it is text.
+QTextDocumentFragment PastedFragment(const QMimeData &source, bool rich, const QTextDocument *doc)
+{
+    const QStringList formats = source.formats();
+    if (!formats.isEmpty() && formats.front() == QStringLiteral("text/markdown"))
+        return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source.data(formats.front())));
+    if (rich && source.hasFormat(QStringLiteral("application/x-qrichtext")))
+        return QTextDocumentFragment::fromHtml(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") +
+                                                   QString::fromUtf8(source.data(QStringLiteral("application/x-qrichtext"))),
+                                               doc);
+    if (rich && source.hasHtml())
+        return QTextDocumentFragment::fromHtml(source.html(), doc);
+    return QTextDocumentFragment::fromPlainText(source.text());
+}
+
+} // namespace
+
 void TQXRichText::insertFromMimeData(const QMimeData *source)
 {
+    if (!source || isReadOnly())
+        return;
+    const QTextDocumentFragment fragment = PastedFragment(*source, acceptRichText(), document());
+    if (fragment.isEmpty())
+        return;
     // pasted or dropped over a command, the text replaces only what is around it
     if (SelectionProtected()) {
         const QTextCursor c = textCursor();
         RemoveAroundProtected(c.selectionStart(), c.selectionEnd());
     }
-    const int start = textCursor().selectionStart();
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
     const QTextBlock first = document()->findBlock(start);
     const QVariant firstSource = first.blockFormat().property(WPSourceParProperty);
     const int firstNumber = first.blockNumber();
-    QTextEdit::insertFromMimeData(source);
+    // Laid out in the view, the pasted text was laid out at once and each of its paragraphs
+    // again when marked below, the rest of the text moved each time: minutes for 10 MB.
+    QTextDocument placeholder;
+    QTextDocument *doc = DetachView(placeholder);
+    FShowing = true;
+    c.beginEditBlock();
+    c.insertFragment(fragment);
     // Pasted paragraphs are new paragraphs (no tag, no document paragraph behind them);
     // the paragraph pasted into stays itself.
-    const QTextBlock end = textCursor().block();
-    QTextCursor c(document());
-    for (QTextBlock b = document()->findBlockByNumber(firstNumber); b.isValid(); b = b.next()) {
+    const QTextBlock end = c.block();
+    QTextCursor marker(doc);
+    for (QTextBlock b = doc->findBlockByNumber(firstNumber); b.isValid(); b = b.next()) {
         QTextBlockFormat f = b.blockFormat();
-        if (b.blockNumber() == firstNumber) {
-            if (firstSource.isValid())
-                f.setProperty(WPSourceParProperty, firstSource);
-            else
-                f.clearProperty(WPSourceParProperty);
-        } else {
+        if (b.blockNumber() == firstNumber && firstSource.isValid())
+            f.setProperty(WPSourceParProperty, firstSource);
+        else
             f.clearProperty(WPSourceParProperty);
-        }
-        c.setPosition(b.position());
-        c.setBlockFormat(f);
+        marker.setPosition(b.position());
+        marker.setBlockFormat(f);
         if (b == end)
             break;
     }
-    ResetToDefaultFont();
+    c.endEditBlock();
+    FShowing = false;
+    AttachView(doc);
+    MarkChanged(start, 0, c.position() - start);
+    // The caret at the end of the paste has everything before it laid out at once; the reset
+    // takes it to the start anyway.
+    if (ResetsFontOnPaste()) {
+        ResetToDefaultFont();
+        return;
+    }
+    setTextCursor(c);
+    ensureCursorVisible();
 }

@@ -88,6 +88,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     TQXStyleCollection *GetStyleCollection() const { return FText.StyleCollection; }
 
     void ResetToDefaultFont();
+    bool ResetsFontOnPaste() const;
     // The view options (TWPViewOption): hidden text and grid lines of borderless tables are
     // the ones the view follows; a change keeps the typing.
     uint32_t GetViewOptions() const { return FViewOptions; }
@@ -199,6 +200,10 @@ class TQXRichText : public TQXControl<QTextEdit>
 
   private:
     void ShowDocument();
+    // The control lets its text go while a whole text is put in, showing the empty placeholder
+    // meanwhile, and takes it back to be laid out in steps, the first screen first.
+    QTextDocument *DetachView(QTextDocument &placeholder);
+    void AttachView(QTextDocument *doc);
     void ApplyLayoutWidth();
     // The view's text option after FMarks.
     void ApplyMarks();

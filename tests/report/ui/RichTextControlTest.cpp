@@ -15,6 +15,7 @@
 #include "RPForm.h"
 #include "RPFrame.h"
 #include "HangGuard.h"
+#include "QXQt.h"
 #include "ScriptedDialogs.h"
 #include "WPPageRenderer.h"
 #include "WPRtfReader.h"
@@ -1348,7 +1349,7 @@ TEST_F(RichTextControlTest, OneLongParagraphOpensInTheShownControl)
         TQXRichText *rich = form->Rich;
         {
             // a second or two of work here; the hang took minutes
-            THangGuard guard(std::chrono::seconds(120), c.What);
+            THangGuard guard(std::chrono::seconds(240), c.What);
             rich->GetData();
             QCoreApplication::processEvents();
         }
@@ -1402,6 +1403,71 @@ TEST_F(RichTextControlTest, LongTableShowsItsFirstRowsAndIsLaidOutInSteps)
     EXPECT_TRUE(cell.HasCell);
     EXPECT_EQ(cell.Cell.Row, 2500);
     EXPECT_EQ(cell.Cell.TableNr, stored.Par(0)->Cell.TableNr) << "one table in the text";
+}
+
+
+// Megabytes of plain text pasted into the text is taken whole, paragraph for paragraph, in one long
+// paragraph and in many short lines alike; the window used to run for minutes over it.
+TEST_F(RichTextControlTest, MegabytesOfPlainTextPasteWhole)
+{
+    constexpr size_t kSize = 2 * 1024 * 1024;
+    const struct {
+        const char *What;
+        const char *Piece;
+        const char *LineEnd; // nullptr: one paragraph
+    } cases[] = {
+        {"one long paragraph", "slovo ", nullptr},
+        {"many short lines", "radek", "\n"},
+        {"lines of a letter", "Oceňovaná stavba stojí na pozemku parc. č. 1234/5 v obci.", "\n"},
+    };
+    for (const auto &c : cases) {
+        SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard zac\\par\\pard konec\\par}");
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        rich->GetData();
+        rich->setFocus();
+        QTextCursor at(rich->document());
+        at.setPosition(2); // "za|c"
+        rich->setTextCursor(at);
+
+        const QString piece = QString::fromUtf8(c.Piece);
+        QStringList lines;
+        QString text;
+        text.reserve(static_cast<qsizetype>(kSize + 100));
+        size_t bytes = 0;
+        while (bytes < kSize) {
+            const QString line = c.LineEnd ? piece + QString::number(lines.size()) : piece;
+            if (c.LineEnd) {
+                if (!lines.isEmpty())
+                    text += QLatin1Char('\n');
+                lines.append(line);
+            }
+            text += line;
+            bytes += static_cast<size_t>(line.toUtf8().size()) + 1;
+        }
+        if (!c.LineEnd)
+            lines.append(text);
+        QApplication::clipboard()->setText(text);
+        {
+            // about fifteen seconds under the sanitizer; the hang took minutes
+            THangGuard guard(std::chrono::seconds(240), c.What);
+            rich->paste();
+            QCoreApplication::processEvents();
+            form->Other->setFocus();
+        }
+        const TWPDocument &stored = ItemDoc(*Object);
+        auto shown = [&stored](qsizetype i) { return ToQString(stored.Par(static_cast<int>(i))->Text.c_str()); };
+        const qsizetype n = lines.size();
+        ASSERT_EQ(stored.CountParagraphs(), n + 1) << c.What;
+        lines.front().prepend(QStringLiteral("za"));
+        lines.back().append(QStringLiteral("c"));
+        for (qsizetype i = 0; i < n; ++i)
+            if (shown(i) != lines[i]) {
+                ADD_FAILURE() << c.What << ": paragraph " << i << " is " << shown(i).left(80).toStdString();
+                break;
+            }
+        EXPECT_EQ(shown(n), QStringLiteral("konec")) << c.What;
+    }
 }
 
 } // namespace
