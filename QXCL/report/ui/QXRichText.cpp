@@ -396,13 +396,15 @@ QTextDocument *TQXRichText::DetachView(QTextDocument &placeholder)
     QTextDocument *doc = document();
     doc->setParent(this);
     setDocument(&placeholder);
-    // without a page size nothing is laid out; the view gives it back when it takes the text
+    // without a page size nothing is laid out; it is given back with the text
+    FDetachedPageSize = doc->pageSize();
     doc->setPageSize(QSizeF(0, 0));
     return doc;
 }
 
 void TQXRichText::AttachView(QTextDocument *doc)
 {
+    doc->setPageSize(FDetachedPageSize);
     setDocument(doc);
     doc->documentLayout()->setPaintDevice(FZoomDevice.get());
     if (FLayoutMode != wplayNormal)

@@ -237,6 +237,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     TQXStyleCollection *FOwnStyleCollection = nullptr;
     bool FUseGlobalStyCol = true;
     bool FShowing = false; // the view is being rebuilt: no change marks
+    QSizeF FDetachedPageSize; // the text's page size while the view has let it go
     bool FMarks = false;
     int32_t FLastSelLength = 0;
     TWPLayoutMode FLayoutMode = wplayNormal;
