@@ -4,6 +4,7 @@
 #include "SingleInstance.h"
 
 #include "KnownFolders.h"
+#include "System.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -65,7 +66,7 @@ public:
     ~TSocket()
     {
         if (Fd >= 0)
-            ::close(Fd);
+            os::System().Close(Fd);
     }
     TSocket(const TSocket &) = delete;
     TSocket &operator=(const TSocket &) = delete;
@@ -87,13 +88,13 @@ TSingleInstance::~TSingleInstance()
 {
     for (const auto &peer : FPeers) {
         peer->Notifier.reset();
-        ::close(peer->Fd);
+        os::System().Close(peer->Fd);
     }
     // before the lock goes, so a new first instance finds no socket of ours
     if (FListener >= 0) {
         delete FAccept;
-        ::close(FListener);
-        ::unlink(QFile::encodeName(ServerName()).constData());
+        os::System().Close(FListener);
+        os::System().Remove(QFile::encodeName(ServerName()).toStdString());
     }
 }
 
@@ -161,7 +162,7 @@ bool TSingleInstance::Listen()
         return false;
     }
     // holding the lock, any socket file of this name is a leftover
-    ::unlink(address.sun_path);
+    os::System().Remove(address.sun_path);
     TSocket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const char *step = "Cannot create socket";
     if (socket.Fd >= 0) {
@@ -169,14 +170,14 @@ bool TSingleInstance::Listen()
         if (::bind(socket.Fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
             step = "Cannot listen on";
             // only the user may connect, whatever the folder allows
-            if (::chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0 && ::listen(socket.Fd, kBacklog) == 0) {
+            if (os::System().Chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0 && ::listen(socket.Fd, kBacklog) == 0) {
                 FListener = socket.Release();
                 FAccept = new QSocketNotifier(FListener, QSocketNotifier::Read, this);
                 connect(FAccept, &QSocketNotifier::activated, this, &TSingleInstance::OnConnection);
                 return true;
             }
             const int error = errno;
-            ::unlink(address.sun_path);
+            os::System().Remove(address.sun_path);
             errno = error;
         }
     }
@@ -245,6 +246,6 @@ void TSingleInstance::Drop(TPeer *peer)
     // the notifier may be the one whose signal runs now: it goes once that has returned
     peer->Notifier->setEnabled(false);
     peer->Notifier.release()->deleteLater();
-    ::close(peer->Fd);
+    os::System().Close(peer->Fd);
     FPeers.erase(it);
 }
