@@ -287,8 +287,9 @@ TEST(TextStoreTest, EachDamagedFileOfALoadHasItsMessage)
         EXPECT_EQ(error, c.RenameFails ? "Soubor "_cz + path + " nelze přečíst ani přejmenovat, změny se do něj nezapíší."_cz
                                        : c.Message);
         EXPECT_EQ(store.Count(), 0);
-        if (c.Backup)
+        if (c.Backup) {
             EXPECT_EQ(ReadFileBytes(user / "zasobnik.bak"), damagedBackup);
+        }
         if (c.RenameFails) {
             store.AddText({"novy", "", "{\\rtf1 n}", true, 407});
             EXPECT_FALSE(store.Save(&error));

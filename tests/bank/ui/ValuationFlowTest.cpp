@@ -519,8 +519,9 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
     // the section ends with the object's one price, the bank's figure in whole crowns the window
     // lists; where the decree's chain ends on another figure the bank's line leads to it
     EXPECT_NE(text.find("Cena objektu " + Amount(price)), std::string::npos) << text;
-    if (Amount(price) != Amount(quick))
+    if (Amount(price) != Amount(quick)) {
         EXPECT_NE(text.find("Cena podle metodiky banky"), std::string::npos) << text;
+    }
     // the recapitulation lists the same price; without a usual price neither it nor the
     // conclusion adds the values up: the conclusion says that none is given
     EXPECT_NE(text.find("Rodinný dům " + Amount(price)), std::string::npos) << text;
