@@ -301,6 +301,10 @@ TFMainWindow::TFMainWindow(QWidget *parent)
 
 TFMainWindow::~TFMainWindow()
 {
+    // As its windows go, the work area hands the focus from one to the next: no tool, panel or
+    // status bar of a main window on its way out answers that.
+    if (FMainWindow == this)
+        FMainWindow = nullptr;
     FValApplication->ActiveWindowGone = nullptr;
     FValApplication->MRUChanged = nullptr;
     // The windows go while the undo stack is still there: an edit left open in one of them
@@ -315,8 +319,6 @@ TFMainWindow::~TFMainWindow()
             delete w;
     if (Globals->UndoStack == FUndoStack.get())
         Globals->UndoStack = nullptr;
-    if (FMainWindow == this)
-        FMainWindow = nullptr;
 }
 
 void TFMainWindow::BuildMenus()
