@@ -105,8 +105,9 @@ TEST(ToolBarsTest, TilesOfOneSizeAreEachTheirOwn)
             EXPECT_LT(qAlpha(image.pixel(side - 1, side - 1)), 128);
             const QRgb edge = image.pixel(1, side / 2);
             EXPECT_EQ(qAlpha(edge), 255);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NE(edge, first[i - 1].pixel(1, side / 2)) << "the colour of the tile before";
+            }
             EXPECT_EQ(ToolButtonPicture(names[i]).pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
                       image);
         }
