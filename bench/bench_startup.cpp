@@ -3,7 +3,9 @@
 // the start-up steps with options, version file and placement, then show(); the target is
 // under 0.5 s. Process creation and library loading come on top of it.
 // BM_ProcessToMainWindowShown: the whole process, from its start to the message a waiting
-// launcher gets once the window is shown, the program against a bare Qt program with menus,
+// launcher gets once the window is shown and painted (both programs send it in a zero-timer
+// after their window's first paint, so the paint is counted whole on both sides and the
+// bench's own delay adds nothing of it), the program against a bare Qt program with menus,
 // a tool bar, an MDI area and a status bar (bench/startup/BareWindow.cpp), started in pairs in
 // turns so that both see the same load (goal: the program within 1.2 times the bare one).
 // Counters: the medians of both, their ratio, and the shared libraries each had mapped; the same

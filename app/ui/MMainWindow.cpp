@@ -30,6 +30,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,15 +94,35 @@ constexpr TButtonPicture kPictures[] = {
     {"ObjectClose", "dialog-ok", "OK", 0x2e7d32},
 };
 
+// The tiles' rounded square at one size, in white, drawn once: each tile of that size is a
+// copy in its own colour (filling the rounded outline for every tile cost as much as its mark).
+const QImage &TileShape(int size)
+{
+    static std::map<int, QImage> shapes;
+    auto shape = shapes.find(size);
+    if (shape == shapes.end()) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter paint(&image);
+        paint.setRenderHint(QPainter::Antialiasing);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(Qt::white);
+        paint.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
+        paint.end();
+        shape = shapes.emplace(size, std::move(image)).first;
+    }
+    return shape->second;
+}
+
 QPixmap DrawnPicture(const TButtonPicture &p, int size)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter paint(&pm);
+    QImage tile = TileShape(size);
+    QPainter paint(&tile);
+    // the colour where the shape is, as far as it covers each pixel
+    paint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    paint.fillRect(tile.rect(), QColor::fromRgb(p.Colour));
+    paint.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paint.setRenderHint(QPainter::Antialiasing);
-    paint.setPen(Qt::NoPen);
-    paint.setBrush(QColor::fromRgb(p.Colour));
-    paint.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 5.0, size / 5.0);
     // The mark in the application's own font, scaled to the tile and drawn twice a little apart
     // to stand out: a bold font, or one for each tile's size, would be one more font to find and
     // load while the window first shows.
@@ -121,7 +142,7 @@ QPixmap DrawnPicture(const TButtonPicture &p, int size)
         paint.drawText(QPointF(heavy, 0), text);
     }
     paint.end();
-    return pm;
+    return QPixmap::fromImage(std::move(tile));
 }
 
 // A button's picture made when the button is first painted: the theme's icon where the theme

@@ -43,10 +43,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <clocale>
+#include <functional>
 
 namespace {
 
@@ -111,6 +113,31 @@ public:
 
 private:
     os::TProgressSender FSender;
+};
+
+// Runs its work once, after the window's first paint: the paint draws the window and all it
+// holds in one event, and the zero-timer comes after it.
+class TAfterFirstPaint final : public QObject {
+public:
+    TAfterFirstPaint(QWidget &window, std::function<void()> work) : QObject(&window), FWork(std::move(work))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                deleteLater();
+                FWork();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FWork;
 };
 
 }  // namespace
@@ -340,12 +367,11 @@ bool StartValmero(TFMainWindow &window)
         FreeOptions();
         return false;
     }
-    window.show();
-    // tells a waiting launcher that the program is ready (the launcher closes on it)
-    QTimer::singleShot(0, &window, [] { os::TProgressSender().Send(os::kProgressEnd); });
-    // The features' own modules are made on first use as well; making them once the window is
-    // up keeps them off the time the user waits for it.
-    QTimer::singleShot(0, &window, [] {
+    // The launcher closes on "END": it goes once the window has been painted, so that the user
+    // sees the window the moment the launcher's goes. The features' own modules are made on
+    // first use as well; making them after that paint keeps them off the time the user waits.
+    new TAfterFirstPaint(window, [] {
+        os::TProgressSender().Send(os::kProgressEnd);
         try {
             for (void (*make)() : *ShellRegistry().AtStartup)
                 make();
@@ -353,6 +379,7 @@ bool StartValmero(TFMainWindow &window)
             ShowError(e);
         }
     });
+    window.show();
     return true;
 }
 

@@ -1,10 +1,11 @@
 // The yardstick of the program's start-up: a Qt Widgets program with what Valmero's main
 // window has at the least (menus, a tool bar, an MDI area and a status bar), which tells the
-// waiting launcher it is shown exactly as Valmero does once its window is up.
+// waiting launcher it is shown exactly as Valmero does: once its window is up and painted.
 #include "ProgressChannel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -35,7 +36,19 @@ int main(int argc, char *argv[])
     window.setCentralWidget(new QMdiArea);
     window.statusBar()->showMessage(QStringLiteral("Připraven"));
     window.resize(1200, 900);
+    // the message follows the first paint of the window and all it holds, which the same
+    // event draws before the zero-timer comes
+    struct TFirstPaint : QObject {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                watched->removeEventFilter(this);
+                QTimer::singleShot(0, this, [] { os::TProgressSender().Send(os::kProgressEnd); });
+            }
+            return false;
+        }
+    } firstPaint;
+    window.installEventFilter(&firstPaint);
     window.show();
-    QTimer::singleShot(0, &window, [] { os::TProgressSender().Send(os::kProgressEnd); });
     return app.exec();
 }

@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
@@ -187,17 +188,47 @@ public:
     std::unique_ptr<TFMainWindow> Window;
 };
 
+// What the launcher had been told when the window was first painted.
+class TTextsAtFirstPaint : public QObject {
+public:
+    TTextsAtFirstPaint(os::TProgressReceiver &launcher, std::vector<std::string> &texts) : FLauncher(launcher), FTexts(texts) {}
+    std::optional<std::size_t> Told;
+
+    void ReadAll()
+    {
+        while (std::optional<std::string> text = FLauncher.Read())
+            FTexts.push_back(QXToUtf8(TQXString(text->c_str())));
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !Told) {
+            ReadAll();
+            Told = FTexts.size();
+        }
+        return false;
+    }
+
+private:
+    os::TProgressReceiver &FLauncher;
+    std::vector<std::string> &FTexts;
+};
+
 TEST_F(RunningProgramTest, StartUpReportsItsStepsToTheLauncherAndCarriesTheTitle)
 {
     os::TProgressReceiver launcher;
     ASSERT_TRUE(launcher.Ok()) << launcher.Error();
-    Start();
     std::vector<std::string> texts;
+    TTextsAtFirstPaint atPaint(launcher, texts);
+    Window->installEventFilter(&atPaint);
+    Start();
     QTest::qWaitFor([&] {
-        while (std::optional<std::string> text = launcher.Read())
-            texts.push_back(QXToUtf8(TQXString(text->c_str())));
+        atPaint.ReadAll();
         return !texts.empty() && texts.back() == "END";
     }, 60000);
+    Window->removeEventFilter(&atPaint);
+    // the launcher closes on "END": the window is there to see by then
+    ASSERT_TRUE(atPaint.Told);
+    EXPECT_EQ(std::count(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(*atPaint.Told), "END"), 0);
     const std::vector<std::string> expected = {
         "Načítá se označení verze z registru ...",   "Načítají se data o uživateli ...",
         "Načítají se data voleb ...",                "Načítají se data kontextových nabídek ...",

@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 TEST(ToolBarsTest, EveryButtonIsAPictureWithItsCaptionAsTheTip)
 {
@@ -83,6 +84,32 @@ TEST(ToolBarsTest, DrawnMarksStayInsideTheirTiles)
             EXPECT_LT(mark.right(), side - edge);
             EXPECT_LT(mark.bottom(), side - edge);
             EXPECT_GE(mark.height(), side / 4);
+        }
+    }
+}
+
+// Tiles of one size share their rounded shape: each is still its own colour in the shape only,
+// and drawing others in between leaves a tile as it was (no colour or mark of another in it).
+TEST(ToolBarsTest, TilesOfOneSizeAreEachTheirOwn)
+{
+    const char *const names[] = {"BCutz", "ToolButton39", "BCopyz", "ToolButton42", "ToolButton1"};
+    for (int side : {16, 24, 48}) {
+        std::vector<QImage> first;
+        for (const char *name : names)
+            first.push_back(ToolButtonPicture(name).pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32));
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            SCOPED_TRACE(std::string(names[i]) + " " + std::to_string(side));
+            const QImage &image = first[i];
+            // the shape's rounded corners stay clear, its edge is the tile's colour, whole
+            EXPECT_LT(qAlpha(image.pixel(0, 0)), 128);
+            EXPECT_LT(qAlpha(image.pixel(side - 1, side - 1)), 128);
+            const QRgb edge = image.pixel(1, side / 2);
+            EXPECT_EQ(qAlpha(edge), 255);
+            if (i > 0) {
+                EXPECT_NE(edge, first[i - 1].pixel(1, side / 2)) << "the colour of the tile before";
+            }
+            EXPECT_EQ(ToolButtonPicture(names[i]).pixmap(QSize(side, side), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+                      image);
         }
     }
 }
