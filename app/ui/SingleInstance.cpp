@@ -3,19 +3,20 @@
 // Kerberos and proxy libraries it links, into every start of the program.
 #include "SingleInstance.h"
 
+#include "FileLock.h"
 #include "KnownFolders.h"
 #include "System.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -146,19 +147,22 @@ bool TSingleInstance::Listen()
     const QString name = ServerName();
     // The lock decides who is first: binding replaces nothing, but the socket file of a
     // killed instance must be removed first, and two starts at the same moment would
-    // otherwise both remove and bind. A lock left by a killed instance is taken over (its
-    // process no longer exists).
-    FLock = std::make_unique<QLockFile>(name + QStringLiteral(".lock"));
-    FLock->setStaleLockTime(0);
-    if (!FLock->tryLock(0)) {
-        FError = QStringLiteral("another instance holds ") + FLock->fileName();
-        FLock.reset();
+    // otherwise both remove and bind. The system ends the lock with its process, so a killed
+    // instance leaves none behind and nothing need be written or synced to take it.
+    const std::string lockPath = (name + QStringLiteral(".lock")).toStdString();
+    FLock = os::FileHandle(os::System().Open(lockPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR));
+    int lockError = errno;
+    const os::TFileLockResult locked = FLock ? os::TryLockFile(FLock.Get(), &lockError) : os::TFileLockResult::Failed;
+    if (locked != os::TFileLockResult::Locked) {
+        FError = locked == os::TFileLockResult::Busy ? QStringLiteral("another instance holds ") + QString::fromStdString(lockPath)
+                                                     : Failure("Cannot lock", name, lockError);
+        FLock.Reset();
         return false;
     }
     sockaddr_un address;
     if (!Address(name, address)) {
         FError = QStringLiteral("the socket's name is too long: ") + name;
-        FLock.reset();
+        FLock.Reset();
         return false;
     }
     // holding the lock, any socket file of this name is a leftover
@@ -182,7 +186,7 @@ bool TSingleInstance::Listen()
         }
     }
     FError = Failure(step, name, errno);
-    FLock.reset();
+    FLock.Reset();
     return false;
 }
 

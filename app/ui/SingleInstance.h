@@ -8,13 +8,14 @@
 // instance to come to the front. Paths longer than MaxPathBytes are refused.
 #pragma once
 
+#include "System.h"
+
 #include <QObject>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
-class QLockFile;
 class QSocketNotifier;
 
 class TSingleInstance : public QObject {
@@ -48,6 +49,6 @@ private:
     int FListener = -1;
     QSocketNotifier *FAccept = nullptr;
     std::vector<std::unique_ptr<TPeer>> FPeers;  // connections whose path has not all come
-    std::unique_ptr<QLockFile> FLock;  // held while this is the first instance
+    os::FileHandle FLock;  // its lock held while this is the first instance
     QString FError;
 };

@@ -86,9 +86,13 @@ TEST_F(SingleInstanceTest, HandOverWithinOneProcessAndLimits)
 
 TEST_F(SingleInstanceTest, SocketLeftByAKilledInstanceIsReplaced)
 {
-    QFile stale(TSingleInstance::ServerName());
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
+    // the socket file and the lock file a killed instance leaves behind
+    for (const QString &left : {TSingleInstance::ServerName(), TSingleInstance::ServerName() + QStringLiteral(".lock")}) {
+        QFile stale(left);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("4242\nValmero\n");
+        stale.close();
+    }
     TSingleInstance first;
     EXPECT_TRUE(first.Listen()) << first.Error().toStdString();
 }
