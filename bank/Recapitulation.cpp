@@ -336,9 +336,17 @@ void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)
     WriteTotals(d, "BS", partitioned && d.GetBool("Rekapitulace.Manuální součty BS"_cz));
 }
 
+void GatherRecapitulationFigures(TQXValuationPass::TObjectRecord &record)
+{
+    if (record.Object == nullptr || record.Section == nullptr)
+        return;
+    const TQXTreeEdits::TReading reading;
+    Gather(record.Object, SectionOf(record.Section->GroupCode.ToCharPtr()), record);
+}
+
 void ComputeRecapitulation(TQXReview *review)
 {
-    TQXValuationPass::Run(*review, false);
+    TQXValuationPass::Run(*review, false, &GatherRecapitulationFigures);
     BuildRecapitulation(review, true);
 }
 
