@@ -436,6 +436,7 @@ void TQXValuationPass::Walk(TQXReview &review, bool future, std::vector<TEntry> 
         if (record.Object != object || record.Section != section || record.Future != future)
             record = {object, section, future};
         TQXList *methods = object->Methods();
+        record.OnlyMethod = methods && methods->GetSize() == 1 ? ClassCast<TQXMethod>(methods->GetItem(0)) : nullptr;
         bool anyDirty = false;
         for (uint16_t m = 0; methods && m < methods->GetSize(); ++m) {
             auto *method = ClassCast<TQXMethod>(methods->GetItem(m));

@@ -72,6 +72,7 @@ public:
         uint8_t Kind = 0;
         uint8_t Present = 0;
         double Figures[6] = {};
+        TQXMethod *OnlyMethod = nullptr;  // the object's one method; null when it has more or none
     };
     // Valid until the document changes; a reader takes them right after Run.
     std::vector<TObjectRecord> &Objects() { return FObjects; }
