@@ -376,8 +376,12 @@ TEST(SummaryTest, RowsEditedBetweenK5CommitsShowInTheTotals)
         SCOPED_TRACE(oneMark ? "one mark per row" : "two marks on some rows");
         SCOPED_TRACE(shed ? "a house values the shed" : "the shed on its own");
         auto summary = bankhouses::HouseReview(20, 0, 100, oneMark), full = bankhouses::HouseReview(20, 0, 100, oneMark);
-        for (TQXReview *review : {summary.get(), full.get()})
-            shed ? ValueShedAsAccessory(*review) : GiveShedAVolume(*review);
+        for (TQXReview *review : {summary.get(), full.get()}) {
+            if (shed)
+                ValueShedAsAccessory(*review);
+            else
+                GiveShedAVolume(*review);
+        }
         PrepareBQSummary(summary.get());
         for (const Step &step : steps) {
             SCOPED_TRACE(step.What);
