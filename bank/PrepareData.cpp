@@ -506,7 +506,7 @@ void PrepareValuationTotals(TQXReview *review, uint32_t group, bool reuse, TQXDa
             d.SetDouble("Obvykla cena BS", NAN);
         d.SetDouble("Obvykla cena min", NAN);
     }
-    TQXValuationPass::Run(*review, reuse);
+    TQXValuationPass::Run(*review, reuse, &GatherRecapitulationFigures);
     BuildRecapitulation(review, true);
     if (group == PTG_COMMERCIAL)
         return PrepareUnitOverview(d, output);

@@ -198,10 +198,14 @@ void Gather(TQXObject *object, TSection section, TQXValuationPass::TObjectRecord
     record.Present = 0;
     record.Kind = static_cast<uint8_t>(section);
     record.Gathered = true;
-    TQXList *methods = object->Methods();
-    if (methods == nullptr || methods->GetSize() != 1)
-        return;
-    auto *method = ClassCast<TQXMethod>(methods->GetItem(0));
+    // the pass's record names the one method without a look at the object's list
+    TQXMethod *method = record.OnlyMethod;
+    if (method == nullptr) {
+        TQXList *methods = object->Methods();
+        if (methods == nullptr || methods->GetSize() != 1)
+            return;
+        method = ClassCast<TQXMethod>(methods->GetItem(0));
+    }
     if (method == nullptr)
         return;
     TQXDataClassObject &r = method->Result;
@@ -336,9 +340,17 @@ void ComputeRecapitulationTotals(TQXReview *review, bool partitioned)
     WriteTotals(d, "BS", partitioned && d.GetBool("Rekapitulace.Manuální součty BS"_cz));
 }
 
+void GatherRecapitulationFigures(TQXValuationPass::TObjectRecord &record)
+{
+    if (record.Object == nullptr || record.Section == nullptr)
+        return;
+    const TQXTreeEdits::TReading reading;
+    Gather(record.Object, SectionOf(record.Section->GroupCode.ToCharPtr()), record);
+}
+
 void ComputeRecapitulation(TQXReview *review)
 {
-    TQXValuationPass::Run(*review, false);
+    TQXValuationPass::Run(*review, false, &GatherRecapitulationFigures);
     BuildRecapitulation(review, true);
 }
 

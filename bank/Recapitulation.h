@@ -3,6 +3,8 @@
 // totals taken from them. The rows are not stored; every run rebuilds them.
 #pragma once
 
+#include "Valuation.h"
+
 #include <cstdint>
 
 class TQXList;
@@ -12,6 +14,11 @@ class TQXReview;
 // Values the document's objects (every used method once) and rebuilds the rows and the
 // totals; farmland (code 99) goes to ComputeFarmlandRecapitulation.
 void ComputeRecapitulation(TQXReview *review);
+// What the rows read of an object the valuation pass has just valued: the pass's gather (see
+// TQXValuationPass::Run), so that a commit that values every object reads each one while its
+// results are fresh in memory instead of once more afterwards.
+void GatherRecapitulationFigures(TQXValuationPass::TObjectRecord &record);
+
 // The rows and the totals from the methods' results as they stand. afterPass: the caller has
 // just run the valuation pass (Valuation.h) and changed nothing since, so the rows take the
 // used objects and what they read of them from the pass.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 struct TQXValuationPass::TItemValue {
     uint8_t Type = QX_NONE;
@@ -38,11 +39,11 @@ struct TQXValuationPass::TDocumentItem {
     uint64_t AtPass = 0;
 };
 
+// Kept small: a commit that values every method reads and writes each method's touches, and
+// a document of thousands of objects does not keep them in the processor's cache.
 struct TQXValuationPass::TTouch {
-    std::string Item;
-    uint32_t Shared = 0;    // the item in FItems
-    uint32_t Position = 0;  // where the item was last found in the data's class: tried first
-    bool Plain = false;     // a plain value; the other items make the method uncacheable
+    uint32_t Shared = 0;  // the item in FItems, with its name and where it was last found
+    bool Plain = false;   // a plain value; the other items make the method uncacheable
     TItemValue Before, After;
 };
 
@@ -180,6 +181,22 @@ bool StoreAt(TQXDataClassObject &data, const std::string &item, uint32_t &positi
     return true;
 }
 
+// A large document's methods lie far apart in memory, and each computation would wait for its
+// method's lines one after another: the pass asks for the method two ahead, then for the data
+// and results of the next one, whose places that has brought. Changes nothing.
+void PrefetchMethod(const TQXMethod &method)
+{
+    const auto *at = reinterpret_cast<const char *>(&method);
+    for (size_t offset = 0; offset < sizeof(TQXMethod); offset += 64)
+        __builtin_prefetch(at + offset);
+}
+
+void PrefetchData(TQXMethod &method)
+{
+    TQXItemView(method.Data).Prefetch();
+    TQXItemView(method.Result).Prefetch();
+}
+
 // Whether the data holds a reference to other data (a unit overview of the document): what the
 // method reads through it is not reported to the pass.
 bool HoldsReference(TQXDataClassObject &data)
@@ -196,11 +213,11 @@ bool HoldsReference(TQXDataClassObject &data)
 
 TQXValuationPass::~TQXValuationPass() = default;
 
-unsigned TQXValuationPass::Run(TQXReview &review, bool reuse)
+unsigned TQXValuationPass::Run(TQXReview &review, bool reuse, TGather gather)
 {
     if (!review.Valuation)
         review.Valuation = std::make_unique<TQXValuationPass>();
-    return review.Valuation->Pass(review, reuse);
+    return review.Valuation->Pass(review, reuse, gather);
 }
 
 void TQXValuationPass::NoteCalc(const TQXMethod *method)
@@ -228,7 +245,7 @@ uint64_t TQXValuationPass::UnchangedSince(const TQXDataObject *data)
     return entry && data == &entry->Method->Data ? Active->FSince : 0;
 }
 
-unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
+unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse, TGather gather)
 {
     FData = &review.Data;
     ++FStamp;  // the document may have changed since the last pass
@@ -251,12 +268,30 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
     std::vector<TEntry> order;
     // Per entry: a method of its object is dirty, taken before any computation clears a mark.
     std::vector<bool> dirty;
-    size_t records = 0;
-    FObjectEnds.clear();
-    FFirstOfSection.clear();
-    for (bool future : {false, true})
-        Walk(review, future, order, count, same, dirty, records);
-    FObjects.resize(records);
+    if (reuse && FTreeKnown && FEdits == TQXTreeEdits::Count() && ListsHold(review)) {
+        // The tree as the last pass left it: a walk would find its methods, records and first
+        // objects again, and a method dirty exactly where that pass could not keep it (it
+        // marks what it computes so; what it kept was clean). So the objects are not read
+        // twice, once to walk and once to value, when a commit values them all.
+        count = FEntries.size();
+        dirty.resize(count);
+        size_t first = 0;
+        for (size_t end : FObjectEnds) {
+            const bool anyDirty = std::any_of(FEntries.begin() + static_cast<std::ptrdiff_t>(first),
+                                              FEntries.begin() + static_cast<std::ptrdiff_t>(end),
+                                              [](const TEntry &entry) { return !entry.Kept; });
+            for (size_t i = first; i < end; ++i)
+                dirty[i] = anyDirty;
+            first = end;
+        }
+    } else {
+        size_t records = 0;
+        FObjectEnds.clear();
+        FFirstOfSection.clear();
+        for (bool future : {false, true})
+            Walk(review, future, order, count, same, dirty, records);
+        FObjects.resize(records);
+    }
     if (same && count != FEntries.size()) {
         same = false;
         for (size_t i = 0; i < count; ++i)
@@ -267,12 +302,16 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
 
     unsigned computed = 0;
     size_t first = 0;
-    FNested = false;
+    FNested = FUnbounded = false;
     FReplayed.clear();
     for (size_t r = 0; r < FObjects.size(); ++r) {
         // an object without used methods has nothing the pass could vouch for
         bool kept = first < FObjectEnds[r];
         for (size_t i = first; i < FObjectEnds[r]; ++i) {
+            if (i + 2 < FEntries.size())
+                PrefetchMethod(*FEntries[i + 2].Method);
+            if (i + 1 < FEntries.size())
+                PrefetchData(*FEntries[i + 1].Method);
             TEntry &entry = FEntries[i];
             const bool unchanged = same && entry.Kept && !dirty[i];
             if (unchanged && Holds(entry)) {
@@ -285,12 +324,22 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
             }
         }
         first = FObjectEnds[r];
-        FObjects[r].Kept = kept;
+        TObjectRecord &record = FObjects[r];
+        record.Kept = kept;
+        if (!kept) {
+            record.Gathered = false;
+            if (gather)
+                gather(record);
+        }
     }
-    // a method computed inside another may be of an object the loop had passed already
-    for (TObjectRecord &record : FObjects)
-        if (!record.Kept || FNested)
-            record.Kept = record.Gathered = false;
+    // A method computed inside another may be of an object the loop had passed already; a
+    // computation the pass could not follow may have written one valued before it.
+    for (TObjectRecord &record : FObjects) {
+        if (FNested)
+            record.Kept = false;
+        if (FNested || (FUnbounded && !record.Kept))
+            record.Gathered = false;
+    }
     FComputed = computed;
     // what a pass without a walk needs of this one
     FQuiet = computed == 0 && !FNested;
@@ -305,6 +354,8 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse)
                 FQuiet = false;
     }
     FEdits = TQXTreeEdits::Count();
+    // a method computed inside another was marked after its entry
+    FTreeKnown = !FNested;
     return computed;
 }
 
@@ -385,6 +436,7 @@ void TQXValuationPass::Walk(TQXReview &review, bool future, std::vector<TEntry> 
         if (record.Object != object || record.Section != section || record.Future != future)
             record = {object, section, future};
         TQXList *methods = object->Methods();
+        record.OnlyMethod = methods && methods->GetSize() == 1 ? ClassCast<TQXMethod>(methods->GetItem(0)) : nullptr;
         bool anyDirty = false;
         for (uint16_t m = 0; methods && m < methods->GetSize(); ++m) {
             auto *method = ClassCast<TQXMethod>(methods->GetItem(m));
@@ -442,12 +494,13 @@ void TQXValuationPass::Compute(TEntry &entry, bool unchanged)
     bool plain = !FReached && !HoldsReference(entry.Method->Data);
     FData->Watcher = nullptr;
     for (TTouch &touch : entry.Touches) {
-        const TDocumentItem &shared = FItems[touch.Shared];
+        TDocumentItem &shared = FItems[touch.Shared];
         plain = touch.Plain &&
                 (ReadPlain(Placed(shared), shared.AtType, touch.After) ||
-                 Capture(*FData, touch.Item, touch.Position, touch.After)) &&
+                 Capture(*FData, shared.Name, shared.Position, touch.After)) &&
                 plain;
     }
+    FUnbounded = FUnbounded || !plain;
     entry.Kept = plain;
     entry.Method->Dirty = !plain;
     ++FStamp;  // a computation may have written any item
@@ -523,7 +576,8 @@ void *TQXValuationPass::Touched(const char *path, uint8_t code, uint16_t index)
     };
     std::vector<TTouch> &touches = FCurrent->Touches;
     const auto named = [&](const TTouch &touch) {
-        return touch.Item.size() == length && touch.Item.compare(0, length, path, length) == 0;
+        const std::string &name = FItems[touch.Shared].Name;
+        return name.size() == length && name.compare(0, length, path, length) == 0;
     };
     for (size_t i = 0; i < FUsed; ++i)
         if (named(touches[i]))
@@ -532,12 +586,12 @@ void *TQXValuationPass::Touched(const char *path, uint8_t code, uint16_t index)
         // touched otherwise than the computation before: from here on the touches are new
         touches.resize(FUsed);
         TTouch &touch = touches.emplace_back();
-        touch.Item.assign(path, length);
+        const std::string_view name(path, length);
         touch.Shared = 0;
-        while (touch.Shared < FItems.size() && FItems[touch.Shared].Name != touch.Item)
+        while (touch.Shared < FItems.size() && FItems[touch.Shared].Name != name)
             ++touch.Shared;
         if (touch.Shared == FItems.size())
-            FItems.emplace_back().Name = touch.Item;
+            FItems.emplace_back().Name = name;
     }
     TTouch &touch = touches[FUsed++];
     // Read before the access it reports, so a write is seen as a change; the reading itself
@@ -551,7 +605,7 @@ void *TQXValuationPass::Touched(const char *path, uint8_t code, uint16_t index)
         Found(shared, at, type);
     }
     touch.Plain = ReadPlain(Placed(shared), shared.AtType, touch.Before) ||
-                  Capture(*FData, touch.Item, touch.Position, touch.Before);
+                  Capture(*FData, shared.Name, shared.Position, touch.Before);
     FData->Watcher = watcher;
     return place(touch);
 }

@@ -38,9 +38,14 @@ public:
     TQXValuationPass &operator=(const TQXValuationPass &) = delete;
     ~TQXValuationPass();
 
+    struct TObjectRecord;
+    // What a reader of the results keeps of an object (see TObjectRecord), read right after the
+    // pass values the object's methods, while they are fresh in memory.
+    using TGather = void (*)(TObjectRecord &record);
+
     // Runs the pass; reuse lets it keep what the rules above allow. Returns how many methods
-    // it computed.
-    static unsigned Run(TQXReview &review, bool reuse);
+    // it computed. gather: called for every used object whose methods it valued.
+    static unsigned Run(TQXReview &review, bool reuse, TGather gather = nullptr);
     // How many methods the last pass computed, and how many it had.
     unsigned Computed() const { return FComputed; }
     size_t Methods() const;
@@ -54,6 +59,9 @@ public:
     // state's). A reader of the methods' results may keep what it read of them in Figures while
     // the object is Kept: the pass then found every method of it as the pass before left it
     // (the same methods, none computed or dirty since), so their data and results are unchanged.
+    // What the pass's gather read of an object it valued stays Gathered as well, unless a
+    // computation of that pass touched what the pass cannot follow (a method it cannot keep):
+    // that one may have written the object after the gather.
     struct TObjectRecord {
         TQXObject *Object = nullptr;
         TQXMSection *Section = nullptr;
@@ -64,6 +72,7 @@ public:
         uint8_t Kind = 0;
         uint8_t Present = 0;
         double Figures[6] = {};
+        TQXMethod *OnlyMethod = nullptr;  // the object's one method; null when it has more or none
     };
     // Valid until the document changes; a reader takes them right after Run.
     std::vector<TObjectRecord> &Objects() { return FObjects; }
@@ -90,7 +99,7 @@ private:
     struct TEntry;
     struct TDocumentItem;
 
-    unsigned Pass(TQXReview &review, bool reuse);
+    unsigned Pass(TQXReview &review, bool reuse, TGather gather);
     bool ItemsHoldTheirStart();
     bool ListsHold(TQXReview &review) const;
     void Walk(TQXReview &review, bool future, std::vector<TEntry> &order, size_t &count, bool &same,
@@ -120,11 +129,13 @@ private:
     uint64_t FPassNumber = 0;
     bool FReached = false;       // the method being computed reached beyond its own data
     bool FNested = false;        // this pass computed a method inside another's computation
+    bool FUnbounded = false;     // a computation of this pass touched what it cannot follow
     unsigned FComputed = 0;
     bool FWalked = false;
     // What a pass without a walk relies on, as the last pass that computed nothing left it:
     bool FQuiet = false;      // it computed nothing
-    uint64_t FEdits = 0;      // the tree's edits when it ended
+    uint64_t FEdits = 0;      // the tree's edits when the last pass ended
+    bool FTreeKnown = false;  // and the marks of its methods follow from what it kept
     TQXList *FLists[2] = {};  // the object lists, and their objects in order
     std::vector<TQXBasic *> FListed[2];
     std::vector<uint32_t> FReplayed;                       // the items its repeated writes changed

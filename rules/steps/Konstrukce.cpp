@@ -551,16 +551,17 @@ const TEquipmentRow Row;
 // the valuation pass vouches for the method's data since its computation before, an image found
 // holding in that computation, with no write of either step after, holds without a look.
 struct TKeptStep {
-    TQXRowsImage Rows;
-    bool Taken = false;
-    double Sum = 0, Total = 0;
-    bool Described = false;
     uint64_t Held = 0;  // when the rows last held the image
+    double Sum = 0, Total = 0;
+    bool Taken = false;
+    bool Described = false;
 };
-// Both steps of a list in one place: the second finds it where the first just looked.
+// Both steps of a list in one place: the second finds it where the first just looked. What a
+// vouched computation reads lies together ahead of the images, which it does not read.
 struct TKeptRows {
-    TKeptStep Steps[2];
     uint64_t Written = 0;  // when a step last wrote the rows
+    TKeptStep Steps[2];
+    TQXRowsImage Rows[2];  // per step
 };
 enum TStep { kK4, kCompletion };
 thread_local std::unordered_map<const TQXList *, TKeptRows> Kept;
@@ -573,7 +574,7 @@ TKeptStep *FindKept(TStep which, const TQXList *list, const TQXDataObject &data)
     TKeptStep &step = it->second.Steps[which];
     const uint64_t since = TQXValuationPass::UnchangedSince(&data);
     const bool vouched = since != 0 && step.Held >= since && it->second.Written < step.Held;
-    if (!vouched && !step.Rows.Holds(list))
+    if (!vouched && !it->second.Rows[which].Holds(list))
         return nullptr;
     step.Held = TQXValuationPass::Now();
     return &step;
@@ -590,7 +591,7 @@ void Forget(TStep which, const TQXList *list)
 {
     if (const auto it = list ? Kept.find(list) : Kept.end(); it != Kept.end()) {
         TKeptStep &step = it->second.Steps[which];
-        step.Rows.Clear();
+        it->second.Rows[which].Clear();
         step.Taken = false;
     }
 }
@@ -608,8 +609,9 @@ TKeptStep *Keep(TStep which, const TQXList *list, std::initializer_list<const ch
     TKeptRows &rows = Kept[list];
     TKeptStep &step = rows.Steps[which];
     // the other step's image of the same rows, mostly alike, shares its copy
-    const TKeptStep &other = rows.Steps[which == kK4 ? kCompletion : kK4];
-    step.Taken = step.Rows.Take(list, items, lengths, other.Taken ? &other.Rows : nullptr);
+    const TStep otherStep = which == kK4 ? kCompletion : kK4;
+    const TQXRowsImage *other = rows.Steps[otherStep].Taken ? &rows.Rows[otherStep] : nullptr;
+    step.Taken = rows.Rows[which].Take(list, items, lengths, other);
     if (!step.Taken)
         return nullptr;
     step.Held = TQXValuationPass::Now();

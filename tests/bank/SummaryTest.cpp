@@ -43,10 +43,16 @@ int ExpectSameTotals(TQXReview &summary, TQXReview &full)
     return compared;
 }
 
+// The shed of house 9 gets a volume.
+void GiveShedAVolume(TQXReview &review)
+{
+    bankhouses::AddRow(review.GetObject(10)->GetMethod(0)->Data, "OP")->SetExpression("OP", TQXExpression("30"));
+}
+
 // House 12 values the shed of house 9 as its accessory: it depends on another object.
 void ValueShedAsAccessory(TQXReview &review)
 {
-    bankhouses::AddRow(review.GetObject(10)->GetMethod(0)->Data, "OP")->SetExpression("OP", TQXExpression("30"));
+    GiveShedAVolume(review);
     TQXMethod *house = review.GetObject(13)->GetMethod(0);
     bankhouses::AddRow(house->Data, "Prislusenstvi objekty")->SetBasic("Object", review.GetObject(10));
     house->Data.SetDword("SPodil 1", 1);
@@ -361,12 +367,21 @@ TEST(SummaryTest, RowsEditedBetweenK5CommitsShowInTheTotals)
          }},
         {"K5 after the shed", k5(0.99)},
     };
-    for (const bool oneMark : {false, true}) {
+    // A house that values another's shed is computed on every commit and keeps the
+    // recapitulation reading the results afresh; without it the pass hands the recapitulation
+    // each house it values, and what was read then must hold at the totals.
+    const std::pair<bool, bool> shapes[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+    for (const auto &[shed, oneMark] : shapes) {
         // with one mark per row the equipment steps keep their images from commit to commit
         SCOPED_TRACE(oneMark ? "one mark per row" : "two marks on some rows");
+        SCOPED_TRACE(shed ? "a house values the shed" : "the shed on its own");
         auto summary = bankhouses::HouseReview(20, 0, 100, oneMark), full = bankhouses::HouseReview(20, 0, 100, oneMark);
-        ValueShedAsAccessory(*summary);
-        ValueShedAsAccessory(*full);
+        for (TQXReview *review : {summary.get(), full.get()}) {
+            if (shed)
+                ValueShedAsAccessory(*review);
+            else
+                GiveShedAVolume(*review);
+        }
         PrepareBQSummary(summary.get());
         for (const Step &step : steps) {
             SCOPED_TRACE(step.What);
