@@ -4,7 +4,9 @@
 #include "JpegClaim.h"
 #include "TestSupport.h"
 #include "WPFontMap.h"
+#include "PdfText.h"
 #include "WPPageRenderer.h"
+#include "WPPdfWriter.h"
 #include "WPPicture.h"
 #include "WPQtDocument.h"
 #include "WPQtText.h"
@@ -18,6 +20,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -1183,4 +1187,120 @@ TEST(WPPageRendererTest, EmptyLinesRunOverMakeNoPageOfTheirOwn)
     ReadRtf(head + "\\pard Uvod\\par\\pard\\page \\par\\pard\\page Kapitola\\par}", asked);
     EXPECT_EQ(WPWritePdf(asked, pdf), 3);
     EXPECT_EQ(PageOfWord(pdf, "Kapitola"), 3);
+}
+
+// Our own PDF writer: text that reads back, fonts subset whole, pictures, page sizes, and pages
+// that look as Qt's PDF engine drew them.
+namespace {
+
+bool HavePoppler()
+{
+    return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1 && "
+                       "command -v pdfinfo >/dev/null 2>&1 && command -v pdfimages >/dev/null 2>&1 && "
+                       "command -v pdffonts >/dev/null 2>&1") == 0;
+}
+
+// Our PDF of an RTF text in dir/name.pdf; VALMERO_WP_PDF_DIR keeps a copy to look at.
+std::string OwnPdf(const testsupport::TempDir &dir, const std::string &name, const std::string &rtf)
+{
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    const QByteArray bytes = WPOwnPdf(doc, {QStringLiteral("Posudek"), QStringLiteral("Valmero")});
+    const std::string path = dir / (name + ".pdf");
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+    if (const char *keep = std::getenv("VALMERO_WP_PDF_DIR"))
+        std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
+// The same text through Qt's PDF engine.
+std::string QtPdf(const testsupport::TempDir &dir, const std::string &name, const std::string &rtf)
+{
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    const std::string path = dir / (name + ".qt.pdf");
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(1440);
+    EXPECT_GT(WPRenderPages(doc, writer), 0) << name;
+    if (const char *keep = std::getenv("VALMERO_WP_PDF_DIR"))
+        std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".qt.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
+std::string Rtf(const std::string &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
+           "{\\f1\\fswiss\\fcharset238 Arial;}{\\f2\\fmodern\\fcharset238 Courier New;}}"
+           "\\paperw11906\\paperh16838\\margl1417\\margr1417\\margt1417\\margb1417 " +
+           body + "}";
+}
+
+
+}  // namespace
+
+TEST(WPPdfWriterTest, CzechTextReadsBackInEveryFontAndStyle)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    testsupport::TempDir dir;
+    // Windows-1250 bytes of "Příliš žluťoučký kůň úpěl ďábelské ódy ŮŽŇ"
+    const std::string czech = "P\\'f8\\'edli\\'9a \\'9elu\\'9dou\\'e8k\\'fd k\\'f9\\'f2 \\'fap\\'ecl \\'ef\\'e1belsk\\'e9 \\'f3dy \\'d9\\'8e\\'d2";
+    const std::string expected = "Příliš žluťoučký kůň úpěl ďábelské ódy ŮŽŇ";
+    const struct {
+        const char *What;
+        const char *Format;
+    } cases[] = {
+        {"Times", "\\f0\\fs24 "},
+        {"Arial bold", "\\f1\\b\\fs20 "},
+        {"Courier italic", "\\f2\\i\\fs22 "},
+        {"Arial bold italic, large", "\\f1\\b\\i\\fs48 "},
+    };
+    for (const auto &c : cases) {
+        const std::string pdf = OwnPdf(dir, std::string("czech ") + c.What, Rtf(std::string("\\pard ") + c.Format + czech + "\\par"));
+        std::string text = testsupport::PdfText(pdf);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\f'))
+            text.pop_back();
+        EXPECT_EQ(text, expected) << c.What;
+    }
+}
+
+// Every word stands where Qt's PDF engine put it: runs in other fonts, justified lines, raised
+// and decorated text, tab leaders, a table.
+TEST(WPPdfWriterTest, WordsStandWhereQtsEngineDrewThem)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    testsupport::TempDir dir;
+    std::string justified;
+    for (int i = 0; i < 12; ++i)
+        justified += "Cena pozemku \\'e8in\\'ed " + std::to_string(i * 137) + " K\\'e8 za m\\'b2 podle vyhl\\'e1\\'9aky. ";
+    const struct {
+        const char *What;
+        std::string Body;
+    } cases[] = {
+        {"symbols", "{\\fonttbl{\\f3\\fnil\\fcharset2 Symbol;}}\\pard\\f0\\fs24 Koeficient {\\f3 \\'a3} 1,5 a z\\'e1rove\\'f2 "
+                    "{\\f3 \\'b3} 0,8 podle tabulky.\\par"},
+        {"justified", "\\pard\\qj\\f1\\fs20 " + justified + "\\par"},
+        {"raised and decorated", "\\pard\\f0\\fs24 Plocha 25 m{\\super 2}, H{\\sub 2}O, {\\ul podtr\\'9eeno} a "
+                                 "{\\strike p\\'f8e\\'9akrtnuto}, {\\highlight7 zv\\'fdrazn\\'ecno} konec.\\par"},
+        {"leaders", "\\pard\\tqr\\tldot\\tx9000\\f0\\fs24 \\'daVOD\\tab 3\\par"},
+        {"table", "\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx3000\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx6000"
+                  "\\pard\\intbl\\f1\\fs20 Stavba\\cell 1 250 000 K\\'e8\\cell\\row\\pard\\par"},
+    };
+    for (const auto &c : cases) {
+        const std::string rtf = Rtf(c.Body);
+        const std::string own = OwnPdf(dir, c.What, rtf), qt = QtPdf(dir, c.What, rtf);
+        const auto a = PagePlacedWords(own), b = PagePlacedWords(qt);
+        ASSERT_EQ(a.size(), b.size()) << c.What;
+        for (size_t page = 0; page < a.size(); ++page) {
+            ASSERT_EQ(a[page].size(), b[page].size()) << c.What;
+            for (size_t i = 0; i < a[page].size(); ++i) {
+                EXPECT_EQ(a[page][i].Text, b[page][i].Text) << c.What;
+                EXPECT_NEAR(a[page][i].X, b[page][i].X, 0.2) << c.What << ": " << a[page][i].Text;
+                EXPECT_NEAR(a[page][i].Y, b[page][i].Y, 0.2) << c.What << ": " << a[page][i].Text;
+            }
+        }
+    }
 }
