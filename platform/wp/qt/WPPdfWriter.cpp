@@ -35,7 +35,7 @@ constexpr int DeflateLevel = 3;
 // moved: the difference is the rounding of the widths.
 constexpr double MinShift = 0.5;
 // Synthetic styles, as a font engine slants and emboldens a face that lacks them.
-constexpr double ItalicSlant = 0.2;
+constexpr double ItalicSlant = 0.3;
 constexpr double BoldStroke = 0.03; // of the size
 
 uint16_t U16(const QByteArray &t, qsizetype at)
@@ -430,7 +430,8 @@ struct TWPPdfWriter::TImpl {
         // styles the face lacks are synthesised, as the font engine laid them out
         const uint16_t macStyle = U16(head, 44), selection = U16(os2, 62);
         TFace face{raw, it->second, false, false};
-        face.Bold = raw.weight() >= QFont::Bold && !(macStyle & 1) && !(selection & 0x20);
+        // the font engine emboldens only small sizes (under 64 pixels: a twip each here)
+        face.Bold = raw.weight() >= QFont::Bold && !(macStyle & 1) && !(selection & 0x20) && raw.pixelSize() < 64;
         face.Italic = raw.style() != QFont::StyleNormal && !(macStyle & 2) && !(selection & 1);
         Faces.push_back(face);
         return Faces.size() - 1;
