@@ -7,6 +7,7 @@
 // (its lines and pictures), the boxes are placed on pages, and a page paints only what
 // was placed on it.
 #include "WPPageRenderer.h"
+#include "AtomicFile.h"
 #include "Heap.h"
 
 #include "WPPageSink.h"
@@ -1715,10 +1716,9 @@ int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQua
 
 int WPWritePdf(const TWPDocument &doc, const std::string &path, int jpegQuality)
 {
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setResolution(1440);
-    writer.setCreator(QStringLiteral("Valmero"));
-    return WPRenderPages(doc, writer, jpegQuality);
+    QByteArray bytes;
+    const int pages = WPPdfBytes(doc, bytes, {QString(), QStringLiteral("Valmero")}, jpegQuality);
+    return pages > 0 && os::WriteFileAtomic(path, bytes.constData(), size_t(bytes.size())) ? pages : 0;
 }
 
 QByteArray WPOwnPdf(const TWPDocument &doc, const TWPPdfInfo &info, int jpegQuality)

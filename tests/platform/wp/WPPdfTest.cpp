@@ -1433,3 +1433,23 @@ TEST(WPPdfWriterTest, PicturesSizesAndPagesMakeAValidFile)
     for (const char *t : {"Malé písmo", "Velké písmo", "Na šířku"})
         EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
 }
+
+// A font of PostScript outlines (CFF) is not subset by our writer: the document goes through
+// Qt's engine, and its text still reads back.
+TEST(WPPdfWriterTest, FontsWithoutTrueTypeOutlinesGoThroughQtsEngine)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    if (Output("fc-match -f '%{file}' 'URW Gothic'").find(".otf") == std::string::npos)
+        GTEST_SKIP() << "URW Gothic (fonts-urw-base35) is not installed";
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 URW Gothic;}}"
+                            "\\pard\\f0\\fs24 Gotick\\'e9 p\\'edsmo\\par}";
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    EXPECT_TRUE(WPOwnPdf(doc, {}).isEmpty());
+    testsupport::TempDir dir;
+    const std::string pdf = dir / "gothic.pdf";
+    ASSERT_EQ(WPWritePdf(doc, pdf), 1);
+    EXPECT_NE(testsupport::PdfText(pdf).find("Gotické písmo"), std::string::npos) << testsupport::PdfText(pdf);
+    EXPECT_EQ(PdfFonts(pdf), std::vector<std::string>{"URWGothic-Book"});
+}
