@@ -1721,10 +1721,12 @@ int WPWritePdf(const TWPDocument &doc, const std::string &path, int jpegQuality)
     return pages > 0 && os::WriteFileAtomic(path, bytes.constData(), size_t(bytes.size())) ? pages : 0;
 }
 
-QByteArray WPOwnPdf(const TWPDocument &doc, const TWPPdfInfo &info, int jpegQuality)
+QByteArray WPOwnPdf(const TWPDocument &doc, const TWPPdfInfo &info, int jpegQuality, int *pages)
 {
     const os::HeapReuseScope heap;
     const TWPPageLayout layout(doc, jpegQuality);
+    if (pages)
+        *pages = layout.PageCount();
     TWPPdfWriter writer(info);
     for (int page = 1; page <= layout.PageCount() && !writer.Failed(); ++page) {
         const TWPPageSetup pg = layout.PageSetup(page);
@@ -1736,9 +1738,10 @@ QByteArray WPOwnPdf(const TWPDocument &doc, const TWPPdfInfo &info, int jpegQual
 
 int WPPdfBytes(const TWPDocument &doc, QByteArray &bytes, const TWPPdfInfo &info, int jpegQuality)
 {
-    bytes = WPOwnPdf(doc, info, jpegQuality);
+    int pages = 0;
+    bytes = WPOwnPdf(doc, info, jpegQuality, &pages);
     if (!bytes.isEmpty())
-        return TWPPageLayout(doc, jpegQuality).PageCount();
+        return pages;
     // a font without TrueType outlines: Qt's engine embeds it
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -64,7 +64,8 @@ int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQua
 // Returns the page count; 0 when the file cannot be written.
 int WPWritePdf(const TWPDocument &doc, const std::string &path, int jpegQuality = 0);
 // The document as a PDF file of our own writer; empty when one of its fonts cannot be embedded.
-QByteArray WPOwnPdf(const TWPDocument &doc, const TWPPdfInfo &info, int jpegQuality = 0);
+// pages: where the page count goes.
+QByteArray WPOwnPdf(const TWPDocument &doc, const TWPPdfInfo &info, int jpegQuality = 0, int *pages = nullptr);
 // The document as a PDF file: our own writer's, or Qt's where a font needs it. Returns the page
 // count; 0 when nothing could be written.
 int WPPdfBytes(const TWPDocument &doc, QByteArray &bytes, const TWPPdfInfo &info, int jpegQuality = 0);

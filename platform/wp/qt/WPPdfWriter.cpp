@@ -368,23 +368,19 @@ struct TWPPdfWriter::TImpl {
         Content.clear();
     }
 
-    void SetFill(int64_t rgb)
+    // the fill (rg) or stroke (RG) colour, written when it changes
+    void SetColour(int64_t &current, int64_t rgb, const char *op)
     {
-        if (State.Fill == rgb)
+        if (current == rgb)
             return;
-        State.Fill = rgb;
+        current = rgb;
         Colour(Content, rgb);
-        Content += "rg\n";
+        Content += op;
+        Content += '\n';
     }
 
-    void SetStroke(int64_t rgb)
-    {
-        if (State.Stroke == rgb)
-            return;
-        State.Stroke = rgb;
-        Colour(Content, rgb);
-        Content += "RG\n";
-    }
+    void SetFill(int64_t rgb) { SetColour(State.Fill, rgb, "rg"); }
+    void SetStroke(int64_t rgb) { SetColour(State.Stroke, rgb, "RG"); }
 
     void SetLineWidth(double w)
     {

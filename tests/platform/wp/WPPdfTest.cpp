@@ -1237,7 +1237,6 @@ std::string Rtf(const std::string &body)
            body + "}";
 }
 
-
 }  // namespace
 
 TEST(WPPdfWriterTest, CzechTextReadsBackInEveryFontAndStyle)
