@@ -96,6 +96,13 @@ void Int(std::string &o, long long v)
     o.append(buf, r.ptr);
 }
 
+// A reference to an object: "n 0 R".
+void Ref(std::string &o, int obj)
+{
+    Int(o, obj);
+    o += " 0 R";
+}
+
 void Hex4(std::string &o, uint32_t v)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -465,15 +472,15 @@ void TWPPdfWriter::BeginPage(double width, double height)
     D->Begin(page);
     std::string &o = D->Out;
     o += "<</Type/Page/Parent ";
-    Int(o, D->Pages);
-    o += " 0 R/Resources ";
-    Int(o, D->Resources);
-    o += " 0 R/MediaBox[0 0 ";
+    Ref(o, D->Pages);
+    o += "/Resources ";
+    Ref(o, D->Resources);
+    o += "/MediaBox[0 0 ";
     Num(o, width / 20.0);
     Num(o, height / 20.0);
     o += "]/Contents ";
-    Int(o, D->PageContent);
-    o += " 0 R>>";
+    Ref(o, D->PageContent);
+    o += ">>";
     D->End();
 }
 
@@ -727,8 +734,7 @@ std::string TWPPdfWriter::TImpl::ImageObject(const QImage &image, bool lossless)
         const int smask = Reserve();
         Flated(smask, size + "/ColorSpace/DeviceGray", mask.data(), mask.size());
         dict += "/SMask ";
-        Int(dict, smask);
-        dict += " 0 R";
+        Ref(dict, smask);
     }
     Flated(obj, dict, pixels.data(), pixels.size());
     return ImageByKey[key] = "Im" + std::to_string(obj);
@@ -887,17 +893,17 @@ void TWPPdfWriter::TImpl::WriteFont(TFont &f)
 
     Begin(f.Object);
     Out += "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[";
-    Int(Out, cid);
-    Out += " 0 R]/ToUnicode ";
-    Int(Out, toUnicode);
-    Out += " 0 R>>";
+    Ref(Out, cid);
+    Out += "]/ToUnicode ";
+    Ref(Out, toUnicode);
+    Out += ">>";
     End();
 
     Begin(cid);
     Out += "<</Type/Font/Subtype/CIDFontType2/BaseFont/" + name +
            "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
-    Int(Out, descriptor);
-    Out += " 0 R/CIDToGIDMap/Identity/W[";
+    Ref(Out, descriptor);
+    Out += "/CIDToGIDMap/Identity/W[";
     for (uint32_t g = 0; g < f.Glyphs;) {
         if (!f.Used[g]) {
             ++g;
@@ -925,8 +931,8 @@ void TWPPdfWriter::TImpl::WriteFont(TFont &f)
     Out += "/CapHeight ";
     Num(Out, scaled(S16(hhea, 4)));
     Out += "/StemV 80/FontFile2 ";
-    Int(Out, fontFile);
-    Out += " 0 R>>";
+    Ref(Out, fontFile);
+    Out += ">>";
     End();
 
     std::string length1 = "/Length1 ";
@@ -949,14 +955,12 @@ QByteArray TWPPdfWriter::Finish()
     d.Out += "<</ProcSet[/PDF/Text/ImageB/ImageC]/Font<<";
     for (const TFont &f : d.Fonts) {
         d.Out += '/' + f.Name + ' ';
-        Int(d.Out, f.Object);
-        d.Out += " 0 R";
+        Ref(d.Out, f.Object);
     }
     d.Out += ">>/XObject<<";
     for (const auto &[name, obj] : d.ImageObjects) {
         d.Out += '/' + name + ' ';
-        Int(d.Out, obj);
-        d.Out += " 0 R";
+        Ref(d.Out, obj);
     }
     d.Out += ">>>>";
     d.End();
@@ -966,16 +970,16 @@ QByteArray TWPPdfWriter::Finish()
     Int(d.Out, static_cast<long long>(d.PageObjects.size()));
     d.Out += "/Kids[";
     for (const int p : d.PageObjects) {
-        Int(d.Out, p);
-        d.Out += " 0 R ";
+        Ref(d.Out, p);
+        d.Out += ' ';
     }
     d.Out += "]>>";
     d.End();
 
     d.Begin(d.Catalog);
     d.Out += "<</Type/Catalog/Pages ";
-    Int(d.Out, d.Pages);
-    d.Out += " 0 R>>";
+    Ref(d.Out, d.Pages);
+    d.Out += ">>";
     d.End();
 
     const int info = d.Reserve();
@@ -1003,10 +1007,10 @@ QByteArray TWPPdfWriter::Finish()
     d.Out += "trailer\n<</Size ";
     Int(d.Out, static_cast<long long>(d.Offsets.size()));
     d.Out += "/Root ";
-    Int(d.Out, d.Catalog);
-    d.Out += " 0 R/Info ";
-    Int(d.Out, info);
-    d.Out += " 0 R>>\nstartxref\n";
+    Ref(d.Out, d.Catalog);
+    d.Out += "/Info ";
+    Ref(d.Out, info);
+    d.Out += ">>\nstartxref\n";
     Int(d.Out, static_cast<long long>(xref));
     d.Out += "\n%%EOF\n";
     QByteArray bytes(d.Out.data(), qsizetype(d.Out.size()));
