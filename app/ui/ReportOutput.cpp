@@ -8,11 +8,10 @@
 #include "ReportCompose.h"
 #include "WPDocument.h"
 #include "WPPageRenderer.h"
+#include "WPPdfWriter.h"
 #include "WPRtfWriter.h"
 
-#include <QBuffer>
 #include <QDate>
-#include <QPdfWriter>
 
 TQXString VyhotoveniText;
 
@@ -76,16 +75,7 @@ bool WriteReportPdf(const TWPDocument &doc, const std::string &path, int jpegQua
     const TWPDocument out = PrepareForOutput(doc);
     // The pages are made in memory and the file replaced only when they are complete.
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    int pages = 0;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1440);
-        writer.setCreator(QStringLiteral("Valmero"));
-        writer.setTitle(QStringLiteral("Posudek"));
-        pages = WPRenderPages(out, writer, jpegQuality);
-    }
+    const int pages = WPPdfBytes(out, bytes, {QStringLiteral("Posudek"), QStringLiteral("Valmero")}, jpegQuality);
     if (pages <= 0 || !os::WriteFileAtomic(path, bytes.constData(), static_cast<size_t>(bytes.size()))) {
         error = CannotWriteMessage(path);
         return false;

@@ -7,10 +7,14 @@
 // (its lines and pictures), the boxes are placed on pages, and a page paints only what
 // was placed on it.
 #include "WPPageRenderer.h"
+#include "AtomicFile.h"
 #include "Heap.h"
 
+#include "WPPageSink.h"
+#include "WPPdfWriter.h"
 #include "WPQtText.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPageLayout>
@@ -1445,11 +1449,10 @@ const TWPParagraphs *BlockFor(const TWPDocument &doc, int page, int section, boo
 // Rules go to the device in strokes: each stroke draws the rules of one pen that follow one
 // another, as one call. A PDF engine writes every call as a path of its own with the pen set
 // again, which cost more than the lines (a bordered table has four rules a cell); the lines
-// and their order are as drawn one by one. Text without a colour of its own is painted with
-// the painter's pen, so the pen is put back after each stroke.
+// and their order are as drawn one by one.
 class TRuleStrokes {
 public:
-    explicit TRuleStrokes(QPainter &painter) : Painter(painter), TextPen(painter.pen()) {}
+    explicit TRuleStrokes(TWPPageSink &sink) : Sink(sink) {}
     ~TRuleStrokes() { Flush(); }
     TRuleStrokes(const TRuleStrokes &) = delete;
     TRuleStrokes &operator=(const TRuleStrokes &) = delete;
@@ -1462,9 +1465,7 @@ public:
             Flush();
             QPen pen(it.Color, it.Width, Qt::CustomDashLine, Qt::RoundCap);
             pen.setDashPattern({0.01, 2});
-            Painter.setPen(pen);
-            Painter.drawLine(line);
-            Painter.setPen(TextPen);
+            Sink.Lines(&line, 1, pen);
             return;
         }
         if (Lines.empty() || it.Color != Color || it.Width != Width) {
@@ -1486,22 +1487,18 @@ public:
     {
         if (Lines.empty())
             return;
-        Painter.setPen(QPen(Color, Width, Qt::SolidLine, Qt::FlatCap));
-        Painter.drawLines(Lines.data(), static_cast<int>(Lines.size()));
-        Painter.setPen(TextPen);
+        Sink.Lines(Lines.data(), static_cast<int>(Lines.size()), QPen(Color, Width, Qt::SolidLine, Qt::FlatCap));
         Lines.clear();
     }
 
 private:
-    QPainter &Painter;
-    const QPen TextPen;
+    TWPPageSink &Sink;
     std::vector<QLineF> Lines;
     QColor Color;
     double Width = 0;
 };
 
-// As QTextLine::draw paints: a run with a colour of its own in a pen of that colour.
-void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std::vector<quint32> &indexes,
+void PaintGlyphs(TWPPageSink &sink, const TGlyphLine &line, QPointF origin, std::vector<quint32> &indexes,
                  std::vector<QPointF> &positions)
 {
     indexes.resize(line.Glyphs.size());
@@ -1511,30 +1508,20 @@ void PaintGlyphs(QPainter &painter, const TGlyphLine &line, QPointF origin, std:
             indexes[i] = line.Glyphs[i].Index;
             positions[i] = QPointF(line.Glyphs[i].X, r.Y);
         }
-    QGlyphRun run;
-    for (const TGlyphLine::TRun &r : line.Runs) {
-        run.setRawFont(r.Font);
-        run.setRawData(indexes.data() + r.From, positions.data() + r.From, static_cast<int>(r.Count));
-        if (r.Brush.style() == Qt::NoBrush) {
-            painter.drawGlyphRun(origin, run);
-            continue;
-        }
-        const QPen pen = painter.pen();
-        painter.setPen(QPen(r.Brush, 0));
-        painter.drawGlyphRun(origin, run);
-        painter.setPen(pen);
-    }
+    for (const TGlyphLine::TRun &r : line.Runs)
+        sink.Glyphs(origin, r.Font, indexes.data() + r.From, positions.data() + r.From, static_cast<int>(r.Count),
+                    r.Brush);
 }
 
-void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double dy)
+void Paint(TWPPageSink &sink, const std::vector<TItem> &items, double dx, double dy)
 {
     std::vector<quint32> indexes;
     std::vector<QPointF> positions;
     // fills under everything else
     for (const TItem &it : items)
         if (it.Kind == TItem::Fill)
-            painter.fillRect(it.R.translated(dx, dy), it.Color);
-    TRuleStrokes rules(painter);
+            sink.FillRect(it.R.translated(dx, dy), it.Color);
+    TRuleStrokes rules(sink);
     for (const TItem &it : items) {
         if (it.Kind == TItem::Rule) {
             rules.Add(it, dx, dy);
@@ -1547,20 +1534,18 @@ void Paint(QPainter &painter, const std::vector<TItem> &items, double dx, double
             break;
         case TItem::Line: {
             if (it.Leaders)
-                WPPaintLeaders(painter, *it.Leaders, QPointF(dx + it.R.left(), dy + it.R.top()));
+                WPPaintLeaders(sink, *it.Leaders, QPointF(dx + it.R.left(), dy + it.R.top()));
             if (it.Glyphs) {
-                PaintGlyphs(painter, *it.Glyphs, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy), indexes,
+                PaintGlyphs(sink, *it.Glyphs, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy), indexes,
                             positions);
                 break;
             }
             const QTextLine line = it.Layout->lineAt(it.LineNr);
-            line.draw(&painter, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy - line.y()));
+            sink.TextLine(*it.Layout, it.LineNr, QPointF(dx + it.R.left(), dy + it.R.top() + it.TextDy - line.y()));
             break;
         }
         case TItem::Picture:
-            // a PDF engine stores pictures as JPEG unless told otherwise
-            painter.setRenderHint(QPainter::LosslessImageRendering, it.Lossless);
-            painter.drawImage(it.R.translated(dx, dy), *it.Image);
+            sink.Image(it.R.translated(dx, dy), *it.Image, it.Lossless);
             break;
         }
     }
@@ -1643,11 +1628,17 @@ TWPPageSetup TWPPageLayout::PageSetup(int page) const
 
 void TWPPageLayout::PaintPage(QPainter &painter, int page) const
 {
+    TWPPainterSink sink(painter);
+    PaintPage(sink, page);
+}
+
+void TWPPageLayout::PaintPage(TWPPageSink &sink, int page) const
+{
     if (page < 1 || page > PageCount())
         return;
     const TPage &p = D->Pages[static_cast<size_t>(page) - 1];
     const TWPPageSetup &pg = D->Setups[static_cast<size_t>(p.Section)];
-    Paint(painter, p.Items, pg.MarginLeft, 0);
+    Paint(sink, p.Items, pg.MarginLeft, 0);
     for (const bool header : {true, false}) {
         const TWPParagraphs *block = BlockFor(D->Doc, page, p.Section, p.SectionFirst, header);
         if (!block)
@@ -1656,7 +1647,7 @@ void TWPPageLayout::PaintPage(QPainter &painter, int page) const
         const TStack s = D->Blocks.StackBlock(*block, 0, block->size(), D->Widths[static_cast<size_t>(p.Section)],
                                               {page, PageCount()});
         const double top = header ? pg.HeaderY : pg.Height - pg.FooterY - s.Height;
-        Paint(painter, s.Items, pg.MarginLeft, top);
+        Paint(sink, s.Items, pg.MarginLeft, top);
     }
     D->Blocks.ForgetLayouts();
 }
@@ -1725,8 +1716,38 @@ int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQua
 
 int WPWritePdf(const TWPDocument &doc, const std::string &path, int jpegQuality)
 {
-    QPdfWriter writer(QString::fromStdString(path));
+    QByteArray bytes;
+    const int pages = WPPdfBytes(doc, bytes, {QString(), QStringLiteral("Valmero")}, jpegQuality);
+    return pages > 0 && os::WriteFileAtomic(path, bytes.constData(), size_t(bytes.size())) ? pages : 0;
+}
+
+QByteArray WPOwnPdf(const TWPDocument &doc, const TWPPdfInfo &info, int jpegQuality, int *pages)
+{
+    const os::HeapReuseScope heap;
+    const TWPPageLayout layout(doc, jpegQuality);
+    if (pages)
+        *pages = layout.PageCount();
+    TWPPdfWriter writer(info);
+    for (int page = 1; page <= layout.PageCount() && !writer.Failed(); ++page) {
+        const TWPPageSetup pg = layout.PageSetup(page);
+        writer.BeginPage(pg.Width, pg.Height);
+        layout.PaintPage(writer, page);
+    }
+    return writer.Finish();
+}
+
+int WPPdfBytes(const TWPDocument &doc, QByteArray &bytes, const TWPPdfInfo &info, int jpegQuality)
+{
+    int pages = 0;
+    bytes = WPOwnPdf(doc, info, jpegQuality, &pages);
+    if (!bytes.isEmpty())
+        return pages;
+    // a font without TrueType outlines: Qt's engine embeds it
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(1440);
-    writer.setCreator(QStringLiteral("Valmero"));
+    writer.setCreator(info.Creator);
+    writer.setTitle(info.Title);
     return WPRenderPages(doc, writer, jpegQuality);
 }

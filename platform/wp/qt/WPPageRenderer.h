@@ -12,7 +12,10 @@
 #include <string>
 
 class QPagedPaintDevice;
+class QByteArray;
 class QPainter;
+struct TWPPdfInfo;
+class TWPPageSink;
 
 // The document laid out on pages, in twips. Each page paints only what lies on it.
 class TWPPageLayout {
@@ -25,6 +28,7 @@ public:
     // Paints page 1..PageCount() with its header and footer; the painter's unit is a
     // twip and its origin the page's top left corner.
     void PaintPage(QPainter &painter, int page) const;
+    void PaintPage(TWPPageSink &sink, int page) const;
 
 private:
     struct TImpl;
@@ -59,3 +63,9 @@ int WPRenderPages(const TWPDocument &doc, QPagedPaintDevice &device, int jpegQua
 // Writes a PDF file; jpegQuality 1..100 re-encodes opaque pictures as JPEG of that quality.
 // Returns the page count; 0 when the file cannot be written.
 int WPWritePdf(const TWPDocument &doc, const std::string &path, int jpegQuality = 0);
+// The document as a PDF file of our own writer; empty when one of its fonts cannot be embedded.
+// pages: where the page count goes.
+QByteArray WPOwnPdf(const TWPDocument &doc, const TWPPdfInfo &info, int jpegQuality = 0, int *pages = nullptr);
+// The document as a PDF file: our own writer's, or Qt's where a font needs it. Returns the page
+// count; 0 when nothing could be written.
+int WPPdfBytes(const TWPDocument &doc, QByteArray &bytes, const TWPPdfInfo &info, int jpegQuality = 0);

@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "WPFontMap.h"
+#include "WPPageSink.h"
 #include "WPQtText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -442,7 +443,8 @@ void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF
             const QTextLine line = tl->lineAt(i);
             const std::vector<TWPLeader> leaders = WPLineLeaders(
                 line, text, bf.tabPositions(), fills, scale, static_cast<float>(line.y() + line.ascent()), formatAt);
-            WPPaintLeaders(painter, leaders, r.topLeft());
+            TWPPainterSink sink(painter);
+            WPPaintLeaders(sink, leaders, r.topLeft());
         }
     }
 }

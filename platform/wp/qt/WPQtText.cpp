@@ -1,4 +1,5 @@
 #include "WPQtText.h"
+#include "WPPageSink.h"
 
 #include "Cp1250.h"
 #include "PictureLimits.h"
@@ -105,18 +106,17 @@ std::vector<TWPLeader> WPLineLeaders(const QTextLine &line, const QString &text,
 // Leaders as LibreOffice draws them: the fill character repeated up to the stop, in the
 // text's font and colour (a PDF then reads as "Úvod.....3" there too); "equals", which it
 // does not draw, as Word's double line.
-void WPPaintLeaders(QPainter &painter, const std::vector<TWPLeader> &leaders, QPointF origin)
+void WPPaintLeaders(TWPPageSink &sink, const std::vector<TWPLeader> &leaders, QPointF origin)
 {
-    const QPen pen = painter.pen(); // the glyphs are painted in it
     for (const TWPLeader &l : leaders) {
         const double x1 = origin.x() + l.X1, x2 = origin.x() + l.X2, y = origin.y() + l.Baseline;
         // the font's size in the units it is laid out in, set in points or in pixels
         const QRawFont raw = QRawFont::fromFont(l.Font);
         const double em = raw.pixelSize();
-        painter.setPen(QPen(l.Color, em * 0.05));
         if (l.Fill == TWPTabFill::Equals) {
-            painter.drawLine(QLineF(x1, y - em * 0.2, x2, y - em * 0.2));
-            painter.drawLine(QLineF(x1, y - em * 0.36, x2, y - em * 0.36));
+            const QLineF lines[] = {QLineF(x1, y - em * 0.2, x2, y - em * 0.2),
+                                    QLineF(x1, y - em * 0.36, x2, y - em * 0.36)};
+            sink.Lines(lines, 2, QPen(l.Color, em * 0.05));
             continue;
         }
         const QChar c = l.Fill == TWPTabFill::Dots         ? QLatin1Char('.')
@@ -132,18 +132,13 @@ void WPPaintLeaders(QPainter &painter, const std::vector<TWPLeader> &leaders, QP
             continue;
         // spread over the whole gap: the fill joins the text on both sides
         const double step = (x2 - x1) / n;
-        QList<quint32> indexes(n, glyph.front());
-        QList<QPointF> positions;
-        positions.reserve(n);
+        const std::vector<quint32> indexes(static_cast<size_t>(n), glyph.front());
+        std::vector<QPointF> positions;
+        positions.reserve(static_cast<size_t>(n));
         for (int k = 0; k < n; ++k)
-            positions.append(QPointF(x1 + k * step, y));
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(indexes);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
+            positions.push_back(QPointF(x1 + k * step, y));
+        sink.Glyphs(QPointF(0, 0), raw, indexes.data(), positions.data(), n, QBrush(l.Color));
     }
-    painter.setPen(pen);
 }
 
 void WPParagraphRuns(const TWPDocument &doc, const TWPParagraph &p, TWPPageFields fields,

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QPainter;
+class TWPPageSink;
 class QTextLine;
 
 // Layout units of the bridge: QTextDocument scales its lengths (margins, table widths,
@@ -59,7 +60,7 @@ std::vector<TWPLeader> WPLineLeaders(const QTextLine &line, const QString &text,
                                      const std::vector<TWPTabFill> &fills, qreal scale, float baseline,
                                      const std::function<QTextCharFormat(int)> &formatAt);
 // Paints leaders of a line whose layout origin is at origin.
-void WPPaintLeaders(QPainter &painter, const std::vector<TWPLeader> &leaders, QPointF origin);
+void WPPaintLeaders(TWPPageSink &sink, const std::vector<TWPLeader> &leaders, QPointF origin);
 
 // Walks the shown content of a paragraph: text runs of one attribute (soft breaks as
 // U+2028, symbol bytes as their stand-ins, page fields filled in when given) and

@@ -4,7 +4,9 @@
 #include "JpegClaim.h"
 #include "TestSupport.h"
 #include "WPFontMap.h"
+#include "PdfText.h"
 #include "WPPageRenderer.h"
+#include "WPPdfWriter.h"
 #include "WPPicture.h"
 #include "WPQtDocument.h"
 #include "WPQtText.h"
@@ -18,6 +20,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -1183,4 +1187,268 @@ TEST(WPPageRendererTest, EmptyLinesRunOverMakeNoPageOfTheirOwn)
     ReadRtf(head + "\\pard Uvod\\par\\pard\\page \\par\\pard\\page Kapitola\\par}", asked);
     EXPECT_EQ(WPWritePdf(asked, pdf), 3);
     EXPECT_EQ(PageOfWord(pdf, "Kapitola"), 3);
+}
+
+// Our own PDF writer: text that reads back, fonts subset whole, pictures, page sizes, and pages
+// that look as Qt's PDF engine drew them.
+namespace {
+
+bool HavePoppler()
+{
+    return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1 && "
+                       "command -v pdfinfo >/dev/null 2>&1 && command -v pdfimages >/dev/null 2>&1 && "
+                       "command -v pdffonts >/dev/null 2>&1") == 0;
+}
+
+// Our PDF of an RTF text in dir/name.pdf; VALMERO_WP_PDF_DIR keeps a copy to look at.
+std::string OwnPdf(const testsupport::TempDir &dir, const std::string &name, const std::string &rtf)
+{
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    const QByteArray bytes = WPOwnPdf(doc, {QStringLiteral("Posudek"), QStringLiteral("Valmero")});
+    const std::string path = dir / (name + ".pdf");
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+    if (const char *keep = std::getenv("VALMERO_WP_PDF_DIR"))
+        std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
+// The same text through Qt's PDF engine.
+std::string QtPdf(const testsupport::TempDir &dir, const std::string &name, const std::string &rtf)
+{
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    const std::string path = dir / (name + ".qt.pdf");
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setResolution(1440);
+    EXPECT_GT(WPRenderPages(doc, writer), 0) << name;
+    if (const char *keep = std::getenv("VALMERO_WP_PDF_DIR"))
+        std::filesystem::copy_file(path, std::string(keep) + "/" + name + ".qt.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
+std::string Rtf(const std::string &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\froman\\fcharset238 Times New Roman;}"
+           "{\\f1\\fswiss\\fcharset238 Arial;}{\\f2\\fmodern\\fcharset238 Courier New;}}"
+           "\\paperw11906\\paperh16838\\margl1417\\margr1417\\margt1417\\margb1417 " +
+           body + "}";
+}
+
+}  // namespace
+
+TEST(WPPdfWriterTest, CzechTextReadsBackInEveryFontAndStyle)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    testsupport::TempDir dir;
+    // Windows-1250 bytes of "Příliš žluťoučký kůň úpěl ďábelské ódy ŮŽŇ"
+    const std::string czech = "P\\'f8\\'edli\\'9a \\'9elu\\'9dou\\'e8k\\'fd k\\'f9\\'f2 \\'fap\\'ecl \\'ef\\'e1belsk\\'e9 \\'f3dy \\'d9\\'8e\\'d2";
+    const std::string expected = "Příliš žluťoučký kůň úpěl ďábelské ódy ŮŽŇ";
+    const struct {
+        const char *What;
+        const char *Format;
+    } cases[] = {
+        {"Times", "\\f0\\fs24 "},
+        {"Arial bold", "\\f1\\b\\fs20 "},
+        {"Courier italic", "\\f2\\i\\fs22 "},
+        {"Arial bold italic, large", "\\f1\\b\\i\\fs48 "},
+    };
+    for (const auto &c : cases) {
+        const std::string pdf = OwnPdf(dir, std::string("czech ") + c.What, Rtf(std::string("\\pard ") + c.Format + czech + "\\par"));
+        std::string text = testsupport::PdfText(pdf);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\f'))
+            text.pop_back();
+        EXPECT_EQ(text, expected) << c.What;
+    }
+}
+
+// Every word stands where Qt's PDF engine put it: runs in other fonts, justified lines, raised
+// and decorated text, tab leaders, a table.
+TEST(WPPdfWriterTest, WordsStandWhereQtsEngineDrewThem)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    testsupport::TempDir dir;
+    std::string justified;
+    for (int i = 0; i < 12; ++i)
+        justified += "Cena pozemku \\'e8in\\'ed " + std::to_string(i * 137) + " K\\'e8 za m\\'b2 podle vyhl\\'e1\\'9aky. ";
+    const struct {
+        const char *What;
+        std::string Body;
+    } cases[] = {
+        {"symbols", "{\\fonttbl{\\f3\\fnil\\fcharset2 Symbol;}}\\pard\\f0\\fs24 Koeficient {\\f3 \\'a3} 1,5 a z\\'e1rove\\'f2 "
+                    "{\\f3 \\'b3} 0,8 podle tabulky.\\par"},
+        {"justified", "\\pard\\qj\\f1\\fs20 " + justified + "\\par"},
+        {"raised and decorated", "\\pard\\f0\\fs24 Plocha 25 m{\\super 2}, H{\\sub 2}O, {\\ul podtr\\'9eeno} a "
+                                 "{\\strike p\\'f8e\\'9akrtnuto}, {\\highlight7 zv\\'fdrazn\\'ecno} konec.\\par"},
+        {"leaders", "\\pard\\tqr\\tldot\\tx9000\\f0\\fs24 \\'daVOD\\tab 3\\par"},
+        {"table", "\\trowd\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx3000\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx6000"
+                  "\\pard\\intbl\\f1\\fs20 Stavba\\cell 1 250 000 K\\'e8\\cell\\row\\pard\\par"},
+    };
+    for (const auto &c : cases) {
+        const std::string rtf = Rtf(c.Body);
+        const std::string own = OwnPdf(dir, c.What, rtf), qt = QtPdf(dir, c.What, rtf);
+        const auto a = PagePlacedWords(own), b = PagePlacedWords(qt);
+        ASSERT_EQ(a.size(), b.size()) << c.What;
+        for (size_t page = 0; page < a.size(); ++page) {
+            ASSERT_EQ(a[page].size(), b[page].size()) << c.What;
+            for (size_t i = 0; i < a[page].size(); ++i) {
+                EXPECT_EQ(a[page][i].Text, b[page][i].Text) << c.What;
+                EXPECT_NEAR(a[page][i].X, b[page][i].X, 0.2) << c.What << ": " << a[page][i].Text;
+                EXPECT_NEAR(a[page][i].Y, b[page][i].Y, 0.2) << c.What << ": " << a[page][i].Text;
+            }
+        }
+    }
+}
+
+// Our pages look as Qt's engine drew them: rendered in grey, hardly a pixel differs by more
+// than a quarter of the scale (glyph edges are smoothed a little differently).
+TEST(WPPdfWriterTest, PagesLookAsQtsEngineDrewThem)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    testsupport::TempDir dir;
+    const auto grey = [&](const std::string &pdf) {
+        const std::string out = pdf + ".pgm";
+        std::system(("pdftoppm -r 50 -gray -singlefile '" + pdf + "' '" + pdf + "'").c_str());
+        return testsupport::ReadFileBytes(out);
+    };
+    const struct {
+        const char *What;
+        std::string Body;
+    } cases[] = {
+        {"decorated", "\\pard\\f0\\fs28 Plocha 25 m{\\super 2}, {\\ul podtr\\'9eeno}, {\\strike p\\'f8e\\'9akrtnuto}, "
+                      "{\\highlight7 zv\\'fdrazn\\'ecno}, {\\cf1 barevn\\'ec}.\\par"},
+        {"bordered table", "\\trowd\\clbrdrt\\brdrs\\brdrw30\\clbrdrb\\brdrdb\\clbrdrl\\brdrs\\clbrdrr\\brdrs\\cellx3000"
+                           "\\clcbpat2\\clbrdrt\\brdrs\\clbrdrb\\brdrs\\cellx6000"
+                           "\\pard\\intbl\\f1\\b\\fs24 Stavba\\cell 1 250 000 K\\'e8\\cell\\row\\pard\\par"},
+        {"styles", "\\pard\\f2\\fs24 Courier {\\b tu\\'e8n\\'e9} {\\i kurz\\'edva}\\par\\pard\\tqr\\tldot\\tx9000 \\'daVOD\\tab 3\\par"},
+        // symbols in bold and italic: a face without either, both synthesised
+        {"synthetic styles", "{\\fonttbl{\\f3\\fnil\\fcharset2 Symbol;}}\\pard\\f3\\fs48 \\'a3\\'b3\\'b9\\'ae "
+                             "{\\b \\'a3\\'b3\\'b9\\'ae} {\\i \\'a3\\'b3\\'b9\\'ae} {\\b\\i \\'a3\\'b3\\'b9\\'ae}\\par"},
+    };
+    for (const auto &c : cases) {
+        const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\colortbl;\\red0\\green0\\blue255;\\red200\\green200\\blue200;}" +
+                                Rtf(c.Body).substr(std::string("{\\rtf1\\ansi\\ansicpg1250").size());
+        const std::string own = grey(OwnPdf(dir, c.What, rtf)), qt = grey(QtPdf(dir, c.What, rtf));
+        ASSERT_EQ(own.size(), qt.size()) << c.What;
+        ASSERT_GT(own.size(), 1000u) << c.What;
+        size_t differ = 0, ink = 0;
+        for (size_t i = 0; i < own.size(); ++i) {
+            differ += std::abs(int(uint8_t(own[i])) - int(uint8_t(qt[i]))) > 64;
+            ink += uint8_t(qt[i]) < 128;
+        }
+        EXPECT_GT(ink, 100u) << c.What;
+        EXPECT_LT(differ, ink / 20) << c.What << ": " << differ << " pixels of " << ink << " differ";
+    }
+}
+
+// A subset keeps the glyphs used under their own ids, and the parts of a composite glyph (an
+// accented capital built of its letter and accent) come with it; the rest is left empty.
+TEST(WPPdfWriterTest, SubsetsKeepGlyphIdsAndTheCompositesParts)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(100);
+    const QRawFont raw = QRawFont::fromFont(font);
+    ASSERT_TRUE(raw.isValid());
+    const auto u16 = [](const QByteArray &t, qsizetype at) {
+        return quint32((uint8_t(t[at]) << 8) | uint8_t(t[at + 1]));
+    };
+    const auto offset = [&](const QByteArray &loca, bool wide, quint32 g) {
+        return wide ? (u16(loca, g * 4) << 16) | u16(loca, g * 4 + 2) : u16(loca, g * 2) * 2;
+    };
+    const QByteArray glyf = raw.fontTable("glyf"), loca = raw.fontTable("loca"), head = raw.fontTable("head");
+    ASSERT_GE(head.size(), 54);
+    const bool wide = head[51] != 0;
+    const auto length = [&](quint32 g) { return offset(loca, wide, g + 1) - offset(loca, wide, g); };
+    const auto glyph = [&](char16_t c) { return raw.glyphIndexesForString(QString(QChar(c))).value(0); };
+    const quint32 composite = glyph(u'Ů'), letter = glyph(u'a'), unused = glyph(u'Z');
+    ASSERT_LT(int16_t(u16(glyf, offset(loca, wide, composite))), 0) << "Ů is no composite in this font";
+    const quint32 part = u16(glyf, offset(loca, wide, composite) + 12); // the first component's glyph
+    ASSERT_NE(part, 0u);
+
+    std::vector<bool> used(u16(raw.fontTable("maxp"), 4), false);
+    used[composite] = used[letter] = true;
+    const QByteArray subset = WPTrueTypeSubset([&](const char *tag) { return raw.fontTable(tag); }, used);
+    const QRawFont back(subset, 100);
+    ASSERT_TRUE(back.isValid());
+    const QByteArray newLoca = back.fontTable("loca");
+    const struct {
+        const char *What;
+        quint32 Glyph;
+        quint32 Length;
+    } cases[] = {
+        {"the composite", composite, length(composite)},
+        {"its first part", part, length(part)},
+        {"a letter used", letter, length(letter)},
+        {"a letter not used", unused, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(offset(newLoca, true, c.Glyph + 1) - offset(newLoca, true, c.Glyph), (c.Length + 3) / 4 * 4)
+            << c.What;
+    EXPECT_LT(back.fontTable("glyf").size(), glyf.size() / 10);
+    EXPECT_EQ(back.fontTable("glyf").mid(qsizetype(offset(newLoca, true, composite)), qsizetype(length(composite))),
+              glyf.mid(qsizetype(offset(loca, wide, composite)), qsizetype(length(composite))));
+}
+
+// Pictures with and without alpha, a font in two sizes, a landscape page after a portrait one:
+// the file reads without a complaint, the masked picture keeps its mask, the font is embedded
+// once, and each page has its size.
+TEST(WPPdfWriterTest, PicturesSizesAndPagesMakeAValidFile)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const auto hex = [](const QImage &image, const char *format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes.toHex().toStdString();
+    };
+    QImage stamp(40, 30, QImage::Format_ARGB32);
+    stamp.fill(Qt::transparent);
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 35; ++x)
+            stamp.setPixel(x, y, qRgba(200, 0, 0, 160));
+    QImage photo(60, 40, QImage::Format_RGB32);
+    photo.fill(qRgb(20, 120, 40));
+    testsupport::TempDir dir;
+    const std::string pdf = OwnPdf(
+        dir, "pictures",
+        Rtf("\\pard\\f1\\fs20 Mal\\'e9 p\\'edsmo\\par\\pard\\f1\\fs40 Velk\\'e9 p\\'edsmo\\par"
+            "\\pard{\\pict\\pngblip " + hex(stamp, "PNG") + "}{\\pict\\jpegblip " + hex(photo, "JPEG") + "}\\par"
+            "\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\pard\\f1\\fs20 Na \\'9a\\'ed\\'f8ku\\par"));
+    EXPECT_EQ(Output("pdfinfo '" + pdf + "' 2>&1 >/dev/null"), "");
+    EXPECT_EQ(Output("pdftoppm -r 20 -png '" + pdf + "' '" + (dir / "page") + "' 2>&1"), "");
+    EXPECT_EQ(PageSizes(pdf), (std::vector<std::string>{"595x842", "842x595"}));
+    const std::string images = Output("pdfimages -list '" + pdf + "'");
+    EXPECT_NE(images.find(" smask "), std::string::npos) << images;
+    EXPECT_EQ(testsupport::PdfImageCount(pdf), 3) << images; // the stamp, its mask, the photo
+    EXPECT_EQ(PdfFonts(pdf), std::vector<std::string>{"LiberationSans"});
+    const std::string text = testsupport::PdfText(pdf);
+    for (const char *t : {"Malé písmo", "Velké písmo", "Na šířku"})
+        EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+}
+
+// A font of PostScript outlines (CFF) is not subset by our writer: the document goes through
+// Qt's engine, and its text still reads back.
+TEST(WPPdfWriterTest, FontsWithoutTrueTypeOutlinesGoThroughQtsEngine)
+{
+    if (!HavePoppler())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    if (Output("fc-match -f '%{file}' 'URW Gothic'").find(".otf") == std::string::npos)
+        GTEST_SKIP() << "URW Gothic (fonts-urw-base35) is not installed";
+    const std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fswiss\\fcharset238 URW Gothic;}}"
+                            "\\pard\\f0\\fs24 Gotick\\'e9 p\\'edsmo\\par}";
+    TWPDocument doc;
+    ReadRtf(rtf, doc);
+    EXPECT_TRUE(WPOwnPdf(doc, {}).isEmpty());
+    testsupport::TempDir dir;
+    const std::string pdf = dir / "gothic.pdf";
+    ASSERT_EQ(WPWritePdf(doc, pdf), 1);
+    EXPECT_NE(testsupport::PdfText(pdf).find("Gotické písmo"), std::string::npos) << testsupport::PdfText(pdf);
+    EXPECT_EQ(PdfFonts(pdf), std::vector<std::string>{"URWGothic-Book"});
 }
