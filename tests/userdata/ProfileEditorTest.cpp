@@ -714,6 +714,37 @@ TEST_F(ProfileEditorTest, DiscardingReloadsTheSystemCatalogueOnly)
     EXPECT_EQ(Template(R.Catalogue->sablony.getIdForName("Titul"))->text(0), QStringLiteral("Titul (Banka)"));
 }
 
+// Discarding leaves the editor with the system catalogue alone; writing after it writes that
+// part, and the user's own profiles and variants stay as the files hold them.
+TEST_F(ProfileEditorTest, WritingAfterDiscardingKeepsTheUsersProfiles)
+{
+    Editor->WriteButton->setEnabled(true);
+    Editor->WriteChanges();
+    const std::string profiles = ReadFileBytes(Dir / "userprof.dat");
+    const std::string variants = ReadFileBytes(Dir / "uservar.rtf");
+    ASSERT_FALSE(profiles.empty());
+    Menu(Template(Zaver));
+    Editor->RemoveTemplate();
+    Editor->DiscardButton->click();
+    Editor->Tree->setCurrentItem(Variant(Banka));
+    Editor->Editor->insertPlainText(QStringLiteral("Novy "));
+    ASSERT_TRUE(Editor->Modified());
+    Editor->WriteButton->click();
+    EXPECT_FALSE(Editor->Modified());
+    EXPECT_EQ(ReadFileBytes(Dir / "userprof.dat"), profiles);
+    EXPECT_EQ(ReadFileBytes(Dir / "uservar.rtf"), variants);
+    // the next start reads the user's profile with its variant, and the system part as written
+    TQXReporter again;
+    again.ProfileFileName = R.ProfileFileName;
+    again.VariantFileName = R.VariantFileName;
+    again.UserProfileFileName = R.UserProfileFileName;
+    again.UserVariantFileName = R.UserVariantFileName;
+    again.InitProfiles(false, false);
+    ASSERT_NE(again.Catalogue->profily.getProfilByName("Akce"), nullptr);
+    ASSERT_NE(again.Catalogue->varianty[Vlastni], nullptr);
+    EXPECT_NE(again.Catalogue->varianty[Banka]->rtf->find("Novy"), std::string::npos);
+}
+
 // ---- context-menu editor
 
 TEST(ContextEditorTest, TheEditorShowsTheFilesTextsAndWritesThemOnOk)
