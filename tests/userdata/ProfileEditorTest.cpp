@@ -126,6 +126,15 @@ protected:
     }
     QTreeWidgetItem *Template(int32_t id) const { return Editor->TemplateNode(id); }
     QTreeWidgetItem *Variant(int32_t id) const { return Editor->VariantNode(id); }
+    // Both parts of the catalogue read from the files, as the next start reads them.
+    void ReadAsAtStart(TQXReporter &again) const
+    {
+        again.ProfileFileName = R.ProfileFileName;
+        again.VariantFileName = R.VariantFileName;
+        again.UserProfileFileName = R.UserProfileFileName;
+        again.UserVariantFileName = R.UserVariantFileName;
+        again.InitProfiles(false, false);
+    }
     // The composed report's text of a template under the active profile.
     std::string Compose(const char *name)
     {
@@ -661,11 +670,7 @@ TEST_F(ProfileEditorTest, WrittenChangesReachTheNextReportAndClosingAsksAboutThe
     EXPECT_EQ(Compose("Titul"), "Novy Vlastni titul, hledany text");
     // both parts read back with the edit
     TQXReporter again;
-    again.ProfileFileName = R.ProfileFileName;
-    again.VariantFileName = R.VariantFileName;
-    again.UserProfileFileName = R.UserProfileFileName;
-    again.UserVariantFileName = R.UserVariantFileName;
-    again.InitProfiles(false, false);
+    ReadAsAtStart(again);
     ASSERT_NE(again.Catalogue->profily.getProfilByName("Akce"), nullptr);
     EXPECT_NE(again.Catalogue->varianty[Vlastni]->rtf->find("Novy"), std::string::npos);
 
@@ -735,11 +740,7 @@ TEST_F(ProfileEditorTest, WritingAfterDiscardingKeepsTheUsersProfiles)
     EXPECT_EQ(ReadFileBytes(Dir / "uservar.rtf"), variants);
     // the next start reads the user's profile with its variant, and the system part as written
     TQXReporter again;
-    again.ProfileFileName = R.ProfileFileName;
-    again.VariantFileName = R.VariantFileName;
-    again.UserProfileFileName = R.UserProfileFileName;
-    again.UserVariantFileName = R.UserVariantFileName;
-    again.InitProfiles(false, false);
+    ReadAsAtStart(again);
     ASSERT_NE(again.Catalogue->profily.getProfilByName("Akce"), nullptr);
     ASSERT_NE(again.Catalogue->varianty[Vlastni], nullptr);
     EXPECT_NE(again.Catalogue->varianty[Banka]->rtf->find("Novy"), std::string::npos);
