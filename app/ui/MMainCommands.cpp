@@ -137,6 +137,10 @@ void TFMainWindow::MdiActivated(QWidget *widget)
     auto *window = dynamic_cast<TQXAppWindow *>(widget);
     if (!window)
         return;
+    // such a window is registered while it is open: one that closed and waits for its deletion
+    // is no window to work in (it would stay the active one after it is gone)
+    if (!dynamic_cast<TQXForm *>(widget) && !IsRegisteredWindow(*FValApplication, window))
+        return;
     // the format tools act on the rich text of the window in use only
     if (FActiveRichText && !widget->isAncestorOf(FActiveRichText))
         DisableEditTools(FActiveRichText);

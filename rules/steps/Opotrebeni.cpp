@@ -456,7 +456,10 @@ bool UpdateOpotrebeniLifetime(TQXDataObject *record, uint8_t method, uint8_t fie
         double built = Evaluate(record->GetString("Rok").ToCharPtr(), pos, message);
         if (!HasValue(built))
             built = 0;
-        record->SetWord("Rok v", message == nullptr ? static_cast<uint16_t>(std::trunc(built)) : NONE);
+        built = std::trunc(built);
+        // a year the Word item cannot hold (a negative or huge number typed) is no year
+        const bool isYear = message == nullptr && built >= 0 && built < NONE;
+        record->SetWord("Rok v", isYear ? static_cast<uint16_t>(built) : NONE);
         if (!Complete(record, field, "Stari", "Dalsi zivotnost", "Celkova zivotnost", true, year, keepRemaining))
             return false;
         if (method == OPOT_ESTIMATE)

@@ -1319,6 +1319,27 @@ TEST_F(DocumentFlowTest, TheMainWindowGoesWhileTextsAreOpen)
     for (int i = 0; i < Status().GetDocumentCount(); ++i)
         documents.emplace_back(Status().Document(i));
     Window.reset();
+
+// A text window that closed waits for its deletion; the work area may hand the activation to it
+// meanwhile. It must not become the active window: its document is gone, and once the window is
+// deleted the status bar would read a window that no longer exists.
+TEST_F(DocumentFlowTest, AClosedTextWindowIsNotMadeActiveAgain)
+{
+    Window->Action(QStringLiteral("BNewDoc"))->trigger();
+    QPointer<TFTextEditor> closed = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    Window->Action(QStringLiteral("BNewDoc"))->trigger();
+    auto *open = dynamic_cast<TFTextEditor *>(Status().ActiveWindow());
+    ASSERT_TRUE(closed && open);
+    QPointer<QMdiSubWindow> frame = qobject_cast<QMdiSubWindow *>(closed->parentWidget());
+    ASSERT_TRUE(frame);
+    Answers.push_back(IDNO);  // not saved when asked
+    ASSERT_TRUE(frame->close());
+    ASSERT_TRUE(closed && frame);  // deleted later
+    Q_EMIT Window->MdiArea()->subWindowActivated(frame);
+    EXPECT_NE(Status().ActiveWindow(), static_cast<TQXAppWindow *>(closed.data()));
+    EXPECT_EQ(Status().GetNumDocWnd(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
 }
 
 // ---- the status bar's tool panels ----------------------------------------------------------------

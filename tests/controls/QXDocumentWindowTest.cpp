@@ -144,6 +144,35 @@ TEST_F(DocumentWindowTest, ClosingTheDocumentWindowClosesItsChildrenAndFreesTheD
     EXPECT_EQ(FApp.GetNumPopupWnd(), 0); // a form that goes unregisters itself
 }
 
+// A closed window waits for its deletion; an activation that reaches it meanwhile (the
+// window area hands it on as windows go) must not make it the active window again: when it is
+// then deleted, the status bar would read a window that is gone.
+TEST_F(DocumentWindowTest, ClosedWindowIsNotMadeActiveAgain)
+{
+    TQXDocument *first = FApp.OpenDocument(Q(FPath));
+    ASSERT_NE(first, nullptr);
+    QPointer<TQXForm> closed = dynamic_cast<TQXForm *>(first->Window);
+    const std::string other = FDir / "other.pos";
+    std::ofstream(other, std::ios::binary) << Stored("jiny");
+    TQXDocument *second = FApp.OpenDocument(Q(other));
+    ASSERT_NE(second, nullptr);
+    auto *open = dynamic_cast<TQXForm *>(second->Window);
+    ASSERT_TRUE(closed && open);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(open, &activate);
+    static int activations = 0;
+    activations = 0;
+    Globals->FormActivatedHook = [](TQXComponent *) { ++activations; };
+
+    closed->CloseWindow();
+    ASSERT_FALSE(closed.isNull());  // deleted later
+    QCoreApplication::sendEvent(closed, &activate);
+    EXPECT_NE(FApp.ActiveWindow(), static_cast<TQXAppWindow *>(closed.data()));
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(FApp.GetNumDocWnd(), 1);
+    Globals->FormActivatedHook = nullptr;
+}
+
 TEST_F(DocumentWindowTest, RecoveredDocumentWindowIsMarkedInItsCaption)
 {
     const fs::path rec = FDir.Path() / "rec";

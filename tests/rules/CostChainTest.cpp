@@ -153,6 +153,34 @@ TEST_F(CostChainTest, LifetimeCompletion)
     EXPECT_EQ(percent, -1); // the estimate completes the items only
 }
 
+// The year of construction as typed: an expression, or text the item cannot hold as a year.
+TEST_F(CostChainTest, YearOfConstructionAsTyped)
+{
+    struct Case {
+        const char *typed;
+        uint16_t year;  // 0xFFFF: no year
+    } cases[] = {
+        {"1990+4", 1994},
+        {"1994,7", 1994},
+        {"abc", 0xFFFF},
+        {"-312,5", 0xFFFF},  // the keys "-3" then "12,5"
+        {"70000", 0xFFFF},
+        {"65535", 0xFFFF},
+        {"1e308", 0xFFFF},
+        {"", 0},  // nothing typed counts as 0
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TQXDataObject *r = Record();
+        r->SetString("Rok", c.typed);
+        r->SetWord("Stari", 10);
+        r->SetWord("Celkova zivotnost", 80);
+        double percent = -1;
+        UpdateOpotrebeniLifetime(r, OPOT_LINEAR, 1, percent, 2024);
+        EXPECT_EQ(r->GetWord("Rok v"), c.year);
+    }
+}
+
 TEST_F(CostChainTest, ChecksOfTheRecords)
 {
     struct Case {

@@ -126,6 +126,15 @@ protected:
     }
     QTreeWidgetItem *Template(int32_t id) const { return Editor->TemplateNode(id); }
     QTreeWidgetItem *Variant(int32_t id) const { return Editor->VariantNode(id); }
+    // Both parts of the catalogue read from the files, as the next start reads them.
+    void ReadAsAtStart(TQXReporter &again) const
+    {
+        again.ProfileFileName = R.ProfileFileName;
+        again.VariantFileName = R.VariantFileName;
+        again.UserProfileFileName = R.UserProfileFileName;
+        again.UserVariantFileName = R.UserVariantFileName;
+        again.InitProfiles(false, false);
+    }
     // The composed report's text of a template under the active profile.
     std::string Compose(const char *name)
     {
@@ -661,11 +670,7 @@ TEST_F(ProfileEditorTest, WrittenChangesReachTheNextReportAndClosingAsksAboutThe
     EXPECT_EQ(Compose("Titul"), "Novy Vlastni titul, hledany text");
     // both parts read back with the edit
     TQXReporter again;
-    again.ProfileFileName = R.ProfileFileName;
-    again.VariantFileName = R.VariantFileName;
-    again.UserProfileFileName = R.UserProfileFileName;
-    again.UserVariantFileName = R.UserVariantFileName;
-    again.InitProfiles(false, false);
+    ReadAsAtStart(again);
     ASSERT_NE(again.Catalogue->profily.getProfilByName("Akce"), nullptr);
     EXPECT_NE(again.Catalogue->varianty[Vlastni]->rtf->find("Novy"), std::string::npos);
 
@@ -712,6 +717,33 @@ TEST_F(ProfileEditorTest, DiscardingReloadsTheSystemCatalogueOnly)
     EXPECT_EQ(Editor->Profiles->currentText(), QStringLiteral(" Zakladni"));
     EXPECT_EQ(R.Catalogue->varianty[Vlastni], nullptr);
     EXPECT_EQ(Template(R.Catalogue->sablony.getIdForName("Titul"))->text(0), QStringLiteral("Titul (Banka)"));
+}
+
+// Discarding leaves the editor with the system catalogue alone; writing after it writes that
+// part, and the user's own profiles and variants stay as the files hold them.
+TEST_F(ProfileEditorTest, WritingAfterDiscardingKeepsTheUsersProfiles)
+{
+    Editor->WriteButton->setEnabled(true);
+    Editor->WriteChanges();
+    const std::string profiles = ReadFileBytes(Dir / "userprof.dat");
+    const std::string variants = ReadFileBytes(Dir / "uservar.rtf");
+    ASSERT_FALSE(profiles.empty());
+    Menu(Template(Zaver));
+    Editor->RemoveTemplate();
+    Editor->DiscardButton->click();
+    Editor->Tree->setCurrentItem(Variant(Banka));
+    Editor->Editor->insertPlainText(QStringLiteral("Novy "));
+    ASSERT_TRUE(Editor->Modified());
+    Editor->WriteButton->click();
+    EXPECT_FALSE(Editor->Modified());
+    EXPECT_EQ(ReadFileBytes(Dir / "userprof.dat"), profiles);
+    EXPECT_EQ(ReadFileBytes(Dir / "uservar.rtf"), variants);
+    // the next start reads the user's profile with its variant, and the system part as written
+    TQXReporter again;
+    ReadAsAtStart(again);
+    ASSERT_NE(again.Catalogue->profily.getProfilByName("Akce"), nullptr);
+    ASSERT_NE(again.Catalogue->varianty[Vlastni], nullptr);
+    EXPECT_NE(again.Catalogue->varianty[Banka]->rtf->find("Novy"), std::string::npos);
 }
 
 // ---- context-menu editor

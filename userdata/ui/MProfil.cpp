@@ -351,6 +351,7 @@ TFProfil::TFProfil(TQXReporter &reporter, QWidget *parent) : TToolWindow(parent)
 #ifndef NDEBUG
     // a developer's switch: the shipped catalogue read afresh, without the user's part
     if (os::IsRegularFile(os::ProgramDataDir() + "/NacitatCerstveSablony.dbgParam")) {
+        FWithUserPart = false;
         FReporter.DeleteProfiles();
         try {
             FReporter.InitProfiles(true, false);
@@ -1191,7 +1192,8 @@ void TFProfil::WriteChanges()
     try {
         // the user's profiles made here are written too, or they would be gone at the next start
         FReporter.SaveProfiles(true);
-        FReporter.SaveProfiles(false);
+        if (FWithUserPart)
+            FReporter.SaveProfiles(false);
     } catch (const std::exception &e) {
         QXMessageBox(TQXString("Katalog výstupních šablon nelze uložit: "_cz) + e.what(), "Chyba", MB_OK | MB_ICONERROR);
         return;  // the button stays: nothing is lost
@@ -1205,6 +1207,7 @@ void TFProfil::DiscardChanges()
     FReady = false;
     FShown = -1;
     Editor->Clear();
+    FWithUserPart = false;
     FReporter.DeleteProfiles();
     try {
         FReporter.InitProfiles(true, false);

@@ -161,6 +161,9 @@ private:
     int FCurrent = -1;
     bool FAllowRename = false;
     bool FReady = false;
+    // the catalogue holds the user's part as read at start: false after a reload of the system
+    // part alone, when writing the user's part would replace the user's profiles with nothing
+    bool FWithUserPart = true;
     bool FExtending = false;
     int32_t FShown = -1;
     QTreeWidgetItem *FMenuNode = nullptr;

@@ -226,6 +226,7 @@ void TQXForm::CloseWindow()
         // an edit left open commits while its document still exists, not when the widget goes
         if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
             focused->clearFocus();
+        FReleased = true;
         QXCLBasedApplication->DeleteWnd(this);
     }
     if (action == caNone)
@@ -280,7 +281,8 @@ bool TQXForm::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate) {
         const bool fromOwnWindow = gLastActiveWindow != this;
         gLastActiveWindow = this;
-        if (FModal || !fromOwnWindow)
+        // a closed window that the window area activates on its way out stays out
+        if (FModal || !fromOwnWindow || FReleased)
             return QDialog::event(event);
         if (QXCLBasedApplication)
             QXCLBasedApplication->ChangeActiveWnd(this);

@@ -83,6 +83,8 @@ class TQXForm : public QDialog, public TQXComponent, public TQXAppWindow
     void RebindFrames(QObject *container);
 
     bool FModal = false;
+    // closed and left the registry: it only waits for its deletion
+    bool FReleased = false;
 };
 
 // Writes the pending edit of a focused data-bound control into its data as if the focus left it;

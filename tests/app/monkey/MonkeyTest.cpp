@@ -10,11 +10,15 @@
 #include "BankWindowFixture.h"
 #include "FrameContext.h"
 #include "MFotoEditor.h"
+#include "MObjekt.h"
+#include "MOceneniFrames.h"
 #include "MTextEditor.h"
 #include "MToolCommands.h"
 #include "QXAppStatus.h"
 #include "QXDialogs.h"
+#include "QXDataSeq.h"
 #include "QXDocument.h"
+#include "QXSelection.h"
 #include "ScriptedDialogs.h"
 #include "Streams.h"
 #include "TypeText.h"
@@ -32,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QListWidget>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +47,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -598,6 +604,11 @@ void TMonkey::Step(QWidget *window, int depth)
             Note("page " + bar->SideBar()->item(row)->text().toStdString());
             ++Counts["page"];
             Q_EMIT bar->SideBar()->itemClicked(bar->SideBar()->item(row));
+        } else if (auto *objekt = dynamic_cast<TFObjekt *>(window); objekt && objekt->SideBar()->count() > 0) {
+            const int row = Pick(size_t(objekt->SideBar()->count()));
+            Note("object command " + objekt->SideBar()->item(row)->text().toStdString());
+            ++Counts["object command"];
+            Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(row));
         } else if (auto *box = qobject_cast<QComboBox *>(focus); box && box->count() > 0) {
             Note("box entry in " + Describe(box));
             ++Counts["box"];
@@ -625,14 +636,31 @@ void TMonkey::Step(QWidget *window, int depth)
     Settle();
 }
 
-enum class TWindowKind { Bank, TextDocument, PhotoDocument, MainAlone };
+enum class TWindowKind { Bank, TextDocument, PhotoDocument, MainAlone, Object };
 
 struct TMonkeyCase {
     const char *Name;
     TWindowKind Kind;
     uint16_t Type = 0;   // of the property, for a bank document: its page set
     uint32_t State = 0;  // of the construction
+    // An object window: opened from the summary list List of the side bar's entry Page, in a
+    // document divided into parts when Parts is set, valued by Variant (UTF-8 ids)
+    const char *Page = nullptr;
+    int List = 0;
+    const char *Variant = nullptr;
+    bool Parts = false;
 };
+
+void PrintTo(const TMonkeyCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+TMonkeyCase ObjectCase(const char *name, uint16_t type, const char *page, int list, const char *variant,
+                       bool parts = false)
+{
+    return {name, TWindowKind::Object, type, 0, page, list, variant, parts};
+}
 
 class MonkeyTest : public banktest::MainWindowTest, public ::testing::WithParamInterface<TMonkeyCase> {
 protected:
@@ -667,17 +695,8 @@ protected:
     TQXDocument *Open(const TMonkeyCase &c)
     {
         switch (c.Kind) {
-        case TWindowKind::Bank: {
-            TQXDataObject &defaults = *GetBQReview()->DefaultData;
-            const uint16_t type = defaults.GetWord("Typ nemovitosti");
-            const uint32_t state = defaults.GetDword("Typ stavby");
-            defaults.SetWord("Typ nemovitosti", c.Type);
-            defaults.SetDword("Typ stavby", c.State);
-            Window->NewBQ();
-            defaults.SetWord("Typ nemovitosti", type);
-            defaults.SetDword("Typ stavby", state);
-            break;
-        }
+        case TWindowKind::Bank: NewBank(c); break;
+        case TWindowKind::Object: return OpenObject(c);
         case TWindowKind::TextDocument: Window->Action(QStringLiteral("BNewDoc"))->trigger(); break;
         case TWindowKind::PhotoDocument: {
             QImage picture(200, 150, QImage::Format_RGB32);
@@ -693,6 +712,94 @@ protected:
         TMonkey::Settle();
         return Status().ActiveDocument();
     }
+
+    // A new bank document of the case's property type, construction state and division.
+    void NewBank(const TMonkeyCase &c)
+    {
+        TQXDataObject &defaults = *GetBQReview()->DefaultData;
+        const uint16_t type = defaults.GetWord("Typ nemovitosti");
+        const uint32_t state = defaults.GetDword("Typ stavby");
+        const uint8_t parts = defaults.GetByte("Druh casti");
+        defaults.SetWord("Typ nemovitosti", c.Type);
+        defaults.SetDword("Typ stavby", c.State);
+        defaults.SetByte("Druh casti", c.Parts ? 1 : 0);
+        Window->NewBQ();
+        defaults.SetWord("Typ nemovitosti", type);
+        defaults.SetDword("Typ stavby", state);
+        defaults.SetByte("Druh casti", parts);
+    }
+
+    // The object window of the case, as the user opens it: in the document opened before while
+    // it is open, else in a new one, from the summary list of its page: a new object from the
+    // list's last line, valued by the case's variant, or the object made before from its row.
+    // Its document; ObjectWindow is the window.
+    TQXDocument *OpenObject(const TMonkeyCase &c)
+    {
+        ObjectWindow = nullptr;
+        if (!Posudek || !Registered(Posudek->Review())) {
+            NewBank(c);
+            Posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+            if (!Posudek) {
+                ADD_FAILURE() << "no document window";
+                return nullptr;
+            }
+        }
+        auto *summary = dynamic_cast<TFOceneniFrame *>(banktest::ShowSideBarPage(Posudek, c.Page));
+        if (!summary || c.List >= summary->ListCount()) {
+            ADD_FAILURE() << "no summary list " << c.List << " on the page " << c.Page;
+            return nullptr;
+        }
+        TQXDataSeq *list = summary->List(c.List);
+        const int rows = list->topLevelItemCount();
+        if (rows == 0) {
+            ADD_FAILURE() << "the summary list has not even the line that adds an object";
+            return nullptr;
+        }
+        const bool fresh = rows == 1;
+        Q_EMIT list->itemDoubleClicked(list->topLevelItem(fresh ? 0 : Pick(rows - 1)), 1);
+        TMonkey::Settle();
+        auto *objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
+        if (!objekt) {
+            ADD_FAILURE() << "the summary list opens no object window";
+            return nullptr;
+        }
+        if (fresh && !ChooseVariant(*objekt, c.Variant))
+            return nullptr;
+        ObjectWindow = objekt;
+        return Posudek->Review();
+    }
+
+    // Picks the method and variant in the window's header as the user does.
+    static bool ChooseVariant(TFObjekt &objekt, const char *variant)
+    {
+        const TObjectHeader &header = objekt.Header();
+        TQXObject *object = objekt.Object();
+        for (uint16_t m = 0; object && header.Method && header.Variant && m < object->GetMethodCount(); ++m) {
+            if (m > 0)
+                header.Method->Choose(m);
+            const std::vector<TQXMVariant *> variants = objekt.VariantList();
+            for (size_t v = 0; v < variants.size(); ++v)
+                if (variants[v] && QXToUtf8(variants[v]->Id) == variant) {
+                    header.Variant->Choose(int64_t(v));
+                    TMonkey::Settle();
+                    TQXMethod *method = objekt.GetMethod();
+                    if (!method || method->Variant != variants[v] || !objekt.MainFrame()) {
+                        ADD_FAILURE() << "the header does not switch to " << variant;
+                        return false;
+                    }
+                    return true;
+                }
+        }
+        ADD_FAILURE() << "the object window does not offer " << variant;
+        return false;
+    }
+
+    // Picks from the case's own sequence, so that opening a window is replayed with the rest.
+    int Pick(int count) { return Rng ? int((*Rng)() % uint64_t(count)) : 0; }
+
+    QPointer<TFPosudekBar> Posudek;
+    QPointer<TFObjekt> ObjectWindow;
+    std::mt19937_64 *Rng = nullptr;
 
     bool Registered(const TQXDocument *document)
     {
@@ -745,6 +852,7 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     std::fprintf(stderr, "%s", replay.c_str());
     TMonkey monkey(seed, *Window, Docs());
     monkey.Start(replay);
+    Rng = &monkey.Rng;
     TQXDocument *document = nullptr;
     QPointer<QWidget> window = Window.get();
     // a window the monkey closed is opened again, so that every step has one
@@ -753,7 +861,9 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
             return true;
         monkey.Note("open the window");
         document = Open(c);
-        window = document ? dynamic_cast<QWidget *>(document->Window) : nullptr;
+        window = c.Kind == TWindowKind::Object ? ObjectWindow.data()
+                 : document                    ? dynamic_cast<QWidget *>(document->Window)
+                                               : nullptr;
         return window != nullptr;
     };
     ASSERT_TRUE(openWindow()) << "no window opened";
@@ -791,6 +901,16 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     if (HasFailure())
         std::fprintf(stderr, "%s", replay.c_str());
     QGuiApplication::clipboard()->clear();
+    Rng = nullptr;
+}
+
+// The case's name as gtest takes it, for a replay's filter.
+std::string CaseName(const ::testing::TestParamInfo<TMonkeyCase> &info)
+{
+    std::string name;
+    for (const char *p = info.param.Name; *p; ++p)
+        name += std::isalnum(uint8_t(*p)) ? *p : '_';
+    return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MonkeyTest,
@@ -803,6 +923,44 @@ INSTANTIATE_TEST_SUITE_P(Windows, MonkeyTest,
                                            TMonkeyCase{"type 81", TWindowKind::Bank, 81, 0},
                                            TMonkeyCase{"text document", TWindowKind::TextDocument},
                                            TMonkeyCase{"photo document", TWindowKind::PhotoDocument},
-                                           TMonkeyCase{"main window and its tools", TWindowKind::MainAlone}));
+                                           TMonkeyCase{"main window and its tools", TWindowKind::MainAlone}),
+                         CaseName);
+
+// Every object window with each method the bank's methodology offers, opened from the summary
+// lists of a commercial property (cost; divided into parts: land and its income variants), a
+// developer project (its income variant, comparison) and farmland.
+INSTANTIATE_TEST_SUITE_P(
+    ObjectWindows, MonkeyTest,
+    ::testing::Values(ObjectCase("cost by indicators", 55, "Věcná hodnota", 0, "Vecna THU"),
+                      ObjectCase("building", 55, "Věcná hodnota", 0, "Budova BQK"),
+                      ObjectCase("hall", 55, "Věcná hodnota", 0, "Hala BQK"),
+                      ObjectCase("engineering structure", 55, "Věcná hodnota", 0, "Ing stavba BQK"),
+                      ObjectCase("family house", 55, "Věcná hodnota", 0, "Domek BQK"),
+                      ObjectCase("cottage", 55, "Věcná hodnota", 0, "Chata BQK"),
+                      ObjectCase("minor building", 55, "Věcná hodnota", 0, "Vedlejsi stavba BQK"),
+                      ObjectCase("garage", 55, "Věcná hodnota", 0, "Garáž BQK"),
+                      ObjectCase("other minor building", 55, "Věcná hodnota", 1, "Vedlejsi stavba"),
+                      ObjectCase("other garage", 55, "Věcná hodnota", 1, "Garáž"),
+                      ObjectCase("well", 55, "Věcná hodnota", 1, "Studna"),
+                      ObjectCase("outdoor works", 55, "Věcná hodnota", 2, "Uprava"),
+                      ObjectCase("accessory by indicators", 55, "Věcná hodnota", 2, "Vecna THU"),
+                      ObjectCase("land", 55, "Pozemky", 0, "Pozemky PM", true),
+                      ObjectCase("comparison", 81, "Porovnávací metoda", 0, "POROVNAVACI_HODNOTA_VAR"),
+                      ObjectCase("developer income", 81, "Výnosová metoda", 0, "VYNOSOVA_HODNOTA_BQ_VAR0"),
+                      ObjectCase("commercial income 1", 55, "Výnosová metoda", 0, "VYNOSOVA_HODNOTA_BQ_VAR1", true),
+                      ObjectCase("commercial income 2", 55, "Výnosová metoda", 0, "VYNOSOVA_HODNOTA_BQ_VAR2", true),
+                      ObjectCase("commercial income 3", 55, "Výnosová metoda", 0, "VYNOSOVA_HODNOTA_BQ_VAR3", true),
+                      ObjectCase("commercial income 4", 55, "Výnosová metoda", 0, "VYNOSOVA_HODNOTA_BQ_VAR4", true),
+                      ObjectCase("commercial income 5", 55, "Výnosová metoda", 0, "VYNOSOVA_HODNOTA_BQ_VAR5", true),
+                      ObjectCase("arable land by BPEJ", 99, "Ocenění", 0, "AG bpejporov"),
+                      ObjectCase("arable land by JTC", 99, "Ocenění", 0, "AG jtcporov"),
+                      ObjectCase("arable land income", 99, "Ocenění", 0, "AG hrre"),
+                      ObjectCase("grassland", 99, "Ocenění", 1, "AG trava hrre"),
+                      ObjectCase("vineyard", 99, "Ocenění", 2, "AG vinice vynos"),
+                      ObjectCase("hop field", 99, "Ocenění", 3, "AG chmelnice"),
+                      ObjectCase("orchard", 99, "Ocenění", 4, "AG sad"),
+                      ObjectCase("forest", 99, "Ocenění", 5, "AG les"),
+                      ObjectCase("other farmland", 99, "Ocenění", 6, "AG ostatni")),
+    CaseName);
 
 }  // namespace
