@@ -1319,6 +1319,7 @@ TEST_F(DocumentFlowTest, TheMainWindowGoesWhileTextsAreOpen)
     for (int i = 0; i < Status().GetDocumentCount(); ++i)
         documents.emplace_back(Status().Document(i));
     Window.reset();
+}
 
 // A text window that closed waits for its deletion; the work area may hand the activation to it
 // meanwhile. It must not become the active window: its document is gone, and once the window is
