@@ -378,6 +378,18 @@ void PrepareValuationSection(TQXReview *review, TQXDataObject *o)
     o->SetBool("Bez oceneni", !any);
 }
 
+void PrepareChapterNumbers(TQXDataObject *o)
+{
+    // the identification is chapter 1 in every report
+    uint16_t next = 2;
+    const auto number = [&](const char *item, bool printed) { o->SetWord(item, printed ? next++ : 0); };
+    number("Kapitola oceneni", !o->GetBool("Bez oceneni"));
+    number("Kapitola rekapitulace", true);
+    number("Kapitola zaver", true);
+    number("Kapitola fotodokumentace", o->GetBool("Is fotodokumentace"));
+    number("Kapitola prilohy", true);
+}
+
 void PrepareRiskLists(TQXReview *review, TQXDataObject *o)
 {
     TQXDataObject &d = review->Data;

@@ -10,6 +10,7 @@
 #include "Cp1250.h"
 #include "MMainWindow.h"
 #include "PdfText.h"
+#include "PhotoLayouts.h"
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "QXDataObject.h"
@@ -31,7 +32,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -388,6 +391,86 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         const std::string panels = PlainBlanks(apptest::StatusPanelTexts(*Window));
         for (double printed : FiguresAfter(text, "Věcná hodnota celkem", text.find("Hodnoty nemovitosti")))
             EXPECT_NE(panels.find("VH celk. = " + Figure(printed, 0) + " Kč"), std::string::npos) << panels;
+    }
+}
+
+// An attachment of one photo sheet, which the report prints as its photo documentation.
+void AddPhotoSheet(TQXReview &review)
+{
+    TQXDataObject &attachments = *review.Data.GetDataObject("Podklady");
+    TQXDataObject *attachment = bankhouses::AddRow(attachments, "Podklady");
+    attachment->SetString("Text", "Fotodokumentace nemovitosti."_cz);
+    attachment->SetBool("Příloha"_cz, true);
+    TQXDataObject *sheet = bankhouses::AddRow(*attachment, "Soubory");
+    sheet->SetByte("Druh podkladu", 1);
+    sheet->SetString("Titulek", "Pohled z ulice"_cz);
+    banktest::StorePicture(*sheet, PhotoLayoutOfKind(1)->Slots.front().File, "ulice.png", QColor(40, 90, 160),
+                           QSize(400, 300));
+}
+
+void NothingValued(TQXReview &) {}
+
+void NothingValuedWithPhotos(TQXReview &review)
+{
+    AddPhotoSheet(review);
+}
+
+void HouseWithPhotos(TQXReview &review)
+{
+    reportshapes::House(review);
+    AddPhotoSheet(review);
+}
+
+// The number each chapter's title stands after ("3. Rekapitulace" gives 3 for "Rekapitulace"),
+// every occurrence; a title that occurs without a number is not counted.
+std::map<std::string, std::vector<int>> ChapterNumbers(const std::string &text)
+{
+    static const std::regex chapter(
+        R"((?:^|\s)(\d+)\. (Identifikace nemovitosti|Ocenění|Rekapitulace|Závěr|Fotodokumentace|Seznam příloh)(?=\s|$))");
+    std::map<std::string, std::vector<int>> numbers;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), chapter); it != std::sregex_iterator(); ++it)
+        numbers[(*it)[2].str()].push_back(std::stoi((*it)[1].str()));
+    return numbers;
+}
+
+// The table of contents the text editor composes over the appraisal lists each chapter the report
+// prints, under the number its heading has: with the valuation and the photo documentation each
+// there or left out.
+TEST_F(PrintAgainstComputationTest, TheContentsNumberEachChapterAsItsHeadingDoes)
+{
+    const struct {
+        const char *Name;
+        void (*Fill)(TQXReview &);
+        bool Valued, Photos;
+    } shapes[] = {
+        {"nothing-valued", &NothingValued, false, false},
+        {"nothing-valued-photos", &NothingValuedWithPhotos, false, true},
+        {"house", &reportshapes::House, true, false},
+        {"house-photos", &HouseWithPhotos, true, true},
+    };
+    for (const auto &s : shapes) {
+        SCOPED_TRACE(s.Name);
+        std::string report;
+        TQXReview *review = Print(100, s.Fill, s.Name, report);
+        ASSERT_TRUE(review);
+        TWPDocument contents;
+        ASSERT_TRUE(ComposeTemplate(Window->QXReporter1(), review, "Obsah", contents))
+            << QXToUtf8(Window->QXReporter1().LastError());
+        const std::string pdf = Docs() + s.Name + "/contents.pdf";
+        ASSERT_GT(WPWritePdf(contents, pdf), 0);
+        const std::map<std::string, std::vector<int>> listed = ChapterNumbers(PlainBlanks(testsupport::PdfText(pdf)));
+        const std::map<std::string, std::vector<int>> headed = ChapterNumbers(report);
+        EXPECT_EQ(headed.count("Fotodokumentace"), s.Photos ? 1u : 0u) << "the fixture's photo documentation";
+        EXPECT_EQ(headed.count("Ocenění"), s.Valued ? 1u : 0u) << "the fixture's valuation";
+        // the contents list a chapter once, under its heading's number; no heading goes unlisted
+        EXPECT_EQ(listed.size(), headed.size()) << testing::PrintToString(listed) << "\n" << testing::PrintToString(headed);
+        for (const auto &[title, numbers] : headed) {
+            SCOPED_TRACE(title);
+            ASSERT_EQ(numbers.size(), 1u) << testing::PrintToString(numbers);
+            const auto at = listed.find(title);
+            ASSERT_NE(at, listed.end()) << "not in the contents";
+            EXPECT_EQ(at->second, numbers);
+        }
     }
 }
 
