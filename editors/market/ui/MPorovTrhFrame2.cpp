@@ -418,9 +418,9 @@ void TFPorovTrhFrame2::BytySrovnaniSheetDataChanged(int32_t row, int32_t col)
     TQXDataObject *data = GetData();
     if (!flat || !data || role == "Lokalita" || role == "Dispozice")
         return;
-    ComparableFlatChanged(*flat);
+    // what the document's recalculation works out, shown at once
+    ComputeSoldFlats(*data);
     BytySrovnaniSheet->RepaintLine(row);
-    UpdateMeanFlatPrice(*data);
     QXDoubleEdit1->GetData();
     ComputeByty();
 }

@@ -179,6 +179,63 @@ TEST_F(LiveAgainstFreshTest, UnitsSpreadFromTheBuildingTakeTheWearTheCompletionY
     EXPECT_EQ(livefresh::StaleFigures(*review), std::vector<std::string>());
 }
 
+// The comparison by units takes the mean price of its sold flats from the flats themselves when
+// the document is recalculated: a sold flat changed, added or removed through the data, no page
+// shown, moves the mean and every flat priced from it; without sold flats the mean typed stands.
+TEST_F(LiveAgainstFreshTest, TheMeanPriceOfSoldFlatsFollowsTheFlatsWithoutThePage)
+{
+    auto built = spzappraisals::Appraisal(Docs(), 106, 0);
+    ApartmentBuildingOfUnits(*built);
+    Complete(*built);
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    TQXDataObject &compared = GetFirstMethodOfSectionGroup(review.get(), "SG_POROVNANI")->Data;
+    TQXList *sold = compared.GetList("Srovnavaci byty");
+    ASSERT_EQ(sold->GetSize(), 1);
+    TQXDataObject &overview = *review->Data.GetDataObject("Přehled jednotek"_cz);
+    auto *flat = dynamic_cast<TQXDataObject *>(overview.GetList("Byty")->GetItem(0));
+    ASSERT_EQ(compared.GetDouble("SJC byty"), 50000);
+    const auto soldFlat = [&](double price, double area, double k2) {
+        TQXDataObject *row = AddRow(compared, "Srovnavaci byty");
+        row->SetDouble("Cena", price);
+        row->SetDouble("Plocha", area);
+        for (const char *k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"})
+            row->SetDouble(k, std::string(k) == "K2" ? k2 : 1);
+    };
+    // each change on top of the ones before; the coefficient rounds to hundredths before it divides
+    const struct {
+        const char *Change;
+        void (*Apply)(TQXDataObject &compared, TQXList &sold);
+        double Mean;
+    } cases[] = {
+        // 3 300 000 Kč for 60 m²
+        {"a sold flat's price", [](TQXDataObject &, TQXList &list) {
+             dynamic_cast<TQXDataObject *>(list.GetItem(0))->SetDouble("Cena", 3300000);
+         }, 55000},
+        // K2 1,1: a coefficient of 1 / 1,1 = 0,91 gives 50 050
+        {"a sold flat's coefficient", [](TQXDataObject &, TQXList &list) {
+             dynamic_cast<TQXDataObject *>(list.GetItem(0))->SetDouble("K2", 1.1);
+         }, 50050},
+        // 2 400 000 Kč for 50 m² at K2 0,96: 48 000 × 1,04 = 49 920
+        {"a sold flat added", nullptr, 49985},
+        {"a sold flat removed", [](TQXDataObject &, TQXList &list) { list.Remove(uint16_t{0}); }, 49920},
+        {"the last sold flat removed, a mean typed", [](TQXDataObject &in, TQXList &list) {
+             list.Remove(uint16_t{0});
+             in.SetDouble("SJC byty", 47000);
+         }, 47000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Change);
+        if (c.Apply)
+            c.Apply(compared, *sold);
+        else
+            soldFlat(2400000, 50, 0.96);
+        review->PrepareSummary();
+        EXPECT_DOUBLE_EQ(compared.GetDouble("SJC byty"), c.Mean);
+        EXPECT_DOUBLE_EQ(flat->GetDouble("JC"), c.Mean);
+        EXPECT_EQ(livefresh::StaleFigures(*review), std::vector<std::string>());
+    }
+}
+
 // An age the appraiser typed on the cost page without a year of construction is his, as a typed
 // year is: the completion year the title page gives, or one typed there later, does not replace it.
 TEST_F(LiveAgainstFreshTest, AnAgeTypedWithoutAYearOutlivesTheCompletionYear)
