@@ -3,8 +3,8 @@
 // every shape: a figure printed for an object is its computed price, an object has one price in
 // the whole report, a figure said to be rounded is, a price that leads to a value is no "0,00", no
 // row prints for an element with nothing in it, and a sentence saying that sums agree is true.
+#include "AppraisalShapes.h"
 #include "BankWindowFixture.h"
-#include "ReportShapes.h"
 #include "SpzAppraisals.h"
 
 #include "Cp1250.h"
@@ -153,6 +153,11 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
 {
     std::vector<std::string> faults;
     auto fault = [&](const std::string &what) { faults.push_back(what); };
+    // the document's values as the status bar states them: a method computed again below (its
+    // summary cell) writes its own figure there, which the recapitulation's step then replaces
+    std::map<std::string, double> stated;
+    for (const char *item : {"Vecna celkem SS", "Porovnavaci SS", "Vynosova SS", "Obvykla cena SS"})
+        stated[item] = review.Data.GetDouble(item);
     const std::vector<TQXObject *> objects = UsedObjects(review);
     for (size_t i = 0; i < objects.size(); ++i) {
         TQXObject &o = *objects[i];
@@ -272,9 +277,9 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     for (const auto &[label, item] : {std::pair{"Věcná hodnota celkem", "Vecna celkem SS"},
                                       std::pair{"Porovnávací hodnota", "Porovnavaci SS"},
                                       std::pair{"Výnosová hodnota", "Vynosova SS"}}) {
-        const double stated = std::isnan(review.Data.GetDouble(item)) ? 0 : review.Data.GetDouble(item);
-        if (std::fabs(total(label) - stated) >= 1)
-            fault(std::string(label) + " " + Figure(total(label), 0) + " printed, " + Figure(stated, 2) + " stated");
+        const double value = std::isnan(stated[item]) ? 0 : stated[item];
+        if (std::fabs(total(label) - value) >= 1)
+            fault(std::string(label) + " " + Figure(total(label), 0) + " printed, " + Figure(value, 2) + " stated");
     }
     const double others = total("Věcná hodnota ostatních staveb a příslušenství");
     if (std::fabs(others - structures) >= 1)
@@ -286,7 +291,7 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     // of 0 for one not given
     const size_t recapitulation = text.find("3. Rekapitulace");
     for (double printed : FiguresAfter(text, "Cena celkem", recapitulation, values))
-        if (std::fabs(printed - review.Data.GetDouble("Vecna celkem SS")) >= 1)
+        if (std::fabs(printed - stated["Vecna celkem SS"]) >= 1)
             fault("the recapitulation's Cena celkem " + Figure(printed, 2) + " adds up the approaches");
     for (double printed : FiguresAfter(text, "Obvyklá cena", values, text.find("4. Závěr")))
         if (printed == 0)
@@ -297,27 +302,33 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
             fault("\"po zaokrouhlení činí " + Figure(rounded, 0) + "\" is not rounded");
     // the conclusion states the usual price or says that none is given
     const size_t conclusion = text.find("4. Závěr");
-    const double usual = review.Data.GetDouble("Obvykla cena SS");
+    const double usual = stated["Obvykla cena SS"];
     if (conclusion == std::string::npos)
         fault("no conclusion");
     else if (!std::isnan(usual) && usual != 0 ? text.find("činí " + Figure(usual, 0) + " Kč", conclusion) == std::string::npos
                                               : text.find("nebyla stanovena", conclusion) == std::string::npos)
         fault("the conclusion states no usual price and does not say that none is given");
     // the units' sums said to agree with the recapitulation's values
-    if (text.find("součty odpovídají hodnotám metod v rekapitulaci") != std::string::npos) {
+    // the units' sums said to agree with the recapitulation's values, and said so where they do
+    if (text.find("Přehled oceňovaných jednotek") != std::string::npos) {
         TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+        const bool said = text.find("součty odpovídají hodnotám metod v rekapitulaci") != std::string::npos;
         const struct {
-            const char *Label, *Document, *Units;
-        } sums[] = {{"Porovnávací hodnota", "Porovnavaci SS", "UC"},
-                    {"Výnosová hodnota", "Vynosova SS", "CV"},
-                    {"Věcná hodnota staveb", "Vecna stav SS", "VHS"}};
+            const char *Label, *Units;
+        } sums[] = {{"Porovnávací hodnota", "UC"}, {"Výnosová hodnota", "CV"}, {"Věcná hodnota staveb", "VHS"}};
+        bool agree = true;
         for (const auto &s : sums) {
             const double units = UnitSum(overview, s.Units);
             for (double printed : FiguresAfter(text, s.Label, values))
-                if (std::fabs(printed - units) >= 1)
-                    fault(std::string(s.Label) + " " + Figure(printed, 0) + " in the recapitulation, the units " +
-                          Figure(units, 2));
+                if (std::fabs(printed - units) >= 1) {
+                    agree = false;
+                    if (said)
+                        fault(std::string(s.Label) + " " + Figure(printed, 0) + " in the recapitulation, the units " +
+                              Figure(units, 2));
+                }
         }
+        if (agree && !said)
+            fault("the units' sums are the recapitulation's values, and the report does not say so");
     }
     return faults;
 }
@@ -366,19 +377,7 @@ public:
 
 TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
 {
-    const struct {
-        const char *Name;
-        uint16_t Type;
-        void (*Fill)(TQXReview &);
-    } shapes[] = {
-        {"house", 100, &reportshapes::House},
-        {"house-without-usual-price", 100, &reportshapes::HouseWithoutUsualPrice},
-        {"apartment-building", 106, &reportshapes::ApartmentBuilding},
-        {"commercial", 150, &reportshapes::Commercial},
-        {"house-with-structures", 100, &reportshapes::HouseWithStructures},
-        {"farmland", 99, &reportshapes::Farmland},
-    };
-    for (const auto &s : shapes) {
+    for (const appraisalshapes::TShape &s : appraisalshapes::CheckedShapes()) {
         SCOPED_TRACE(s.Name);
         std::string text;
         TQXReview *review = Print(s.Type, s.Fill, s.Name, text);
@@ -417,7 +416,7 @@ void NothingValuedWithPhotos(TQXReview &review)
 
 void HouseWithPhotos(TQXReview &review)
 {
-    reportshapes::House(review);
+    appraisalshapes::House(review);
     AddPhotoSheet(review);
 }
 
@@ -445,7 +444,7 @@ TEST_F(PrintAgainstComputationTest, TheContentsNumberEachChapterAsItsHeadingDoes
     } shapes[] = {
         {"nothing-valued", &NothingValued, false, false},
         {"nothing-valued-photos", &NothingValuedWithPhotos, false, true},
-        {"house", &reportshapes::House, true, false},
+        {"house", &appraisalshapes::House, true, false},
         {"house-photos", &HouseWithPhotos, true, true},
     };
     for (const auto &s : shapes) {
