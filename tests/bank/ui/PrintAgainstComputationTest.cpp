@@ -457,6 +457,8 @@ TEST_F(PrintAgainstComputationTest, TheContentsNumberEachChapterAsItsHeadingDoes
             << QXToUtf8(Window->QXReporter1().LastError());
         const std::string pdf = Docs() + s.Name + "/contents.pdf";
         ASSERT_GT(WPWritePdf(contents, pdf), 0);
+        if (const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR"))
+            fs::copy_file(pdf, fs::path(keep) / (std::string(s.Name) + "-contents.pdf"), fs::copy_options::overwrite_existing);
         const std::map<std::string, std::vector<int>> listed = ChapterNumbers(PlainBlanks(testsupport::PdfText(pdf)));
         const std::map<std::string, std::vector<int>> headed = ChapterNumbers(report);
         EXPECT_EQ(headed.count("Fotodokumentace"), s.Photos ? 1u : 0u) << "the fixture's photo documentation";
