@@ -278,7 +278,11 @@ bool ComposeTemplate(TQXReporter &reporter, TQXDocument *active, const char *nam
     TQXDataClassObject posudek(&DC_POSUDEK);
     posudek.SetPointer("Posudek", review);
     posudek.SetBool("Tisk popis", true);
-    for (TQXDataObject *o : {print, static_cast<TQXDataObject *>(&posudek), static_cast<TQXDataObject *>(&review->Data)})
+    // the report's own data too: a block of the report (its contents) reads what the whole
+    // report reads, its chapter numbers among them
+    const std::unique_ptr<TQXDataObject> prepared(review->PrepareData());
+    for (TQXDataObject *o : {print, static_cast<TQXDataObject *>(&posudek), static_cast<TQXDataObject *>(&review->Data),
+                             prepared.get()})
         if (o)
             reporter.InsertDataObj(o);
     std::unique_ptr<TMemoryStream> stream = reporter.ProcessTemplates(name);

@@ -544,7 +544,12 @@ TQXDataClass &DCBQOdhadV()
         // whether any attachment is a photo sheet the photo section prints
         Temp("Is fotodokumentace", QX_BOOL),
         // whether the valuation section has nothing to print under its heading
-        Temp("Bez oceneni", QX_BOOL), {},
+        Temp("Bez oceneni", QX_BOOL),
+        // whether the unit overview's sums are the recapitulation's values
+        Temp("Jednotky jako rekapitulace", QX_BOOL),
+        // the chapters' numbers, read by the report's headings and by its table of contents
+        Temp("Kapitola oceneni", QX_WORD), Temp("Kapitola rekapitulace", QX_WORD), Temp("Kapitola zaver", QX_WORD),
+        Temp("Kapitola fotodokumentace", QX_WORD), Temp("Kapitola prilohy", QX_WORD), {},
     };
     static auto *cls = new TQXDataClass("DC_BQ_ODHAD_V", 0, items, 0, [](TQXDataObject *o) {
         o->SetWord("Počet stran příloh"_cz, 0);

@@ -591,6 +591,7 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     UpdateBQRecapitulationFigures(review);
     PrepareRentAnalysis(d, o);
     PrepareValuationSection(review, o);
+    PrepareChapterNumbers(o);
     PrepareRiskLists(review, o);
     return 0.0;
 }

@@ -259,7 +259,7 @@ bool SumLinkedGarages(TQXList *garages, TQXDataObject *flat, const char *priceIt
 namespace {
 
 struct TUnitSums {
-    double UC = 0, CV = 0;
+    double UC = 0, CV = 0, VHS = 0;
 };
 
 void AddValued(double &sum, double value)
@@ -285,6 +285,7 @@ void SumUnits(TQXList *units, TQXDataObject *o, const char *prefix, const char *
         AddValued(price, u->GetDouble(priceItem));
         AddValued(sums.UC, u->GetDouble("UC"));
         AddValued(sums.CV, u->GetDouble("CV"));
+        AddValued(sums.VHS, u->GetDouble("VHS"));
     });
     if (o == nullptr)
         return;
@@ -348,6 +349,17 @@ void PrepareUnitOverview(TQXDataObject &d, TQXDataObject *o)
     d.SetDouble("Porovnavaci BS", s == 0 ? NAN : sums.UC);
     d.SetDouble("Vynosova SS", s == 1 ? NAN : current.CV);
     d.SetDouble("Vynosova BS", s == 0 ? NAN : sums.CV);
+    if (o != nullptr) {
+        // the report says that the overview's sums are the values the recapitulation states
+        // only where they are: a building valued by its volume keeps units' cost values of their own
+        const char *state = s == 0 ? "SS" : "BS";
+        const auto agrees = [&](double units, const char *method) {
+            const double stated = d.GetDouble((std::string(method) + " " + state).c_str());
+            return std::isnan(stated) || stated == 0 || std::fabs(units - stated) < 1;
+        };
+        o->SetBool("Jednotky jako rekapitulace",
+                   agrees(sums.UC, "Porovnavaci") && agrees(sums.CV, "Vynosova") && agrees(sums.VHS, "Vecna stav"));
+    }
 }
 
 void PrepareRentAnalysis(TQXDataObject &d, TQXDataObject *o)
@@ -376,6 +388,18 @@ void PrepareValuationSection(TQXReview *review, TQXDataObject *o)
               ValuesSectionGroup(review, object->Section->GroupCode);
     }
     o->SetBool("Bez oceneni", !any);
+}
+
+void PrepareChapterNumbers(TQXDataObject *o)
+{
+    // the identification is chapter 1 in every report
+    uint16_t next = 2;
+    const auto number = [&](const char *item, bool printed) { o->SetWord(item, printed ? next++ : 0); };
+    number("Kapitola oceneni", !o->GetBool("Bez oceneni"));
+    number("Kapitola rekapitulace", true);
+    number("Kapitola zaver", true);
+    number("Kapitola fotodokumentace", o->GetBool("Is fotodokumentace"));
+    number("Kapitola prilohy", true);
 }
 
 void PrepareRiskLists(TQXReview *review, TQXDataObject *o)

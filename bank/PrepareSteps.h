@@ -25,5 +25,8 @@ void PrepareRentAnalysis(TQXDataObject &d, TQXDataObject *o);
 // "Bez oceneni": whether the valuation section has neither a used object nor the rent analysis
 // to print (call after PrepareRentAnalysis). A report without the item prints the section.
 void PrepareValuationSection(TQXReview *review, TQXDataObject *o);
+// The chapters' numbers without a gap where the valuation or the photo documentation is left
+// out (call after PrepareValuationSection and PrepareAttachments).
+void PrepareChapterNumbers(TQXDataObject *o);
 // The four risk lists and their result texts.
 void PrepareRiskLists(TQXReview *review, TQXDataObject *o);

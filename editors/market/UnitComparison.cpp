@@ -137,8 +137,21 @@ void ComputeUnitComparison(TUnitKind kind, TQXDataObject &input, TQXDataObject &
     }
 }
 
+void ComputeSoldFlats(TQXDataObject &input)
+{
+    TQXList *flats = ListOf(input, "Srovnavaci byty");
+    // without sold flats the mean is the one the appraiser typed
+    if (RowCount(flats) == 0)
+        return;
+    for (uint16_t i = 0; i < RowCount(flats); ++i)
+        if (TQXDataObject *flat = RowAt(flats, i))
+            ComparableFlatChanged(*flat);
+    UpdateMeanFlatPrice(input);
+}
+
 void ComputeUnitComparisons(TQXDataObject &input, TQXDataObject &overview)
 {
+    ComputeSoldFlats(input);
     for (TUnitKind kind : {TUnitKind::Flats, TUnitKind::NonResidential, TUnitKind::Garages})
         ComputeUnitComparison(kind, input, overview);
 }

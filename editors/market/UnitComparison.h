@@ -20,10 +20,14 @@ inline constexpr uint16_t kOrientationNone = 0xFFFF;
 void ComparableFlatChanged(TQXDataObject &flat);
 // "SJC byty" := mean "UJC" of the comparable flats that have one (0 without any); returned.
 double UpdateMeanFlatPrice(TQXDataObject &input);
+// Every sold flat's figures and their mean, as the comparison's computation works them out; a
+// comparison without sold flats keeps the mean typed.
+void ComputeSoldFlats(TQXDataObject &input);
 
 // Prices every unit of the kind (flats from "SJC byty", the others from their type's "UJC").
 void ComputeUnitComparison(TUnitKind kind, TQXDataObject &input, TQXDataObject &overview);
-// Every kind, as the comparison's computation does before it is valued (InstallUnitComparison).
+// The sold flats' mean, then every kind, as the comparison's computation does before it is valued
+// (InstallUnitComparison).
 void ComputeUnitComparisons(TQXDataObject &input, TQXDataObject &overview);
 void InstallUnitComparison();
 // "JC" of every unit of the kind from its type's "UJC" (0 without a type); flats are skipped.

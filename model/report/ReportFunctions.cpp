@@ -17,9 +17,11 @@
 #include "Vyhlaska.h"
 #include "Vynos.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace reportdata;
@@ -136,6 +138,20 @@ bool Not(const char *argument, TDataStack *stack, const char *)
     }
     default: return true;
     }
+}
+
+// Whether any of the items named, apart by ";", holds what "not" takes for a value: a row of a
+// list prints when one of its items has something in it.
+bool AnyOf(const char *argument, TDataStack *stack, const char *extra)
+{
+    const std::string names = argument ? argument : "";
+    for (size_t from = 0; from <= names.size();) {
+        const size_t end = std::min(names.find(';', from), names.size());
+        if (!Not(names.substr(from, end - from).c_str(), stack, extra))
+            return true;
+        from = end + 1;
+    }
+    return false;
 }
 
 // The first object of the group in the report's bundle exists, is used and has a method.
@@ -550,6 +566,7 @@ void RegisterTemplateFunctions(TQXReporter *reporter)
     r.InsertIfFce(&IsExpression, "IsExpression");
     r.InsertIfFce(&IsNAN, "IsNAN");
     r.InsertIfFce(&Not, "not");
+    r.InsertIfFce(&AnyOf, "anyof");
     r.InsertFuncFce(&ResetPlugins, "ResetPlugins");
     r.InsertFuncFce(&PrepareData, "PrepareData");
     r.InsertFuncFce(&InitTemplate, "InitTemplate");

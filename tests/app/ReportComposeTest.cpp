@@ -268,8 +268,9 @@ TEST_F(ReportComposeTest, TemplateNeedsAnAppraisalAsTheActiveDocument)
     TWPDocument out;
     EXPECT_FALSE(ComposeTemplate(reporter, nullptr, "VM Odhad", out));
     ASSERT_TRUE(ComposeTemplate(reporter, review.get(), "VM Odhad", out));
-    // only "Print", DC_POSUDEK and the document data are on the stack: no static data
-    EXPECT_NE(Text(out).find("Verze: , banka: \r\n"), std::string::npos) << Text(out);
+    // "Print", DC_POSUDEK, the document data and the report's prepared data are on the stack, as a
+    // block of the whole report reads them: no static data
+    EXPECT_NE(Text(out).find("Verze: připravená, banka: \r\n"), std::string::npos) << Text(out);
 }
 
 } // namespace

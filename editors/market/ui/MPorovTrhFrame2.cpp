@@ -307,6 +307,10 @@ void TFPorovTrhFrame2::ConnectEvents()
     BytySrovnaniSheet->Events().OnDataChanged = [this](TQXSheet *, int32_t row, int32_t col, const TQXString &) {
         BytySrovnaniSheetDataChanged(row, col);
     };
+    BytySrovnaniSheet->Events().OnLineInserted = [this](TQXSheet *, TQXDataObject *, TQXDataObject *, int32_t) {
+        ShowMeanPriceTyped();
+    };
+    BytySrovnaniSheet->Events().OnLineDeleted = [this](TQXSheet *, int32_t, TQXDataObject *) { ShowMeanPriceTyped(); };
     QXDoubleEdit1->OnChangeData = [this](TQXDoubleEdit *, double, bool fromLoad) {
         if (!fromLoad)
             ComputeByty();
@@ -384,6 +388,14 @@ void TFPorovTrhFrame2::AfterLoad()
 {
     // the units are priced by the comparison's computation; the page only shows them
     TQXMainFrame::AfterLoad();
+    ShowMeanPriceTyped();
+}
+
+void TFPorovTrhFrame2::ShowMeanPriceTyped()
+{
+    // the computation works the mean out of the sold flats again: a price typed over it would go
+    TQXDataObject *data = GetData();
+    QXDoubleEdit1->setReadOnly(data && RowCount(data->GetList("Srovnavaci byty")) > 0);
 }
 
 TQXDataObject *TFPorovTrhFrame2::Overview()
@@ -418,9 +430,9 @@ void TFPorovTrhFrame2::BytySrovnaniSheetDataChanged(int32_t row, int32_t col)
     TQXDataObject *data = GetData();
     if (!flat || !data || role == "Lokalita" || role == "Dispozice")
         return;
-    ComparableFlatChanged(*flat);
+    // what the document's recalculation works out, shown at once
+    ComputeSoldFlats(*data);
     BytySrovnaniSheet->RepaintLine(row);
-    UpdateMeanFlatPrice(*data);
     QXDoubleEdit1->GetData();
     ComputeByty();
 }

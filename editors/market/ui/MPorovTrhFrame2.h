@@ -40,6 +40,8 @@ public:
 
 private:
     void ConnectEvents();
+    // The mean price of flats is typed only without sold flats: with them it is their mean.
+    void ShowMeanPriceTyped();
     TQXDataObject *Overview();
     TQXSheet *UnitSheet(TUnitKind kind);
     std::array<TSelItems, 3> FTypeItems, FOrientationItems;

@@ -6,11 +6,10 @@
 #include "LiveAgainstFresh.h"
 #include "SpzAppraisals.h"
 
-#include "KindFrameLayout.h"
-#include "KVAElements.h"
 #include "QXList.h"
 #include "Round.h"
 #include "SpzWriter.h"
+#include "ThuUnits.h"
 #include "Vyhlaska.h"
 
 #include <gtest/gtest.h>
@@ -21,67 +20,6 @@
 namespace {
 
 using namespace appraisalshapes;
-
-// A parcel of the land method's list: its area and unit price where its class has them.
-void AddParcel(TQXDataObject &in, double area, double price)
-{
-    if (in.TestData("Pozemky") != QX_LIST)
-        return;
-    TQXDataObject *parcel = AddRow(in, "Pozemky");
-    for (const auto &[item, value] : {std::pair{"Vymera", area}, std::pair{"JC", price}, std::pair{"Jedn cena", price}})
-        if (parcel->TestData(item) == QX_DOUBLE)
-            parcel->SetDouble(item, value);
-}
-
-// A family house by the bank's cost approach with two rent rows, its comparables (the last one
-// empty, as a new row stays) and its land on two parcels.
-void HouseWithRentsComparablesAndLand(TQXReview &review)
-{
-    House(review);
-    TQXMethod *compared = GetFirstMethodOfSectionGroup(&review, "SG_POROVNANI");
-    AddRow(compared->Data, "Seznam");
-    TQXDataObject *rent = AddRow(GetFirstMethodOfSectionGroup(&review, "SG_VYNOSY")->Data, "Vynosy");
-    rent->SetString("Nazev", "Garáž"_cz);
-    rent->SetDouble("Hodnota", 12000);
-    rent->SetDouble("Vymera", 18);
-    rent->SetDouble("JCena", 666.67);
-    TQXDataObject &land = GetFirstMethodOfSectionGroup(&review, "SG_POZEMKY")->Data;
-    AddParcel(land, 600, 1500);
-    AddParcel(land, 250, 800);
-}
-
-// A commercial building with an engineering structure beside it, its land and its comparison.
-void CommercialWithOtherStructures(TQXReview &review)
-{
-    spzappraisals::Commercial(review);
-    EngineeringStructure(review);
-    AddLand(review);
-    AddParcel(GetFirstMethodOfSectionGroup(&review, "SG_POZEMKY")->Data, 1200, 900);
-    AddComparison(review);
-}
-
-// Farmland of two cultures: an arable parcel and an orchard.
-void FarmlandOfTwoCultures(TQXReview &review)
-{
-    for (const auto &[group, area] : {std::pair{"SG_ORNA_PUDA", 12000.0}, std::pair{"SG_SADY", 3500.0}}) {
-        TQXMethod *method = bankhouses::AddObject(review, group, false, group)->GetMethod(0);
-        method->Used = true;
-        AddParcel(method->Data, area, 12);
-    }
-}
-
-// A family house by the decree's variant with a shed valued on its "Ostatní stavby" tab.
-void HouseWithOtherBuildings(TQXReview &review)
-{
-    TQXMethod *house = bankhouses::AddHouse(review, 1)->GetMethod(0);
-    TQXDataObject *item = AddRow(house->Data, "Prislusenstvi objekty");
-    TQXObject *shed =
-        NewListObject(*item, &review, AccessoryDescriptor(KIND_BUDOVA, GetVyhlaskaOfMethod(house), 0));
-    ASSERT_TRUE(shed && shed->GetMethodCount() > 0);
-    TQXMethod *priced = shed->GetMethod(0);
-    priced->Used = true;
-    AddRow(priced->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("4*5*2,5")));
-}
 
 class LiveAgainstFreshTest : public banktest::BankProgramTest {
 protected:
@@ -97,18 +35,7 @@ protected:
 
 TEST_F(LiveAgainstFreshTest, EveryFigureAfterEachEditIsTheOneOfTheReopenedDocument)
 {
-    const struct {
-        const char *Name;
-        uint16_t Type;
-        void (*Fill)(TQXReview &);
-    } shapes[] = {
-        {"house with rents, comparables and land", 0, &HouseWithRentsComparablesAndLand},
-        {"apartment building by units", 106, &ApartmentBuildingOfUnits},
-        {"commercial building with other structures", 50, &CommercialWithOtherStructures},
-        {"farmland of two cultures", 99, &FarmlandOfTwoCultures},
-        {"house with other buildings", 0, &HouseWithOtherBuildings},
-    };
-    for (const auto &shape : shapes) {
+    for (const TShape &shape : CheckedShapes()) {
         SCOPED_TRACE(shape.Name);
         auto built = spzappraisals::Appraisal(Docs(), shape.Type, 0);
         shape.Fill(*built);
@@ -177,6 +104,63 @@ TEST_F(LiveAgainstFreshTest, UnitsSpreadFromTheBuildingTakeTheWearTheCompletionY
         }
     EXPECT_EQ(units, 10);
     EXPECT_EQ(livefresh::StaleFigures(*review), std::vector<std::string>());
+}
+
+// The comparison by units takes the mean price of its sold flats from the flats themselves when
+// the document is recalculated: a sold flat changed, added or removed through the data, no page
+// shown, moves the mean and every flat priced from it; without sold flats the mean typed stands.
+TEST_F(LiveAgainstFreshTest, TheMeanPriceOfSoldFlatsFollowsTheFlatsWithoutThePage)
+{
+    auto built = spzappraisals::Appraisal(Docs(), 106, 0);
+    ApartmentBuildingOfUnits(*built);
+    Complete(*built);
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    TQXDataObject &compared = GetFirstMethodOfSectionGroup(review.get(), "SG_POROVNANI")->Data;
+    TQXList *sold = compared.GetList("Srovnavaci byty");
+    ASSERT_EQ(sold->GetSize(), 1);
+    TQXDataObject &overview = *review->Data.GetDataObject("Přehled jednotek"_cz);
+    auto *flat = dynamic_cast<TQXDataObject *>(overview.GetList("Byty")->GetItem(0));
+    ASSERT_EQ(compared.GetDouble("SJC byty"), 50000);
+    const auto soldFlat = [&](double price, double area, double k2) {
+        TQXDataObject *row = AddRow(compared, "Srovnavaci byty");
+        row->SetDouble("Cena", price);
+        row->SetDouble("Plocha", area);
+        for (const char *k : {"K1", "K2", "K3", "K4", "K5", "K6", "K7"})
+            row->SetDouble(k, std::string(k) == "K2" ? k2 : 1);
+    };
+    // each change on top of the ones before; the coefficient rounds to hundredths before it divides
+    const struct {
+        const char *Change;
+        void (*Apply)(TQXDataObject &compared, TQXList &sold);
+        double Mean;
+    } cases[] = {
+        // 3 300 000 Kč for 60 m²
+        {"a sold flat's price", [](TQXDataObject &, TQXList &list) {
+             dynamic_cast<TQXDataObject *>(list.GetItem(0))->SetDouble("Cena", 3300000);
+         }, 55000},
+        // K2 1,1: a coefficient of 1 / 1,1 = 0,91 gives 50 050
+        {"a sold flat's coefficient", [](TQXDataObject &, TQXList &list) {
+             dynamic_cast<TQXDataObject *>(list.GetItem(0))->SetDouble("K2", 1.1);
+         }, 50050},
+        // 2 400 000 Kč for 50 m² at K2 0,96: 48 000 × 1,04 = 49 920
+        {"a sold flat added", nullptr, 49985},
+        {"a sold flat removed", [](TQXDataObject &, TQXList &list) { list.Remove(uint16_t{0}); }, 49920},
+        {"the last sold flat removed, a mean typed", [](TQXDataObject &in, TQXList &list) {
+             list.Remove(uint16_t{0});
+             in.SetDouble("SJC byty", 47000);
+         }, 47000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Change);
+        if (c.Apply)
+            c.Apply(compared, *sold);
+        else
+            soldFlat(2400000, 50, 0.96);
+        review->PrepareSummary();
+        EXPECT_DOUBLE_EQ(compared.GetDouble("SJC byty"), c.Mean);
+        EXPECT_DOUBLE_EQ(flat->GetDouble("JC"), c.Mean);
+        EXPECT_EQ(livefresh::StaleFigures(*review), std::vector<std::string>());
+    }
 }
 
 // An age the appraiser typed on the cost page without a year of construction is his, as a typed

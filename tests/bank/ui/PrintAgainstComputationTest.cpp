@@ -3,13 +3,14 @@
 // every shape: a figure printed for an object is its computed price, an object has one price in
 // the whole report, a figure said to be rounded is, a price that leads to a value is no "0,00", no
 // row prints for an element with nothing in it, and a sentence saying that sums agree is true.
+#include "AppraisalShapes.h"
 #include "BankWindowFixture.h"
-#include "ReportShapes.h"
 #include "SpzAppraisals.h"
 
 #include "Cp1250.h"
 #include "MMainWindow.h"
 #include "PdfText.h"
+#include "PhotoLayouts.h"
 #include "Posudek.h"
 #include "PrepareData.h"
 #include "QXDataObject.h"
@@ -31,7 +32,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -150,6 +153,11 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
 {
     std::vector<std::string> faults;
     auto fault = [&](const std::string &what) { faults.push_back(what); };
+    // the document's values as the status bar states them: a method computed again below (its
+    // summary cell) writes its own figure there, which the recapitulation's step then replaces
+    std::map<std::string, double> stated;
+    for (const char *item : {"Vecna celkem SS", "Porovnavaci SS", "Vynosova SS", "Obvykla cena SS"})
+        stated[item] = review.Data.GetDouble(item);
     const std::vector<TQXObject *> objects = UsedObjects(review);
     for (size_t i = 0; i < objects.size(); ++i) {
         TQXObject &o = *objects[i];
@@ -269,9 +277,9 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     for (const auto &[label, item] : {std::pair{"Věcná hodnota celkem", "Vecna celkem SS"},
                                       std::pair{"Porovnávací hodnota", "Porovnavaci SS"},
                                       std::pair{"Výnosová hodnota", "Vynosova SS"}}) {
-        const double stated = std::isnan(review.Data.GetDouble(item)) ? 0 : review.Data.GetDouble(item);
-        if (std::fabs(total(label) - stated) >= 1)
-            fault(std::string(label) + " " + Figure(total(label), 0) + " printed, " + Figure(stated, 2) + " stated");
+        const double value = std::isnan(stated[item]) ? 0 : stated[item];
+        if (std::fabs(total(label) - value) >= 1)
+            fault(std::string(label) + " " + Figure(total(label), 0) + " printed, " + Figure(value, 2) + " stated");
     }
     const double others = total("Věcná hodnota ostatních staveb a příslušenství");
     if (std::fabs(others - structures) >= 1)
@@ -283,7 +291,7 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     // of 0 for one not given
     const size_t recapitulation = text.find("3. Rekapitulace");
     for (double printed : FiguresAfter(text, "Cena celkem", recapitulation, values))
-        if (std::fabs(printed - review.Data.GetDouble("Vecna celkem SS")) >= 1)
+        if (std::fabs(printed - stated["Vecna celkem SS"]) >= 1)
             fault("the recapitulation's Cena celkem " + Figure(printed, 2) + " adds up the approaches");
     for (double printed : FiguresAfter(text, "Obvyklá cena", values, text.find("4. Závěr")))
         if (printed == 0)
@@ -294,27 +302,33 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
             fault("\"po zaokrouhlení činí " + Figure(rounded, 0) + "\" is not rounded");
     // the conclusion states the usual price or says that none is given
     const size_t conclusion = text.find("4. Závěr");
-    const double usual = review.Data.GetDouble("Obvykla cena SS");
+    const double usual = stated["Obvykla cena SS"];
     if (conclusion == std::string::npos)
         fault("no conclusion");
     else if (!std::isnan(usual) && usual != 0 ? text.find("činí " + Figure(usual, 0) + " Kč", conclusion) == std::string::npos
                                               : text.find("nebyla stanovena", conclusion) == std::string::npos)
         fault("the conclusion states no usual price and does not say that none is given");
     // the units' sums said to agree with the recapitulation's values
-    if (text.find("součty odpovídají hodnotám metod v rekapitulaci") != std::string::npos) {
+    // the units' sums said to agree with the recapitulation's values, and said so where they do
+    if (text.find("Přehled oceňovaných jednotek") != std::string::npos) {
         TQXDataObject &overview = *review.Data.GetDataObject("Přehled jednotek"_cz);
+        const bool said = text.find("součty odpovídají hodnotám metod v rekapitulaci") != std::string::npos;
         const struct {
-            const char *Label, *Document, *Units;
-        } sums[] = {{"Porovnávací hodnota", "Porovnavaci SS", "UC"},
-                    {"Výnosová hodnota", "Vynosova SS", "CV"},
-                    {"Věcná hodnota staveb", "Vecna stav SS", "VHS"}};
+            const char *Label, *Units;
+        } sums[] = {{"Porovnávací hodnota", "UC"}, {"Výnosová hodnota", "CV"}, {"Věcná hodnota staveb", "VHS"}};
+        bool agree = true;
         for (const auto &s : sums) {
             const double units = UnitSum(overview, s.Units);
             for (double printed : FiguresAfter(text, s.Label, values))
-                if (std::fabs(printed - units) >= 1)
-                    fault(std::string(s.Label) + " " + Figure(printed, 0) + " in the recapitulation, the units " +
-                          Figure(units, 2));
+                if (std::fabs(printed - units) >= 1) {
+                    agree = false;
+                    if (said)
+                        fault(std::string(s.Label) + " " + Figure(printed, 0) + " in the recapitulation, the units " +
+                              Figure(units, 2));
+                }
         }
+        if (agree && !said)
+            fault("the units' sums are the recapitulation's values, and the report does not say so");
     }
     return faults;
 }
@@ -363,19 +377,7 @@ public:
 
 TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
 {
-    const struct {
-        const char *Name;
-        uint16_t Type;
-        void (*Fill)(TQXReview &);
-    } shapes[] = {
-        {"house", 100, &reportshapes::House},
-        {"house-without-usual-price", 100, &reportshapes::HouseWithoutUsualPrice},
-        {"apartment-building", 106, &reportshapes::ApartmentBuilding},
-        {"commercial", 150, &reportshapes::Commercial},
-        {"house-with-structures", 100, &reportshapes::HouseWithStructures},
-        {"farmland", 99, &reportshapes::Farmland},
-    };
-    for (const auto &s : shapes) {
+    for (const appraisalshapes::TShape &s : appraisalshapes::CheckedShapes()) {
         SCOPED_TRACE(s.Name);
         std::string text;
         TQXReview *review = Print(s.Type, s.Fill, s.Name, text);
@@ -388,6 +390,88 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         const std::string panels = PlainBlanks(apptest::StatusPanelTexts(*Window));
         for (double printed : FiguresAfter(text, "Věcná hodnota celkem", text.find("Hodnoty nemovitosti")))
             EXPECT_NE(panels.find("VH celk. = " + Figure(printed, 0) + " Kč"), std::string::npos) << panels;
+    }
+}
+
+// An attachment of one photo sheet, which the report prints as its photo documentation.
+void AddPhotoSheet(TQXReview &review)
+{
+    TQXDataObject &attachments = *review.Data.GetDataObject("Podklady");
+    TQXDataObject *attachment = bankhouses::AddRow(attachments, "Podklady");
+    attachment->SetString("Text", "Fotodokumentace nemovitosti."_cz);
+    attachment->SetBool("Příloha"_cz, true);
+    TQXDataObject *sheet = bankhouses::AddRow(*attachment, "Soubory");
+    sheet->SetByte("Druh podkladu", 1);
+    sheet->SetString("Titulek", "Pohled z ulice"_cz);
+    banktest::StorePicture(*sheet, PhotoLayoutOfKind(1)->Slots.front().File, "ulice.png", QColor(40, 90, 160),
+                           QSize(400, 300));
+}
+
+void NothingValued(TQXReview &) {}
+
+void NothingValuedWithPhotos(TQXReview &review)
+{
+    AddPhotoSheet(review);
+}
+
+void HouseWithPhotos(TQXReview &review)
+{
+    appraisalshapes::House(review);
+    AddPhotoSheet(review);
+}
+
+// The number each chapter's title stands after ("3. Rekapitulace" gives 3 for "Rekapitulace"),
+// every occurrence; a title that occurs without a number is not counted.
+std::map<std::string, std::vector<int>> ChapterNumbers(const std::string &text)
+{
+    static const std::regex chapter(
+        R"((?:^|\s)(\d+)\. (Identifikace nemovitosti|Ocenění|Rekapitulace|Závěr|Fotodokumentace|Seznam příloh)(?=\s|$))");
+    std::map<std::string, std::vector<int>> numbers;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), chapter); it != std::sregex_iterator(); ++it)
+        numbers[(*it)[2].str()].push_back(std::stoi((*it)[1].str()));
+    return numbers;
+}
+
+// The table of contents the text editor composes over the appraisal lists each chapter the report
+// prints, under the number its heading has: with the valuation and the photo documentation each
+// there or left out.
+TEST_F(PrintAgainstComputationTest, TheContentsNumberEachChapterAsItsHeadingDoes)
+{
+    const struct {
+        const char *Name;
+        void (*Fill)(TQXReview &);
+        bool Valued, Photos;
+    } shapes[] = {
+        {"nothing-valued", &NothingValued, false, false},
+        {"nothing-valued-photos", &NothingValuedWithPhotos, false, true},
+        {"house", &appraisalshapes::House, true, false},
+        {"house-photos", &HouseWithPhotos, true, true},
+    };
+    for (const auto &s : shapes) {
+        SCOPED_TRACE(s.Name);
+        std::string report;
+        TQXReview *review = Print(100, s.Fill, s.Name, report);
+        ASSERT_TRUE(review);
+        TWPDocument contents;
+        ASSERT_TRUE(ComposeTemplate(Window->QXReporter1(), review, "Obsah", contents))
+            << QXToUtf8(Window->QXReporter1().LastError());
+        const std::string pdf = Docs() + s.Name + "/contents.pdf";
+        ASSERT_GT(WPWritePdf(contents, pdf), 0);
+        if (const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR"))
+            fs::copy_file(pdf, fs::path(keep) / (std::string(s.Name) + "-contents.pdf"), fs::copy_options::overwrite_existing);
+        const std::map<std::string, std::vector<int>> listed = ChapterNumbers(PlainBlanks(testsupport::PdfText(pdf)));
+        const std::map<std::string, std::vector<int>> headed = ChapterNumbers(report);
+        EXPECT_EQ(headed.count("Fotodokumentace"), s.Photos ? 1u : 0u) << "the fixture's photo documentation";
+        EXPECT_EQ(headed.count("Ocenění"), s.Valued ? 1u : 0u) << "the fixture's valuation";
+        // the contents list a chapter once, under its heading's number; no heading goes unlisted
+        EXPECT_EQ(listed.size(), headed.size()) << testing::PrintToString(listed) << "\n" << testing::PrintToString(headed);
+        for (const auto &[title, numbers] : headed) {
+            SCOPED_TRACE(title);
+            ASSERT_EQ(numbers.size(), 1u) << testing::PrintToString(numbers);
+            const auto at = listed.find(title);
+            ASSERT_NE(at, listed.end()) << "not in the contents";
+            EXPECT_EQ(at->second, numbers);
+        }
     }
 }
 

@@ -749,6 +749,26 @@ TEST_F(ComparativeFrameTest, ComparisonByUnits)
     frame->QXPageControl1->setCurrentIndex(2);
     Settle();
     Shot(frame, "comparative-units-garages");
+
+    // the mean price of flats is the sold flats' while there are any (the computation works it out
+    // again), so it is typed only without them; an added sold flat takes it back
+    const struct {
+        const char *Step;
+        void (*Apply)(TQXSheet &sold);
+        bool Typed;
+    } steps[] = {
+        {"two sold flats", nullptr, false},
+        {"one left", [](TQXSheet &sold) { sold.DeleteLine(0); }, false},
+        {"none left", [](TQXSheet &sold) { sold.DeleteLine(0); }, true},
+        {"one added", [](TQXSheet &sold) { sold.AddLine(); }, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.Step);
+        if (step.Apply)
+            step.Apply(*frame->BytySrovnaniSheet);
+        Settle();
+        EXPECT_EQ(frame->QXDoubleEdit1->isReadOnly(), !step.Typed);
+    }
 }
 
 }  // namespace
