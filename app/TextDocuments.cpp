@@ -6,6 +6,7 @@
 #include "QXException.h"
 #include "QXFiles.h"
 #include "QXFormat.h"
+#include "Posudek.h"
 #include "ReportCompose.h"
 #include "Streams.h"
 #include "WPRtfReader.h"
@@ -119,6 +120,13 @@ TQXTextDocument::~TQXTextDocument()
 {
     if (auto *w = dynamic_cast<TDocumentWindow *>(Window))
         w->DetachDocument();
+}
+
+void TQXTextDocument::ForgetDocument(const TQXDocument *gone)
+{
+    // a report outlives its appraisal as a text of its own
+    if (SourceReview && static_cast<const TQXDocument *>(SourceReview) == gone)
+        SourceReview = nullptr;
 }
 
 TTextEditorWindow *TQXTextDocument::GetWindowEditor() const

@@ -41,6 +41,7 @@ public:
 
     TWPDocument Buffer;                 // the content while no editor shows it
     TQXReview *SourceReview = nullptr;  // the appraisal a report was made from; not owned
+    void ForgetDocument(const TQXDocument *gone) override;
 
     // Copies a rich text into Buffer and into the editor window when one shows it.
     void LoadFromRichText(const TWPDocument &text);

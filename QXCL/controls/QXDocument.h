@@ -77,6 +77,9 @@ public:
     virtual TQXString GetTitle() const;
     virtual TQXString GetWindowCaption() const { return FileName; }
     virtual TQXAppWindow *CreateWindow() = 0;
+    // Another document of the program is about to be freed: whatever this one keeps of it
+    // goes first.
+    virtual void ForgetDocument(const TQXDocument *gone) { (void)gone; }
 
     bool IsFileName() const { return !FileName.IsEmpty(); }
 

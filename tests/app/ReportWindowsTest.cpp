@@ -137,8 +137,20 @@ TEST(ReportWindowsTest, PreviewShowsTheComposedReportReadOnlyAsItsPages)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("není uložen"), std::string::npos) << asked[0];
     EXPECT_EQ(main.ValApplication().GetDocumentCount(), 1);
+
+    // a preview left open when its appraisal closes no longer leads to it: the bank's package,
+    // made from the preview's window, finds no appraisal instead of a freed one
+    main.ValApplication().ChangeActiveWnd(&reviewWindow);
+    auto *kept = dynamic_cast<TFTextEditor *>(PreviewReport(main));
+    ASSERT_NE(kept, nullptr);
+    auto *keptDoc = dynamic_cast<TQXTextDocument *>(main.ValApplication().ActiveDocument());
+    ASSERT_NE(keptDoc, nullptr);
+    ASSERT_EQ(ReviewBehind(keptDoc), review.get());
     review.release(); // the application status frees it with its window
     main.ValApplication().DeleteWnd(&reviewWindow);
+    EXPECT_EQ(keptDoc->SourceReview, nullptr);
+    EXPECT_EQ(ReviewBehind(keptDoc), nullptr);
+    kept->close();
     FreeOptions();
 }
 
