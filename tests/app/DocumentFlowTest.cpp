@@ -514,6 +514,34 @@ TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
     EXPECT_FALSE(ActivePosudek()->Review()->ReadOnly);
 }
 
+// Closing a changed appraisal whose save fails (another program holds the chosen file): the
+// reason is shown and the window stays open with its data. The failure used to leave the close
+// through the window system's frames, which let go of none of their guards.
+TEST_F(DocumentFlowTest, ACloseWhoseSaveFailsSaysWhyAndKeepsTheWindow)
+{
+    Program()->SetBool("Auto save", false);
+    Window->NewBQ();
+    TFPosudek *window = ActivePosudek();
+    ASSERT_TRUE(window);
+    Edit(window, 3000);
+    const std::string path = Docs() + "drzeny.pos";
+    std::ofstream(path, std::ios::binary) << "cizi";
+    testsupport::LockHolder other(path);
+    ASSERT_TRUE(other.Holding());
+    Boxes.clear();
+    Answers = {IDYES};
+    Choose(path, 1);
+    EXPECT_NO_THROW(window->TryClose());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Status().GetDocumentCount(), 1);
+    ASSERT_EQ(ActivePosudek(), window);
+    EXPECT_FALSE(window->Review()->Saved);
+    EXPECT_EQ(window->Review()->Data.GetDouble("Cena"), 3000);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[1].Text.find("nelze uložit: Proces nemůže získat přístup k souboru"), std::string::npos)
+        << Boxes[1].Text;
+}
+
 TEST_F(DocumentFlowTest, NewDocumentDialogCorrectsNamesAndRefusesBadFolders)
 {
     Program()->SetBool("Auto save", true);
