@@ -542,6 +542,26 @@ TEST_F(DocumentFlowTest, ACloseWhoseSaveFailsSaysWhyAndKeepsTheWindow)
         << Boxes[1].Text;
 }
 
+// The main window goes while one text document is active and another waits behind it: as the
+// first goes, the focus passes to the second's rich text, whose edit reached the main window
+// that was going and its active window, which was gone.
+TEST_F(DocumentFlowTest, TheMainWindowGoesWithATextBehindTheActiveOne)
+{
+    QApplication::setActiveWindow(Window.get());
+    TFTextEditor *first = NewText("{\\rtf1\\ansi Prvni\\par}");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(NewText("{\\rtf1\\ansi Druhy\\par}"));
+    const QList<QMdiSubWindow *> tiles = Window->MdiArea()->subWindowList();
+    ASSERT_EQ(tiles.size(), 2);
+    Window->MdiArea()->setActiveSubWindow(tiles[0]);
+    first->findChild<TQXRichText *>()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dynamic_cast<TFTextEditor *>(Status().ActiveWindow()), first);
+    Window.reset();
+    // the fixture closes a main window of its own
+    Window = std::make_unique<TFMainWindow>();
+}
+
 TEST_F(DocumentFlowTest, NewDocumentDialogCorrectsNamesAndRefusesBadFolders)
 {
     Program()->SetBool("Auto save", true);
