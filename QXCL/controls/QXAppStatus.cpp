@@ -264,6 +264,8 @@ bool TQXAppStatus::DeleteDocWnd(TQXAppWindow *window)
         if (r.Document == document)
             r.Document = nullptr;
     RemoveWnd(FDocWindows, window);
+    if (DocumentGoing)
+        DocumentGoing(document);
     const bool outer = std::exchange(FDeletingDocument, true);
     delete document;
     FDeletingDocument = outer;

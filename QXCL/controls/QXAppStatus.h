@@ -104,6 +104,9 @@ public:
     // the registry is still changing: the program makes the window the user sees the active
     // one afterwards.
     std::function<void()> ActiveWindowGone;
+    // Called as a document the registry deletes goes, before it is freed: what the program
+    // keeps of it elsewhere (a report's appraisal) lets go.
+    std::function<void(TQXDocument *)> DocumentGoing;
 
     // ---- autosave and recovery ------------------------------------------------------------
 

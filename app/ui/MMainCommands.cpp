@@ -114,6 +114,12 @@ void TFMainWindow::InstallDocumentCommands()
                 FollowWorkArea();
         });
     };
+    // a report stays open when the appraisal it was made from closes
+    FValApplication->DocumentGoing = [this](TQXDocument *going) {
+        for (int i = 0; i < FValApplication->GetDocumentCount(); ++i)
+            if (auto *text = dynamic_cast<TQXTextDocument *>(FValApplication->Document(i)); text && text->SourceReview == going)
+                text->SourceReview = nullptr;
+    };
 }
 
 namespace {

@@ -302,6 +302,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
 TFMainWindow::~TFMainWindow()
 {
     FValApplication->ActiveWindowGone = nullptr;
+    FValApplication->DocumentGoing = nullptr;
     FValApplication->MRUChanged = nullptr;
     // The windows go while the undo stack is still there: an edit left open in one of them
     // records its last step when its control is destroyed. The area activates the next window

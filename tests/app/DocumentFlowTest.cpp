@@ -562,6 +562,27 @@ TEST_F(DocumentFlowTest, TheMainWindowGoesWithATextBehindTheActiveOne)
     Window = std::make_unique<TFMainWindow>();
 }
 
+// A report's text outlives the appraisal it was made from: once the appraisal is closed, the
+// text names no appraisal (the bank's package of the text read the freed appraisal).
+TEST_F(DocumentFlowTest, AReportLetsGoOfItsAppraisalWhenTheAppraisalCloses)
+{
+    Program()->SetBool("Auto save", false);
+    Window->NewBQ();
+    TFPosudek *window = ActivePosudek();
+    ASSERT_TRUE(window);
+    TQXReview *review = window->Review();
+    review->Saved = true;
+    TFTextEditor *text = NewText("{\\rtf1\\ansi Zprava\\par}");
+    ASSERT_TRUE(text);
+    auto *report = dynamic_cast<TQXTextDocument *>(Status().ActiveDocument());
+    ASSERT_TRUE(report);
+    report->SourceReview = review;
+    window->TryClose();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Status().GetDocumentCount(), 1);
+    EXPECT_EQ(report->SourceReview, nullptr);
+}
+
 TEST_F(DocumentFlowTest, NewDocumentDialogCorrectsNamesAndRefusesBadFolders)
 {
     Program()->SetBool("Auto save", true);
