@@ -16,6 +16,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>
@@ -271,6 +272,46 @@ void BM_OpenLongParagraphShown(benchmark::State &state)
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenLongParagraphShown)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 10 MB pasted into a shown control between two letters of a short text, as the user pastes
+// it with Ctrl+V (the pasted text takes the default font): 0 short lines, 1 one paragraph of
+// words. Done when the control holds the text and has painted its first screen.
+void BM_PasteMegabytes(benchmark::State &state)
+{
+    const bool lines = state.range(0) == 0;
+    QString text;
+    text.reserve(10 * 1024 * 1024 + 64);
+    for (int i = 0; text.size() < 10 * 1024 * 1024; ++i)
+        text += lines ? QStringLiteral("radek ") + QString::number(i) + QLatin1Char('\n') : QStringLiteral("slovo ");
+    Register();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<TQXDataObject> object(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
+        object->GetRichText("Popis")->SetRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard zac\\par\\pard konec\\par}");
+        TQXFrame frame(nullptr);
+        frame.Data = object.get();
+        frame.resize(800, 600);
+        auto *rich = new TQXRichText(&frame, "Popis");
+        rich->setGeometry(0, 0, 800, 600);
+        frame.show();
+        rich->GetData();
+        rich->setFocus();
+        QTextCursor at(rich->document());
+        at.setPosition(2);
+        rich->setTextCursor(at);
+        QApplication::clipboard()->setText(text);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        rich->paste();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(rich->grab());
+        state.PauseTiming();
+        rich->SetData(nullptr, sopUser);
+        state.counters["paragraphs"] = static_cast<double>(rich->Text().CountParagraphs());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PasteMegabytes)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

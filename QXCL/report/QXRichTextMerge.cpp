@@ -205,17 +205,30 @@ std::vector<TWPParagraph> MergeShownEdits(const TWPDocument &doc, const std::vec
             emitSource(raw[static_cast<size_t>(r)]);
     };
     auto emitTyped = [&](int from, int to) {
-        for (int j = from; j < to; ++j) {
+        for (int j = from; j < to;) {
             const TPlace &at = view[static_cast<size_t>(j)];
             if (at.IsEnd()) {
                 out.emplace_back();
+                ++j;
                 continue;
             }
             const TWPParagraph &b = *views[static_cast<size_t>(at.Par)];
-            TWPCharAttr a = b.Attrs[static_cast<size_t>(at.Index)];
-            if (protect)
+            if (protect) {
+                TWPCharAttr a = b.Attrs[static_cast<size_t>(at.Index)];
                 a.Style &= ~afsHidden;
-            out.back().Append(b.Text[static_cast<size_t>(at.Index)], a);
+                out.back().Append(b.Text[static_cast<size_t>(at.Index)], a);
+                ++j;
+                continue;
+            }
+            // the typed characters of one shown paragraph follow each other: one piece (a paste
+            // of megabytes went in a character at a time)
+            int k = j + 1;
+            while (k < to && view[static_cast<size_t>(k)].Par == at.Par && !view[static_cast<size_t>(k)].IsEnd())
+                ++k;
+            const auto first = static_cast<size_t>(at.Index), count = static_cast<size_t>(k - j);
+            out.back().Text.append(b.Text, first, count);
+            out.back().Attrs.Append(b.Attrs, first, first + count);
+            j = k;
         }
     };
     auto rawOf = [&](int item) { return item < n ? shown[static_cast<size_t>(item)] : static_cast<int>(raw.size()); };

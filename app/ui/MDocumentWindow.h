@@ -21,6 +21,10 @@ public:
     {
         if (FDoc && FDoc->Window == this)
             FDoc->Window = nullptr;
+        // A window destroyed with the main window, not closed, must not stay in the registry
+        // (nor as its active window) with its document.
+        if (QXCLBasedApplication)
+            QXCLBasedApplication->DeleteWnd(this);
     }
     TQXString GetCaption() const override { return FromQString(windowTitle()); }
     void SetCaption(const TQXString &caption) override { setWindowTitle(ToQString(caption)); }

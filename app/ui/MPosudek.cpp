@@ -1,5 +1,6 @@
 #include "MPosudek.h"
 
+#include "CommandFailure.h"
 #include "Cp1250.h"
 #include "DocumentCommands.h"
 #include "MMainWindow.h"
@@ -352,8 +353,15 @@ void TFPosudek::FormCloseQuery(bool &canClose)
     if (question.Ask)
         answer = QXMessageBox(question.Text, question.Caption, question.Flags);
     if (answer == IDYES) {
-        if (!FMainWindow || !FMainWindow->SaveReview(FReview))
+        // A save that fails says why and keeps the window; its exception must not leave
+        // through the window system's close, which lets go of nothing it holds.
+        try {
+            if (!FMainWindow || !FMainWindow->SaveReview(FReview))
+                answer = IDCANCEL;
+        } catch (...) {
+            ShowCommandFailure(std::current_exception());
             answer = IDCANCEL;
+        }
     }
     if (answer == IDCANCEL)
         canClose = false;

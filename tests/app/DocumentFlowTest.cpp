@@ -515,6 +515,75 @@ TEST_F(DocumentFlowTest, ReadOnlyCopiesRefuseSaveButSaveAsWrites)
     EXPECT_FALSE(ActivePosudek()->Review()->ReadOnly);
 }
 
+// Closing a changed appraisal whose save fails (another program holds the chosen file): the
+// reason is shown and the window stays open with its data. The failure used to leave the close
+// through the window system's frames, which let go of none of their guards.
+TEST_F(DocumentFlowTest, ACloseWhoseSaveFailsSaysWhyAndKeepsTheWindow)
+{
+    Program()->SetBool("Auto save", false);
+    Window->NewBQ();
+    TFPosudek *window = ActivePosudek();
+    ASSERT_TRUE(window);
+    Edit(window, 3000);
+    const std::string path = Docs() + "drzeny.pos";
+    std::ofstream(path, std::ios::binary) << "cizi";
+    testsupport::LockHolder other(path);
+    ASSERT_TRUE(other.Holding());
+    Boxes.clear();
+    Answers = {IDYES};
+    Choose(path, 1);
+    EXPECT_NO_THROW(window->TryClose());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Status().GetDocumentCount(), 1);
+    ASSERT_EQ(ActivePosudek(), window);
+    EXPECT_FALSE(window->Review()->Saved);
+    EXPECT_EQ(window->Review()->Data.GetDouble("Cena"), 3000);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[1].Text.find("nelze uložit: Proces nemůže získat přístup k souboru"), std::string::npos)
+        << Boxes[1].Text;
+}
+
+// The main window goes while one text document is active and another waits behind it: as the
+// first goes, the focus passes to the second's rich text, whose edit reached the main window
+// that was going and its active window, which was gone.
+TEST_F(DocumentFlowTest, TheMainWindowGoesWithATextBehindTheActiveOne)
+{
+    QApplication::setActiveWindow(Window.get());
+    TFTextEditor *first = NewText("{\\rtf1\\ansi Prvni\\par}");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(NewText("{\\rtf1\\ansi Druhy\\par}"));
+    const QList<QMdiSubWindow *> tiles = Window->MdiArea()->subWindowList();
+    ASSERT_EQ(tiles.size(), 2);
+    Window->MdiArea()->setActiveSubWindow(tiles[0]);
+    first->findChild<TQXRichText *>()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dynamic_cast<TFTextEditor *>(Status().ActiveWindow()), first);
+    Window.reset();
+    // the fixture closes a main window of its own
+    Window = std::make_unique<TFMainWindow>();
+}
+
+// A report's text outlives the appraisal it was made from: once the appraisal is closed, the
+// text names no appraisal (the bank's package of the text read the freed appraisal).
+TEST_F(DocumentFlowTest, AReportLetsGoOfItsAppraisalWhenTheAppraisalCloses)
+{
+    Program()->SetBool("Auto save", false);
+    Window->NewBQ();
+    TFPosudek *window = ActivePosudek();
+    ASSERT_TRUE(window);
+    TQXReview *review = window->Review();
+    review->Saved = true;
+    TFTextEditor *text = NewText("{\\rtf1\\ansi Zprava\\par}");
+    ASSERT_TRUE(text);
+    auto *report = dynamic_cast<TQXTextDocument *>(Status().ActiveDocument());
+    ASSERT_TRUE(report);
+    report->SourceReview = review;
+    window->TryClose();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Status().GetDocumentCount(), 1);
+    EXPECT_EQ(report->SourceReview, nullptr);
+}
+
 TEST_F(DocumentFlowTest, NewDocumentDialogCorrectsNamesAndRefusesBadFolders)
 {
     Program()->SetBool("Auto save", true);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace
 {
@@ -148,6 +149,20 @@ TEST_F(QXButtonTest, ClickIsOneUndoStepWithWhatItReloaded)
     EXPECT_FALSE(Stack.IsUndo());
     Stack.Redo();
     EXPECT_EQ(Data->GetByte("Pocet"), 9);
+}
+
+// A handler that fails leaves the button as it found it: the next click runs the handler again.
+TEST_F(QXButtonTest, AClickWhoseHandlerFailsLeavesTheButtonWorking)
+{
+    auto *button = new TQXButton(Form.get(), QStringLiteral("Uložit"));
+    int clicks = 0;
+    button->OnClick = [&](TQXButton *) {
+        if (++clicks == 1)
+            throw std::runtime_error("soubor drží jiný proces");
+    };
+    EXPECT_THROW(button->Click(), std::runtime_error);
+    button->Click();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(QXButtonTest, EnterClicksTheFocusedButtonAndTheDefaultOneFromAnEdit)

@@ -46,6 +46,11 @@ void TQXButton::Click()
 {
     if (FInClick)
         return;
+    // cleared however the handler ends: a failed click left the button dead
+    struct TInClick {
+        bool &Flag;
+        ~TInClick() { Flag = false; }
+    } inClick{FInClick};
     FInClick = true;
     {
         std::unique_ptr<TQXUndoGroup> undo;
@@ -60,7 +65,6 @@ void TQXButton::Click()
         if (OnClick)
             OnClick(this);
     }
-    FInClick = false;
 }
 
 void TQXButton::GetData()

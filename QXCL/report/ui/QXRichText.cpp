@@ -333,6 +333,7 @@ void TQXRichText::ShowDocument()
     const int scroll = verticalScrollBar()->value();
 
     FShowing = true;
+    ++FViewBuilds;
     QTextDocument building;
     QTextDocument *doc = DetachView(building);
     doc->setUndoRedoEnabled(false);
@@ -429,6 +430,12 @@ void TQXRichText::MarkChanged(int position, int, int added)
 
 void TQXRichText::FlushEdits()
 {
+    if (ReadEdits())
+        ShowDocument();
+}
+
+bool TQXRichText::ReadEdits()
+{
     TWPDocument &doc = FText.Doc();
     const int32_t count = doc.CountParagraphs();
     std::vector<bool> used(static_cast<size_t>(count), false);
@@ -443,7 +450,7 @@ void TQXRichText::FlushEdits()
     // Without a change mark the user changed nothing: a paragraph the view does not show
     // (none should be) is never lost by a store.
     if (!changed)
-        return;
+        return false;
     TWPDocument before;
     if (!FReplaying)
         before = doc;
@@ -543,7 +550,7 @@ void TQXRichText::FlushEdits()
     // typed and taken back is no step
     if (!FReplaying && !(before == doc))
         PushUndoDoc(FUndoDocs, FRedoDocs, before);
-    ShowDocument();
+    return true;
 }
 
 void TQXRichText::RefreshView()
@@ -634,7 +641,9 @@ void TQXRichText::ResetToDefaultFont()
 // whole text.
 void TQXRichText::ResetFonts(bool justify)
 {
-    TWPDocument &doc = Text().Doc();
+    // the view is built once, after the reset
+    ReadEdits();
+    TWPDocument &doc = FText.Doc();
     const auto fontNr = static_cast<uint8_t>(doc.FontNr(Globals->DefaultFontName));
     const auto size = static_cast<uint16_t>(Globals->DefaultFontSize * 2);
     auto reset = [&](TWPCharAttr &a) {

@@ -73,6 +73,9 @@ class TQXRichText : public TQXControl<QTextEdit>
     const TQXRichTextDoc &StoredText() const { return FText; }
     void FlushEdits();
     void RefreshView();
+    // How often the view was built anew from the document: a paste, with or without the reset
+    // of its font, builds it once.
+    int ViewBuilds() const { return FViewBuilds; }
     // Puts the caret at a document position (characters plus one per paragraph end).
     void SetModelCaret(int32_t position);
     // Index of the paragraph holding the cursor (after FlushEdits), -1 when none.
@@ -200,6 +203,9 @@ class TQXRichText : public TQXControl<QTextEdit>
 
   private:
     void ShowDocument();
+    // The typing brought into the document without building the view again; false when
+    // there was none. The view is stale until the caller shows the document.
+    bool ReadEdits();
     // The control lets its text go while a whole text is put in, showing the empty placeholder
     // meanwhile, and takes it back to be laid out in steps, the first screen first.
     QTextDocument *DetachView(QTextDocument &placeholder);
@@ -237,6 +243,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     TQXStyleCollection *FOwnStyleCollection = nullptr;
     bool FUseGlobalStyCol = true;
     bool FShowing = false; // the view is being rebuilt: no change marks
+    int FViewBuilds = 0;
     QSizeF FDetachedPageSize; // the text's page size while the view has let it go
     bool FMarks = false;
     int32_t FLastSelLength = 0;

@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -124,12 +126,32 @@ public:
             Doc, p, Fields, [&](const QString &run, const TWPCharAttr &a) { c.insertText(run, RunFormat(a)); },
             [&](const TWPCharAttr &a) { Picture(c, a); }, {}, Look.ShowHidden);
         if (p.Text.empty())
-            c.setCharFormat(CharFormat(Doc, p.DefaultAttr));
+            c.setCharFormat(Chars(p.DefaultAttr));
     }
 
-    QTextCharFormat RunFormat(const TWPCharAttr &a) const
+    // Paragraphs in a row mostly share their formats: each is made once for the row (a text of
+    // many short lines made them over and over).
+    const QTextCharFormat &Chars(const TWPCharAttr &a)
     {
-        QTextCharFormat f = CharFormat(Doc, a);
+        if (!LastChars || !(LastCharAttr == a)) {
+            LastCharAttr = a;
+            LastChars = CharFormat(Doc, a);
+        }
+        return *LastChars;
+    }
+
+    const QTextBlockFormat &Blocks(const TWPParProps &p)
+    {
+        if (!LastBlock || !(LastBlockProps == p)) {
+            LastBlockProps = p;
+            LastBlock = BlockFormat(Doc, p);
+        }
+        return *LastBlock;
+    }
+
+    QTextCharFormat RunFormat(const TWPCharAttr &a)
+    {
+        QTextCharFormat f = Chars(a);
         if (!(a.Style & afsHidden))
             return f;
         f.setProperty(WPHiddenCharProperty, a.Style & afsUnderline ? 3 : 1);
@@ -232,13 +254,13 @@ public:
             }
             first = false;
             {
-                QTextBlockFormat format = SourceFormat(BlockFormat(Doc, p.Props), block, i);
+                QTextBlockFormat format = SourceFormat(Blocks(p.Props), block, i);
                 if (const TWPBorder &b = p.Props.Border; b.Sides)
                     format.setProperty(WPParBorderProperty,
                                        QVariantList{int(b.Sides), int(b.Style), int(b.Width),
                                                     static_cast<qlonglong>(Doc.ColorOf(b.Color))});
                 c.setBlockFormat(format);
-                c.setBlockCharFormat(CharFormat(Doc, p.DefaultAttr));
+                c.setBlockCharFormat(Chars(p.DefaultAttr));
                 ListItem(c, block, i);
                 Paragraph(c, p);
                 ++i;
@@ -315,9 +337,9 @@ public:
                 if (!firstPar)
                     cc.insertBlock();
                 firstPar = false;
-                cc.setBlockFormat(SourceFormat(BlockFormat(Doc, p->Props), block, index));
+                cc.setBlockFormat(SourceFormat(Blocks(p->Props), block, index));
                 // what is typed into an empty cell takes the cell's own font
-                cc.setBlockCharFormat(CharFormat(Doc, p->DefaultAttr));
+                cc.setBlockCharFormat(Chars(p->DefaultAttr));
                 ListItem(cc, block, index);
                 Paragraph(cc, *p);
             }
@@ -336,6 +358,10 @@ private:
     QTextList *LastList = nullptr;
     TWPPictureBudget Pictures; // of this document's view
     const TWPParagraph *LastListPar = nullptr;
+    TWPCharAttr LastCharAttr;
+    std::optional<QTextCharFormat> LastChars;
+    TWPParProps LastBlockProps;
+    std::optional<QTextBlockFormat> LastBlock;
 };
 
 }  // namespace
@@ -533,6 +559,9 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
                 continue;
             }
         }
+        // a fragment's characters go in as one run, broken only by a symbol font's
+        std::string run;
+        run.reserve(static_cast<size_t>(frag.length()));
         for (const QChar ch : frag.text()) {
             unsigned char byte = '?';
             if (ch == QChar::LineSeparator)
@@ -542,12 +571,15 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
                 TWPCharAttr sym = a;
                 char symbol = 0;
                 if (doc.SymbolChar(ch.unicode(), symbol, sym.FontNr)) {
+                    p.Append(run, a);
+                    run.clear();
                     p.Append(symbol, sym);
                     continue;
                 }
             }
-            p.Append(static_cast<char>(byte), a);
+            run.push_back(static_cast<char>(byte));
         }
+        p.Append(run, a);
     }
 }
 

@@ -1470,6 +1470,43 @@ TEST_F(RichTextControlTest, MegabytesOfPlainTextPasteWhole)
     }
 }
 
+// A paste builds the view from the text once, also when the text then takes the default font:
+// each build of a view of megabytes of short lines took a minute under the sanitizer.
+TEST_F(RichTextControlTest, PasteBuildsTheViewOnce)
+{
+    const struct {
+        const char *What;
+        TQXResetFontMode Reset;
+        const char *Clip;
+    } cases[] = {
+        {"reset to the default font", rfAutomatic, "prvni\ndruhy\ntreti"},
+        {"own fonts kept", rfNever, "prvni\ndruhy\ntreti"},
+        {"one line, reset", rfAutomatic, "slovo"},
+    };
+    for (const auto &c : cases) {
+        SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard zac\\par\\pard konec\\par}");
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        rich->ResetFontInRTFMode = c.Reset;
+        rich->GetData();
+        rich->setFocus();
+        QTextCursor at(rich->document());
+        at.setPosition(2);
+        rich->setTextCursor(at);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.Clip));
+        const int before = rich->ViewBuilds();
+        rich->paste();
+        QCoreApplication::processEvents();
+        form->Other->setFocus();
+        EXPECT_LE(rich->ViewBuilds() - before, 1) << c.What;
+        const TWPDocument &stored = ItemDoc(*Object);
+        std::string text;
+        for (int32_t i = 0; i < stored.CountParagraphs(); ++i)
+            text += (i ? "\n" : "") + stored.Par(i)->Text;
+        EXPECT_EQ(text, "za" + std::string(c.Clip) + "c\nkonec") << c.What;
+    }
+}
+
 } // namespace
 
 namespace
