@@ -221,10 +221,10 @@ TEST_F(RunningProgramTest, StartUpReportsItsStepsToTheLauncherAndCarriesTheTitle
     TTextsAtFirstPaint atPaint(launcher, texts);
     Window->installEventFilter(&atPaint);
     Start();
-    QTest::qWaitFor([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] {
         atPaint.ReadAll();
         return !texts.empty() && texts.back() == "END";
-    }, 60000);
+    }, 60000));
     Window->removeEventFilter(&atPaint);
     // the launcher closes on "END": the window is there to see by then
     ASSERT_TRUE(atPaint.Told);
@@ -345,8 +345,7 @@ TEST_F(RunningProgramTest, KonecWaitsForTheAnswerAndCancelKeepsEverythingOpen)
         EXPECT_EQ(answers.Seen[0].Text.rfind("Textový dokument - Nepojmenovaný", 0), 0u) << answers.Seen[0].Text;
         EXPECT_NE(answers.Seen[0].Text.find("\nnení uložen, chcete jej před zavřením okna uložit?"), std::string::npos);
         EXPECT_NE(answers.Seen[1].Text.find("\nnení uložen, chcete jej uložit."), std::string::npos) << answers.Seen[1].Text;
-        QTest::qWaitFor([this] { return !Window->isVisible(); }, 30000);
-        EXPECT_FALSE(Window->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->isVisible(); }, 30000));
         EXPECT_EQ(Status().GetNumDocWnd(), 0);
     }
 }
