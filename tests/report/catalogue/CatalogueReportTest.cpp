@@ -132,6 +132,11 @@ TQXDataClass &ReviewClass()
         {"Cena SPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Cena ZPoz", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Is satelit", QX_BOOL, {}, 0, 0, true, nullptr},
+        // the chapters' numbers the report data give a report with its valuation, without photos
+        {"Kapitola oceneni", QX_WORD, {}, 0, 0, true, nullptr},
+        {"Kapitola rekapitulace", QX_WORD, {}, 0, 0, true, nullptr},
+        {"Kapitola zaver", QX_WORD, {}, 0, 0, true, nullptr},
+        {"Kapitola prilohy", QX_WORD, {}, 0, 0, true, nullptr},
         // the totals the bank's second cost variant writes
         {"Vecna stav SS", QX_DOUBLE, {}, 0, 0, true, nullptr},
         {"Reprodukcni stavby SS", QX_DOUBLE, {}, 0, 0, true, nullptr},
@@ -637,6 +642,9 @@ bool ComposeWholeReport(TQXReview &review, TWPDocument &doc)
     posudek.SetBool("Tisk popis", true);
     reporter.InsertDataObj(&user);
     reporter.InsertDataObj(&posudek);
+    uint16_t chapter = 2;
+    for (const char *item : {"Kapitola oceneni", "Kapitola rekapitulace", "Kapitola zaver", "Kapitola prilohy"})
+        review.Data.SetWord(item, chapter++);
     reporter.InsertDataObj(&review.Data);
     std::unique_ptr<TMemoryStream> rtf = reporter.ProcessTemplates("BQ Odhad");
     EXPECT_TRUE(rtf) << QXToUtf8(reporter.LastError());
