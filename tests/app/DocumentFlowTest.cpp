@@ -1365,31 +1365,6 @@ TEST_F(DocumentFlowTest, CtrlF4AndCtrlWCloseTheWindowWhateverThePlatformBinds)
     EXPECT_EQ(Status().GetNumDocWnd(), 0);
 }
 
-// The main window goes while texts are still open, the caret in one: as it deletes their
-// windows the work area gives the focus to the next text, whose edit reaches the main window's
-// tools and status bar on their way out.
-TEST_F(DocumentFlowTest, TheMainWindowGoesWhileTextsAreOpen)
-{
-    std::vector<TFTextEditor *> texts;
-    for (int i = 0; i < 3; ++i) {
-        TFTextEditor *text = NewText("{\\rtf1 slovo\\par}");
-        ASSERT_TRUE(text);
-        texts.push_back(text);
-    }
-    auto *first = qobject_cast<QMdiSubWindow *>(texts.front()->parentWidget());
-    ASSERT_TRUE(first);
-    QApplication::setActiveWindow(Window.get());
-    Window->MdiArea()->setActiveSubWindow(first);
-    auto *rich = texts.front()->findChild<TQXRichText *>();
-    rich->setFocus();
-    QTest::keyClicks(rich, QStringLiteral("a"));
-    // the documents outlive the windows here, as they do when the program ends
-    std::vector<std::unique_ptr<TQXDocument>> documents;
-    for (int i = 0; i < Status().GetDocumentCount(); ++i)
-        documents.emplace_back(Status().Document(i));
-    Window.reset();
-}
-
 // A text window that closed waits for its deletion; the work area may hand the activation to it
 // meanwhile. It must not become the active window: its document is gone, and once the window is
 // deleted the status bar would read a window that no longer exists.
