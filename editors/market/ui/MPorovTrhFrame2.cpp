@@ -394,8 +394,8 @@ void TFPorovTrhFrame2::AfterLoad()
 void TFPorovTrhFrame2::ShowMeanPriceTyped()
 {
     // the computation works the mean out of the sold flats again: a price typed over it would go
-    TQXDataObject *data = GetData();
-    QXDoubleEdit1->setReadOnly(data && RowCount(data->GetList("Srovnavaci byty")) > 0);
+    TQXDataObject *method = GetData();
+    QXDoubleEdit1->setReadOnly(method && RowCount(method->GetList("Srovnavaci byty")) > 0);
 }
 
 TQXDataObject *TFPorovTrhFrame2::Overview()
