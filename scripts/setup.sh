@@ -11,7 +11,7 @@ VALMERO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-regex-dev libsqlite3-dev libjpeg62-turbo-dev
   libcurl4-openssl-dev libcpp-httplib-dev openssl libssl-dev libpugixml-dev ca-certificates
-  fonts-liberation2 fonts-dejavu-core fonts-opensymbol
+  fonts-liberation2 fonts-dejavu-core fonts-opensymbol fonts-urw-base35
   poppler-utils
   libxml2-utils libxml2-dev
   libzip-dev
