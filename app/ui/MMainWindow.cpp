@@ -15,6 +15,7 @@
 #include "QXUndoStack.h"
 #include "ReportCommands.h"
 #include "MToolCommands.h"
+#include "MPosudek.h"
 #include "MShellCommands.h"
 #include "ShellTools.h"
 #include "QuickValuesBar.h"
@@ -300,8 +301,8 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     setWindowTitle(Text("Valmero BQ, verze ") + ToQString(TValmeroVersion::ToString(ProgramVersion())));
 
     SetHandler(QStringLiteral("EndClick"), [this] { close(); });
-    SetHandler(QStringLiteral("Kaskada"), [this] { FMdi->cascadeSubWindows(); });
-    SetHandler(QStringLiteral("Dlazdice"), [this] { FMdi->tileSubWindows(); });
+    SetHandler(QStringLiteral("Kaskada"), [this] { ArrangeWorkArea(*FMdi, false); });
+    SetHandler(QStringLiteral("Dlazdice"), [this] { ArrangeWorkArea(*FMdi, true); });
     SetHandler(QStringLiteral("Usporadat"), [this] {
         // minimised windows line up along the bottom, as arranged icons do
         for (QMdiSubWindow *w : FMdi->subWindowList())

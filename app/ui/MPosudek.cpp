@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -165,9 +166,13 @@ void ShowInWorkArea(QWidget *window)
     FMainWindow->MdiArea()->setActiveSubWindow(sub);
 }
 
+namespace {
+bool gArranging = false;
+}
+
 void FollowMaximised(QMdiArea &area, QMdiSubWindow &activated)
 {
-    if (activated.isMaximized() || activated.isMinimized() || !dynamic_cast<TFMdiForm *>(activated.widget()))
+    if (gArranging || activated.isMaximized() || activated.isMinimized() || !dynamic_cast<TFMdiForm *>(activated.widget()))
         return;
     for (QMdiSubWindow *other : area.subWindowList())
         if (other != &activated && other->isVisible() && other->isMaximized() &&
@@ -175,6 +180,20 @@ void FollowMaximised(QMdiArea &area, QMdiSubWindow &activated)
             activated.showMaximized();
             return;
         }
+}
+
+void ArrangeWorkArea(QMdiArea &area, bool tile)
+{
+    // the area restores the maximised windows one by one, and each activation on the way would
+    // maximise the next window again
+    const QScopedValueRollback arranging(gArranging, true);
+    for (QMdiSubWindow *sub : area.subWindowList())
+        if (sub->isVisible() && sub->isMaximized())
+            sub->showNormal();
+    if (tile)
+        area.tileSubWindows();
+    else
+        area.cascadeSubWindows();
 }
 
 // ---- TFMdiForm ------------------------------------------------------------------------------

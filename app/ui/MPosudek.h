@@ -32,6 +32,10 @@ void ShowInWorkArea(QWidget *window);
 // leaves the maximised one as it is.
 void FollowMaximised(QMdiArea &area, QMdiSubWindow &activated);
 
+// Tiles or cascades the work area's windows, none of them left maximised: a maximised window at
+// a tile's place keeps the area's scroll bars coming and going.
+void ArrangeWorkArea(QMdiArea &area, bool tile);
+
 // A form that lives as an MDI child of the main window: shown, raised and activated there,
 // and activated through the MDI area, not through window activation.
 class TFMdiForm : public TQXForm {

@@ -406,6 +406,50 @@ TEST_F(DocumentFlowTest, TiledWindowsSaveAndFormatWhatTheUserWorksIn)
     EXPECT_EQ(Status().ActiveDocument(), textDocument);
 }
 
+// Tiling or cascading takes every window out of maximised: a window left maximised at a tile's
+// place made the area's scroll bars come and go for ever once another window was maximised.
+TEST_F(DocumentFlowTest, ArrangedWindowsAreNoLongerMaximisedAndTheAreaSettles)
+{
+    Program()->SetBool("Auto save", false);
+    Program()->SetBool("Required name", false);
+    QMdiArea *area = Window->MdiArea();
+    struct ResizeCounter : QObject {
+        int Count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            Count += event->type() == QEvent::Resize;
+            return false;
+        }
+    };
+    for (const char *arrange : {"Dladice1", "Uspodat1"}) {
+        SCOPED_TRACE(arrange);
+        Window->NewBQ();
+        Window->NewBQ();
+        ASSERT_TRUE(NewText(R"({\rtf1\ansi\f0 Text\par})"));
+        QCoreApplication::processEvents();
+        Window->Action(QString::fromLatin1(arrange))->trigger();
+        QCoreApplication::processEvents();
+        for (QMdiSubWindow *sub : area->subWindowList())
+            EXPECT_FALSE(sub->isVisible() && sub->isMaximized())
+                << sub->widget()->metaObject()->className() << " at " << sub->x() << "," << sub->y();
+
+        // a window opened maximised over the arranged ones
+        ASSERT_TRUE(NewText(R"({\rtf1\ansi\f0 Další\par})"));
+        ResizeCounter resizes;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            sub->installEventFilter(&resizes);
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
+        resizes.Count = 0;
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(resizes.Count, 0) << "the windows are still being resized";
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (sub->isVisible() && sub->isMaximized())
+                EXPECT_EQ(sub->geometry(), area->viewport()->rect());
+    }
+}
+
 // A preview keeps naming its page of its pages when a pick list shown over it closes: the
 // work area's window is the preview again, not a page of nothing.
 TEST_F(DocumentFlowTest, APreviewNamesItsPageAfterAListOverItCloses)
