@@ -11,6 +11,7 @@
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXKeys.h"
+#include "QXMessageSink.h"
 #include "QXQt.h"
 #include "RPForm.h"
 #include "WPQtDocument.h"
@@ -29,6 +30,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QMimeData>
 
 #include <algorithm>
@@ -1479,6 +1481,16 @@ void TQXRichText::insertFromMimeData(const QMimeData *source)
     const QTextDocumentFragment fragment = PastedFragment(*source, acceptRichText(), document());
     if (fragment.isEmpty())
         return;
+    if (const QTextTable *table = textCursor().currentTable()) {
+        const QTextCursor c = textCursor();
+        const QTextTableCell cell = table->cellAt(c);
+        const qsizetype kept = cell.lastPosition() - cell.firstPosition() - (c.selectionEnd() - c.selectionStart());
+        if (kept + fragment.toPlainText().size() > kTableCellTextLimit) {
+            QXMessageBox("Do buňky tabulky lze vložit nejvýše 10 000 znaků."_cz, "Upozornění"_cz,
+                         MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
     // pasted or dropped over a command, the text replaces only what is around it
     if (SelectionProtected()) {
         const QTextCursor c = textCursor();

@@ -35,6 +35,9 @@ enum TWPLayoutMode : uint8_t { wplayNormal, wplayPageGap, wplayLayout, wplayFull
 class TQXPageControl;
 // Mail-merge fields show their names ("Name]") or the values the form's handler gives.
 enum TQXFieldViewMode : uint8_t { vmNames, vmValues };
+// The characters a table cell takes from a paste: Qt lays a cell's long word out in time that
+// grows with the square of its length (a 40 000-letter word in a narrow cell takes seconds).
+inline constexpr int kTableCellTextLimit = 10000;
 
 class TQXRichText : public TQXControl<QTextEdit>
 {

@@ -1507,6 +1507,53 @@ TEST_F(RichTextControlTest, PasteBuildsTheViewOnce)
     }
 }
 
+// A table cell takes a paste up to its bound and says why it refuses more: 10 MB pasted into a
+// narrow cell froze the window in Qt's layout of the cell.
+TEST_F(RichTextControlTest, ATableCellRefusesAPasteBeyondItsBoundAndSaysWhy)
+{
+    std::vector<std::string> said;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned flags) {
+        said.push_back(ToQString(text).toStdString());
+        return QXDefaultButton(flags);
+    });
+    const std::string table = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd\\cellx300\\cellx4000\\intbl ab\\cell "
+                              "cd\\cell\\row\\pard konec\\par}";
+    const QString huge = QString(kTableCellTextLimit, QLatin1Char('x'));
+    const struct {
+        const char *What;
+        std::string Rtf;
+        int At; // the caret
+        QString Clip;
+        bool Refused;
+    } cases[] = {
+        {"a word into the cell", table, 1, QStringLiteral("slovo"), false},
+        {"more than the cell takes", table, 1, huge, true},
+        {"as much outside a table", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard zac\\par}", 1, huge, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        said.clear();
+        SetText(c.Rtf.c_str());
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        rich->GetData();
+        rich->setFocus();
+        QTextCursor at(rich->document());
+        at.setPosition(c.At + (c.Rtf == table ? 1 : 0)); // past the table's own first position
+        rich->setTextCursor(at);
+        ASSERT_EQ(rich->textCursor().currentTable() != nullptr, c.Rtf == table);
+        const qsizetype before = rich->document()->characterCount();
+        QApplication::clipboard()->setText(c.Clip);
+        rich->paste();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(said.size(), c.Refused ? 1u : 0u);
+        if (c.Refused)
+            EXPECT_EQ(rich->document()->characterCount(), before);
+        else
+            EXPECT_EQ(rich->document()->characterCount(), before + c.Clip.size());
+    }
+}
+
 } // namespace
 
 namespace
