@@ -459,54 +459,95 @@ void Border(TDibGraphic &picture)
                 picture.SetPixel(x, y, 0);
 }
 
-void Rotate(const TDibGraphic &source, TDibGraphic &destination, double angle, const TPictureProgress &progress)
+namespace
 {
-    const int32_t w = source.Width(), h = source.Height();
-    double degrees = std::round(angle * 1000) / 1000;
+
+// The angle as a turn takes it: within 0.005 of a whole degree, that degree in 0 to 359.
+double TurnDegrees(double angle)
+{
+    const double degrees = std::round(angle * 1000) / 1000;
     const double whole = std::round(degrees);
-    if (std::fabs(degrees - whole) <= 0.005) {
-        int32_t d = int32_t(std::fmod(whole, 360.0));
-        if (d < 0)
-            d += 360;
-        degrees = d;
-        if (d % 90 == 0) {
-            const int quarter = d / 90;
-            if (quarter == 0) {
-                destination = source;
-                TProgressSteps done(progress, 1);
-                return;
-            }
-            // Every cell is written, so the destination's storage is reused as it is: a fresh
-            // picture of 24 megapixels costs more in page faults than the turn itself.
-            TDibGraphic own;
-            TDibGraphic &result = &destination == &source ? own : destination;
-            result.Reshape(quarter == 2 ? w : h, quarter == 2 ? h : w, source.Format());
-            result.Palette() = source.Palette();
-            result.DpiX = source.DpiX;
-            result.DpiY = source.DpiY;
-            TProgressSteps steps(progress, h);
-            if (source.HasPalette())
-                TurnCells(source.Indexes(), result.Indexes(), w, h, quarter, steps);
-            else
-                TurnCells(source.Colours(), result.Colours(), w, h, quarter, steps);
-            if (&result == &own)
-                destination = std::move(own);
-            return;
-        }
-    }
-    const double radians = degrees * std::numbers::pi / 180;
-    const double c = std::cos(radians), s = std::sin(radians);
+    if (std::fabs(degrees - whole) > 0.005)
+        return degrees;
+    const int32_t d = int32_t(std::fmod(whole, 360.0));
+    return d < 0 ? d + 360 : d;
+}
+
+bool QuarterTurn(double degrees)
+{
+    return degrees == std::floor(degrees) && int32_t(degrees) % 90 == 0;
+}
+
+// Where the corners of a w × h picture turned about its centre land.
+struct TTurnBox {
+    int32_t MinX = INT32_MAX, MaxX = INT32_MIN, MinY = INT32_MAX, MaxY = INT32_MIN;
+};
+
+TTurnBox TurnBox(int32_t w, int32_t h, double c, double s)
+{
     const int32_t cx = w / 2, cy = h / 2;
-    int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    TTurnBox box;
     for (const auto &[px, py] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}}) {
         const double dx = px - cx, dy = py - cy;
         const int32_t x = int32_t(std::floor(cx + dx * c - dy * s + 0.5));
         const int32_t y = int32_t(std::floor(cy + dx * s + dy * c + 0.5));
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
+        box.MinX = std::min(box.MinX, x);
+        box.MaxX = std::max(box.MaxX, x);
+        box.MinY = std::min(box.MinY, y);
+        box.MaxY = std::max(box.MaxY, y);
     }
+    return box;
+}
+
+} // namespace
+
+void RotatedSize(int32_t w, int32_t h, double angle, int32_t &width, int32_t &height)
+{
+    const double degrees = TurnDegrees(angle);
+    if (QuarterTurn(degrees)) {
+        const bool across = int32_t(degrees) / 90 % 2 == 1;
+        width = across ? h : w;
+        height = across ? w : h;
+        return;
+    }
+    const double radians = degrees * std::numbers::pi / 180;
+    const TTurnBox box = TurnBox(w, h, std::cos(radians), std::sin(radians));
+    width = box.MaxX - box.MinX + 1;
+    height = box.MaxY - box.MinY + 1;
+}
+
+void Rotate(const TDibGraphic &source, TDibGraphic &destination, double angle, const TPictureProgress &progress)
+{
+    const int32_t w = source.Width(), h = source.Height();
+    const double degrees = TurnDegrees(angle);
+    if (QuarterTurn(degrees)) {
+        const int quarter = int32_t(degrees) / 90;
+        if (quarter == 0) {
+            destination = source;
+            TProgressSteps done(progress, 1);
+            return;
+        }
+        // Every cell is written, so the destination's storage is reused as it is: a fresh
+        // picture of 24 megapixels costs more in page faults than the turn itself.
+        TDibGraphic own;
+        TDibGraphic &result = &destination == &source ? own : destination;
+        result.Reshape(quarter == 2 ? w : h, quarter == 2 ? h : w, source.Format());
+        result.Palette() = source.Palette();
+        result.DpiX = source.DpiX;
+        result.DpiY = source.DpiY;
+        TProgressSteps steps(progress, h);
+        if (source.HasPalette())
+            TurnCells(source.Indexes(), result.Indexes(), w, h, quarter, steps);
+        else
+            TurnCells(source.Colours(), result.Colours(), w, h, quarter, steps);
+        if (&result == &own)
+            destination = std::move(own);
+        return;
+    }
+    const double radians = degrees * std::numbers::pi / 180;
+    const double c = std::cos(radians), s = std::sin(radians);
+    const int32_t cx = w / 2, cy = h / 2;
+    const auto [minX, maxX, minY, maxY] = TurnBox(w, h, c, s);
     TDibGraphic result = EmptyLike(source, maxX - minX + 1, maxY - minY + 1);
     const uint8_t whiteIndex = source.HasPalette() ? source.NearestIndex(Rgb(255, 255, 255)) : 0;
     TProgressSteps steps(progress, result.Height());

@@ -89,6 +89,8 @@ constexpr int32_t PictureBorderWidth = 6;
 // decimals) of 0, 90, 180 and 270 are exact; any other angle takes the nearest source pixel
 // into the bounding box of the turned picture, white where no source pixel falls.
 void Rotate(const TDibGraphic &source, TDibGraphic &destination, double angle, const TPictureProgress &progress = {});
+// The width and height Rotate gives a picture of w × h turned by angle degrees.
+void RotatedSize(int32_t w, int32_t h, double angle, int32_t &width, int32_t &height);
 // Without the four margins. Margins that leave no pixel, or a negative margin, throw
 // EQXException "Invalid crop parameters" and leave the destination as it was.
 void Crop(const TDibGraphic &source, TDibGraphic &destination, int32_t left, int32_t top, int32_t right,

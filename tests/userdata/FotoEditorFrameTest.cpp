@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,42 @@ TEST_F(FotoEditorFrameTest, ResizeByPercentRoundsHalfUp)
     Frame->ResizeButtonClick();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Frame->HistorySize(), 1u);
+}
+
+// A turn or a size that would make the picture larger than the editor holds is refused with a
+// box before anything is computed: turned by 45° again and again, the picture doubled at each
+// click until the window stopped answering.
+TEST_F(FotoEditorFrameTest, ATurnOrSizeBeyondThePictureLimitsIsRefused)
+{
+    struct {
+        const char *What;
+        int32_t W, H;
+        std::function<void()> Act;
+        bool Refused;
+        int32_t NewW, NewH;
+    } cases[] = {
+        {"a small picture turned by 45°", 9, 5, [&] { Frame->RotationEdit->setValue(45); Frame->RotationButtonClick(); },
+         false, 9, 9},
+        {"a long strip turned by 45°", 16000, 4, [&] { Frame->RotationEdit->setValue(45); Frame->RotationButtonClick(); },
+         true, 0, 0},
+        {"a quarter turn of the strip", 16000, 4, [&] { Frame->RotationRightButtonClick(); }, false, 4, 16000},
+        {"a size of 100 megapixels", 9, 5, [&] { ResizeTo(10000, 10000); }, true, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Frame->SetShown(Picture(c.W, c.H));
+        const std::size_t history = Frame->HistorySize();
+        int shown = 0;
+        const TQXMessageSinkGuard sink([&](const TQXString &, const TQXString &, unsigned) {
+            ++shown;
+            return IDOK;
+        });
+        c.Act();
+        EXPECT_EQ(shown, c.Refused ? 1 : 0);
+        EXPECT_EQ(Frame->HistorySize(), c.Refused ? history : history + 1);
+        EXPECT_EQ(ShownWidth(), c.Refused ? c.W : c.NewW);
+        EXPECT_EQ(Frame->Shown().Height(), c.Refused ? c.H : c.NewH);
+    }
 }
 
 TEST_F(FotoEditorFrameTest, ASelectionAtDoubleZoomIsShownInPicturePixels)

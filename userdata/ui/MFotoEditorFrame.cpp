@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "PhotoSlot.h"
+#include "PictureLimits.h"
 #include "QXException.h"
 #include "QXFiles.h"
 #include "QXImage.h"
@@ -633,6 +634,13 @@ void TFFotoEditorFrame::RotationRightButtonClick()
 void TFFotoEditorFrame::RotationButtonClick()
 {
     const double angle = RotationEdit->value();
+    // each turn by an odd angle makes the picture larger: a few dozen would not end
+    int32_t width = 0, height = 0;
+    RotatedSize(FShown.Width(), FShown.Height(), angle, width, height);
+    if (!FShown.IsEmpty() && !PictureWithinLimits(width, height)) {
+        RefuseSize();
+        return;
+    }
     Operation(foRotation, [this, angle](const TDibGraphic &s, TDibGraphic &d) {
         Rotate(s, d, angle, [this](uint8_t p) { ShowProgress(p); });
     });
@@ -660,10 +668,15 @@ void TFFotoEditorFrame::ContrastTrackBarChangeData()
     });
 }
 
+void TFFotoEditorFrame::RefuseSize()
+{
+    QXMessageBox("Takovou velikost obrázku nelze nastavit."_cz, "Chyba", MB_OK | MB_ICONERROR);
+}
+
 void TFFotoEditorFrame::Resize(int32_t width, int32_t height)
 {
-    if (width < 1 || height < 1 || width > MaxPictureSide || height > MaxPictureSide) {
-        QXMessageBox("Takovou velikost obrázku nelze nastavit."_cz, "Chyba", MB_OK | MB_ICONERROR);
+    if (!PictureWithinLimits(width, height)) {
+        RefuseSize();
         return;
     }
     Operation(foResize, [this, width, height](const TDibGraphic &s, TDibGraphic &d) {

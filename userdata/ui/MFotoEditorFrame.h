@@ -144,6 +144,8 @@ class TFFotoEditorFrame : public TQXFrame
     void Adjust(TFotoOperation kind, const std::function<void(const TDibGraphic &, TDibGraphic &)> &run);
     void ReleaseColourButtons();
     void Resize(int32_t width, int32_t height);
+    // The box of a size the editor does not make.
+    void RefuseSize();
 
     std::deque<std::unique_ptr<TDibGraphic>> History;
     std::unique_ptr<TDibGraphic> FEmpty;
