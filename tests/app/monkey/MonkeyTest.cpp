@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -213,6 +214,8 @@ public:
     bool ChooseFont(QWidget *, const QString &, QFont &font) override;
     bool ChooseColor(QWidget *, const QString &, QColor &color) override;
     int RunModal(QDialog &form) override;
+    // Works in a modal form a little and leaves it by OK or by cancelling it.
+    void WorkIn(const QPointer<QDialog> &dialog, int depth, int round);
     void Show(QWidget &form) override { form.show(); }
 
 private:
@@ -412,21 +415,35 @@ int TMonkeyDialogs::RunModal(QDialog &form)
     QPointer<QDialog> dialog(&form);
     const int depth = ++FMonkey.ModalDepth;
     FMonkey.FOwnModal.push_back(&form);
-    QTimer::singleShot(0, &form, [this, dialog, depth] {
-        const int steps = depth > 2 ? 0 : FMonkey.Pick(8);
-        for (int i = 0; i < steps && dialog && dialog->isVisible(); ++i)
-            FMonkey.Step(dialog, depth);
-        if (dialog && dialog->isVisible()) {
-            if (FMonkey.Chance(30))
-                dialog->accept();
-            else
-                dialog->reject();
-        }
-    });
+    QTimer::singleShot(0, &form, [this, dialog, depth] { WorkIn(dialog, depth, 0); });
     const int result = QtDialogs().RunModal(form);
     FMonkey.FOwnModal.removeAll(&form);
     --FMonkey.ModalDepth;
     return result;
+}
+
+// A form that refuses to close while what is typed in it is incomplete (it says why instead) is
+// worked on again, as the user would; after twenty refusals it is closed as the program closes a
+// form, so that the run goes on.
+void TMonkeyDialogs::WorkIn(const QPointer<QDialog> &dialog, int depth, int round)
+{
+    const int steps = depth > 2 ? 0 : FMonkey.Pick(8);
+    for (int i = 0; i < steps && dialog && dialog->isVisible(); ++i)
+        FMonkey.Step(dialog, depth);
+    if (!dialog || !dialog->isVisible())
+        return;
+    if (FMonkey.Chance(30))
+        dialog->accept();
+    else
+        dialog->reject();
+    if (!dialog || !dialog->isVisible())
+        return;
+    if (round >= 20) {
+        FMonkey.Note("modal form refused to close 20 times: closed");
+        dialog->done(QDialog::Rejected);
+        return;
+    }
+    QTimer::singleShot(0, dialog, [this, dialog, depth, round] { WorkIn(dialog, depth, round + 1); });
 }
 
 // Keys as the user presses them: editing, moving, selecting and the shortcuts of the program.
@@ -694,6 +711,9 @@ protected:
     // The window of the case, opened as the user opens it; its document (null for none).
     TQXDocument *Open(const TMonkeyCase &c)
     {
+        std::vector<const TQXDocument *> before;
+        for (int i = 0; i < Status().GetDocumentCount(); ++i)
+            before.push_back(Status().Document(i));
         switch (c.Kind) {
         case TWindowKind::Bank: NewBank(c); break;
         case TWindowKind::Object: return OpenObject(c);
@@ -710,7 +730,12 @@ protected:
         case TWindowKind::MainAlone: return nullptr;
         }
         TMonkey::Settle();
-        return Status().ActiveDocument();
+        // the document this opening made: the monkey may have cancelled a dialog on the way, and
+        // the active document may be another one
+        for (int i = 0; i < Status().GetDocumentCount(); ++i)
+            if (std::find(before.begin(), before.end(), Status().Document(i)) == before.end())
+                return Status().Document(i);
+        return nullptr;
     }
 
     // A new bank document of the case's property type, construction state and division.
@@ -859,12 +884,17 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     const auto openWindow = [&] {
         if (c.Kind == TWindowKind::MainAlone)
             return true;
-        monkey.Note("open the window");
-        document = Open(c);
-        window = c.Kind == TWindowKind::Object ? ObjectWindow.data()
-                 : document                    ? dynamic_cast<QWidget *>(document->Window)
-                                               : nullptr;
-        return window != nullptr;
+        // a dialog on the way (the new file's name) may be cancelled: the user opens it again
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            monkey.Note("open the window");
+            document = Open(c);
+            window = c.Kind == TWindowKind::Object ? ObjectWindow.data()
+                     : document                    ? dynamic_cast<QWidget *>(document->Window)
+                                                   : nullptr;
+            if (window)
+                return true;
+        }
+        return false;
     };
     ASSERT_TRUE(openWindow()) << "no window opened";
 
