@@ -1,15 +1,19 @@
 // The program's start loads no library that only some commands need: those are opened on first
 // use (docs/files.md), so none of them may be among the program's needed libraries. Nor Qt
 // Network, with the Kerberos and proxy libraries it brings: the single-instance socket is a
-// plain one.
+// plain one. boost's regex and pugixml are built into the program. Qt's libraries and the C
+// and C++ libraries come first, where the loader looks most symbols up.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
+// objdump's NEEDED lines, in the program's order.
 std::string NeededLibraries(const std::string &program)
 {
     std::string out;
@@ -29,8 +33,19 @@ TEST(ProgramLibrariesTest, LibrariesOfLaterCommandsAreNotLinked)
     ASSERT_NE(needed.find("libQt6Widgets"), std::string::npos) << "objdump gave no needed libraries:\n" << needed;
     for (const char *library :
          {"libcurl", "libsecret", "libsane", "libhunspell", "libzip", "libcrypto", "libssl", "libsqlite3",
-                                 "libQt6Network"})
+                                 "libQt6Network", "libboost_regex", "libpugixml"})
         EXPECT_EQ(needed.find(library), std::string::npos) << library << " is linked:\n" << needed;
+}
+
+TEST(ProgramLibrariesTest, QtAndTheSystemLibrariesComeFirst)
+{
+    std::istringstream lines(NeededLibraries(VALMERO_PROGRAM));
+    std::vector<std::string> names;
+    for (std::string tag, name; lines >> tag >> name;)
+        names.push_back(name.substr(0, name.find(".so")));
+    const std::vector<std::string> first = {"libQt6Widgets", "libQt6Gui", "libQt6Core", "libstdc++", "libm", "libgcc_s", "libc"};
+    ASSERT_GE(names.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(first.size())), first);
 }
 
 }  // namespace
