@@ -1,11 +1,13 @@
 // The program's start loads no library that only some commands need: those are opened on first
 // use (docs/files.md), so none of them may be among the program's needed libraries. Nor Qt
 // Network, with the Kerberos and proxy libraries it brings: the single-instance socket is a
-// plain one. boost's regex and pugixml are built into the program. Qt's libraries and the C
+// plain one. Nor Qt PrintSupport: the print commands have it through the print module beside
+// the program. boost's regex and pugixml are built into the program. Qt's libraries and the C
 // and C++ libraries come first, where the loader looks most symbols up.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,7 +35,7 @@ TEST(ProgramLibrariesTest, LibrariesOfLaterCommandsAreNotLinked)
     ASSERT_NE(needed.find("libQt6Widgets"), std::string::npos) << "objdump gave no needed libraries:\n" << needed;
     for (const char *library :
          {"libcurl", "libsecret", "libsane", "libhunspell", "libzip", "libcrypto", "libssl", "libsqlite3",
-                                 "libQt6Network", "libboost_regex", "libpugixml"})
+                                 "libQt6Network", "libQt6PrintSupport", "libboost_regex", "libpugixml"})
         EXPECT_EQ(needed.find(library), std::string::npos) << library << " is linked:\n" << needed;
 }
 
@@ -46,6 +48,16 @@ TEST(ProgramLibrariesTest, QtAndTheSystemLibrariesComeFirst)
     const std::vector<std::string> first = {"libQt6Widgets", "libQt6Gui", "libQt6Core", "libstdc++", "libm", "libgcc_s", "libc"};
     ASSERT_GE(names.size(), first.size());
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(first.size())), first);
+}
+
+TEST(ProgramLibrariesTest, ThePrintModuleLiesBesideTheProgram)
+{
+    const std::string program = VALMERO_PROGRAM;
+    const std::string module = program.substr(0, program.find_last_of('/')) + "/libvalmero_print.so";
+    EXPECT_NE(NeededLibraries(module).find("libQt6PrintSupport"), std::string::npos);
+    void *handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    EXPECT_NE(dlsym(handle, "ValmeroPrintSupport"), nullptr);
 }
 
 }  // namespace
