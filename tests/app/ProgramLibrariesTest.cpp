@@ -45,9 +45,11 @@ TEST(ProgramLibrariesTest, QtAndTheSystemLibrariesComeFirst)
     std::vector<std::string> names;
     for (std::string tag, name; lines >> tag >> name;)
         names.push_back(name.substr(0, name.find(".so")));
-    const std::vector<std::string> first = {"libQt6Widgets", "libQt6Gui", "libQt6Core", "libstdc++", "libm", "libgcc_s", "libc"};
+    const std::vector<std::string> first = {"libQt6Widgets", "libQt6Gui", "libQt6Core", "libstdc++",
+                                            "libm",          "libgcc_s",  "libc"};
     ASSERT_GE(names.size(), first.size());
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(first.size())), first);
+    names.resize(first.size());
+    EXPECT_EQ(names, first);
 }
 
 TEST(ProgramLibrariesTest, ThePrintModuleLiesBesideTheProgram)
