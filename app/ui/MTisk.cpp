@@ -2,6 +2,7 @@
 
 #include "Cp1250.h"
 #include "PrintOptions.h"
+#include "PrintSupport.h"
 #include "QXComDef.h"
 #include "QXDataObject.h"
 #include "QXDialogs.h"
@@ -11,20 +12,23 @@
 #include "QXQt.h"
 #include "QXStringEdit.h"
 
+#include <QDialog>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 bool ShowPrinterDialog(QWidget *parent, QPrinter &printer)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    return Dialogs().RunModal(dialog) == QDialog::Accepted;
+    // the printer came from the module, which is open
+    const print::TPrintSupport *support = print::Support();
+    if (!support)
+        return false;
+    const std::unique_ptr<QDialog> dialog(support->NewPrintDialog(printer, parent));
+    return Dialogs().RunModal(*dialog) == QDialog::Accepted;
 }
 
 TQXRadioButton *Radio(TQXGroupBox *group, int index, const char *caption, int top)
@@ -114,22 +118,21 @@ void TFTisk::StornoClick()
 // The printer's own page range and copies, when the user set them there, become this dialog's.
 void TFTisk::MoznostiClick()
 {
-    if (!PrintText)
+    const print::TPrintSupport *support = print::Support();
+    if (!PrintText || !support)
         return;
-    FPrinter.setPrintRange(QPrinter::AllPages);
-    FPrinter.setCopyCount(1);
+    support->Reset(FPrinter);
     if (!RunPrinterDialog(this, FPrinter))
         return;
-    if (FPrinter.printRange() == QPrinter::PageRange && FPrinter.fromPage() > 0) {
-        const int from = FPrinter.fromPage(), to = std::max(FPrinter.toPage(), from);
+    if (int from = 0, to = 0; support->ChosenRange(FPrinter, from, to)) {
+        to = std::max(to, from);
         const std::string list = from == to ? std::to_string(from) : std::to_string(from) + "-" + std::to_string(to);
         Data->SetString("VYBER", TQXString(list.c_str()));
         Data->SetByte("ROZSAH", 1);
     }
-    if (FPrinter.copyCount() > 1)
-        Data->SetByte("POCET_KOPII", static_cast<uint8_t>(std::min(FPrinter.copyCount(), 255)));
+    if (const int copies = support->CopyCount(FPrinter); copies > 1)
+        Data->SetByte("POCET_KOPII", static_cast<uint8_t>(std::min(copies, 255)));
     // Each copy is printed on its own, with its number in "VYHOTOVENI".
-    FPrinter.setCopyCount(1);
-    FPrinter.setPrintRange(QPrinter::AllPages);
+    support->Reset(FPrinter);
     SetDataObject(Data, ExtraData);
 }

@@ -8,6 +8,7 @@
 #include "MMessage.h"
 #include "Posudek.h"
 #include "PrintOptions.h"
+#include "PrintSupport.h"
 #include "QXAppStatus.h"
 #include "QXDataObject.h"
 #include "QXDialogs.h"
@@ -28,7 +29,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPrinter>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -234,15 +234,21 @@ void PrintCommand(TFMainWindow &w)
     }
     if (!text)
         return;
+    std::string error;
+    const print::TPrintSupport *support = print::Support(&error);
+    if (!support) {
+        ShowMessage(&w, ToQString(Utf8ToQX("Chyba")), ToQString(Utf8ToQX(error)), MB_ICONERROR);
+        return;
+    }
+    const print::TPrinterPtr printer = print::NewPrinter(*support, true);
     // The dialog offers the choices of the last print of this run.
-    QPrinter printer(QPrinter::HighResolution);
     SetNextFormData(&PrintOptions(), nullptr);
-    std::unique_ptr<TFTisk> dialog(CreateForm<TFTisk>(&w, printer));
+    std::unique_ptr<TFTisk> dialog(CreateForm<TFTisk>(&w, *printer));
     dialog->PrintText = text.get();
     if (Dialogs().RunModal(*dialog) != mrOk)
         return;
     dialog.reset();
-    PrintReport(*text, printer, PrintOptions(), PdfQuality());
+    PrintReport(*text, support->Device(*printer), PrintOptions(), PdfQuality());
 }
 
 // The active document goes to support; its file is let go while the mail takes it and held

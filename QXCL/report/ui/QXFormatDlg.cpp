@@ -3,6 +3,7 @@
 #include "QXDialogs.h"
 #include "QXRichText.h"
 
+#include "PrintSupport.h"
 #include "QXFormat.h"
 #include "QXQt.h"
 #include "WPQtText.h"
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QLabel>
 #include <QPainter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -265,9 +265,10 @@ std::vector<TQXPaperDef> PaperDefinitionsOf(const QList<QPageSize> &sizes)
 
 std::vector<TQXPaperDef> PrinterPaperDefinitions()
 {
-    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    std::vector<TQXPaperDef> papers = printer.isNull() ? std::vector<TQXPaperDef>()
-                                                       : PaperDefinitionsOf(printer.supportedPageSizes());
+    // without the print module the dialog offers the sizes it knows itself
+    const print::TPrintSupport *support = print::Support();
+    std::vector<TQXPaperDef> papers = support ? PaperDefinitionsOf(support->DefaultPrinterPageSizes())
+                                              : std::vector<TQXPaperDef>();
     return papers.empty() ? PaperDefinitions() : papers;
 }
 
