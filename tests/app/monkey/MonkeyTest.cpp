@@ -11,6 +11,8 @@
 #include "FrameContext.h"
 #include "MFotoEditor.h"
 #include "MObjekt.h"
+#include "MHeaderFrame.h"
+#include "MObjekt4Multi.h"
 #include "MOceneniFrames.h"
 #include "MTextEditor.h"
 #include "MToolCommands.h"
@@ -18,6 +20,7 @@
 #include "QXDialogs.h"
 #include "QXDataSeq.h"
 #include "QXDocument.h"
+#include "QXListView.h"
 #include "QXSelection.h"
 #include "ScriptedDialogs.h"
 #include "Streams.h"
@@ -38,6 +41,8 @@
 #include <QMimeData>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -609,6 +614,11 @@ void TMonkey::Step(QWidget *window, int depth)
             Note("object command " + objekt->SideBar()->item(row)->text().toStdString());
             ++Counts["object command"];
             Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(row));
+        } else if (auto *multi = dynamic_cast<TFObjekt4Multi *>(window); multi && multi->dxSideBar1->count() > 0) {
+            const int row = Pick(size_t(multi->dxSideBar1->count()));
+            Note("list item command " + multi->dxSideBar1->item(row)->text().toStdString());
+            ++Counts["object command"];
+            Q_EMIT multi->dxSideBar1->itemClicked(multi->dxSideBar1->item(row));
         } else if (auto *box = qobject_cast<QComboBox *>(focus); box && box->count() > 0) {
             Note("box entry in " + Describe(box));
             ++Counts["box"];
@@ -636,7 +646,7 @@ void TMonkey::Step(QWidget *window, int depth)
     Settle();
 }
 
-enum class TWindowKind { Bank, TextDocument, PhotoDocument, MainAlone, Object };
+enum class TWindowKind { Bank, TextDocument, PhotoDocument, MainAlone, Object, Item };
 
 struct TMonkeyCase {
     const char *Name;
@@ -649,6 +659,11 @@ struct TMonkeyCase {
     int List = 0;
     const char *Variant = nullptr;
     bool Parts = false;
+    // A window of a list item inside that object window's frame: opened from the add line of the
+    // list view whose item is Item, or by the button of that caption; its object, when it has
+    // methods, valued by ItemVariant (null: the variant it is made with)
+    const char *Item = nullptr;
+    const char *ItemVariant = nullptr;
 };
 
 void PrintTo(const TMonkeyCase &c, std::ostream *out)
@@ -660,6 +675,18 @@ TMonkeyCase ObjectCase(const char *name, uint16_t type, const char *page, int li
                        bool parts = false)
 {
     return {name, TWindowKind::Object, type, 0, page, list, variant, parts};
+}
+
+// The window of an item of the list (or of the button's item) in an object window of the case
+// host.
+TMonkeyCase ItemCase(const char *name, const TMonkeyCase &host, const char *item, const char *itemVariant = nullptr)
+{
+    TMonkeyCase c = host;
+    c.Name = name;
+    c.Kind = TWindowKind::Item;
+    c.Item = item;
+    c.ItemVariant = itemVariant;
+    return c;
 }
 
 class MonkeyTest : public banktest::MainWindowTest, public ::testing::WithParamInterface<TMonkeyCase> {
@@ -697,6 +724,7 @@ protected:
         switch (c.Kind) {
         case TWindowKind::Bank: NewBank(c); break;
         case TWindowKind::Object: return OpenObject(c);
+        case TWindowKind::Item: return OpenItem(c);
         case TWindowKind::TextDocument: Window->Action(QStringLiteral("BNewDoc"))->trigger(); break;
         case TWindowKind::PhotoDocument: {
             QImage picture(200, 150, QImage::Format_RGB32);
@@ -733,7 +761,7 @@ protected:
     // it is open, else in a new one, from the summary list of its page: a new object from the
     // list's last line, valued by the case's variant, or the object made before from its row.
     // Its document; ObjectWindow is the window.
-    TQXDocument *OpenObject(const TMonkeyCase &c)
+    TQXDocument *OpenObject(const TMonkeyCase &c, bool addNew = false)
     {
         ObjectWindow = nullptr;
         if (!Posudek || !Registered(Posudek->Review())) {
@@ -755,8 +783,8 @@ protected:
             ADD_FAILURE() << "the summary list has not even the line that adds an object";
             return nullptr;
         }
-        const bool fresh = rows == 1;
-        Q_EMIT list->itemDoubleClicked(list->topLevelItem(fresh ? 0 : Pick(rows - 1)), 1);
+        const bool fresh = rows == 1 || addNew;
+        Q_EMIT list->itemDoubleClicked(list->topLevelItem(fresh ? rows - 1 : Pick(rows - 1)), 1);
         TMonkey::Settle();
         auto *objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
         if (!objekt) {
@@ -767,6 +795,121 @@ protected:
             return nullptr;
         ObjectWindow = objekt;
         return Posudek->Review();
+    }
+
+    // The item window of the case, as the user opens it: in the object window opened before
+    // while it is open and shows the list, else in a new object of the case's variant; from the
+    // list's add line when the list is new, else from one of its rows at random, or by the
+    // button. Its document; ItemWindow is the window.
+    TQXDocument *OpenItem(const TMonkeyCase &c)
+    {
+        ItemWindow = nullptr;
+        QWidget *opener = ObjectWindow ? ItemOpener(ObjectWindow, c.Item) : nullptr;
+        // an object made before, else a new one: the monkey may have valued the one made
+        // before by a method without the list
+        for (int attempt = 0; !opener && attempt < 2; ++attempt) {
+            if (!OpenObject(c, attempt > 0))
+                return nullptr;
+            opener = ItemOpener(ObjectWindow, c.Item);
+        }
+        if (!opener) {
+            ADD_FAILURE() << "the object window has no \"" << c.Item << "\"";
+            return nullptr;
+        }
+        Reveal(opener);
+        const std::vector<QWidget *> before = ItemWindows();
+        bool fresh = true;
+        if (auto *view = dynamic_cast<TQXListView *>(opener)) {
+            const int rows = view->topLevelItemCount();
+            if (rows == 0) {
+                ADD_FAILURE() << "the list \"" << c.Item << "\" has not even its add line";
+                return nullptr;
+            }
+            fresh = rows == 1 || Pick(3) == 0;
+            // a double click on the row, or Enter on it
+            QTreeWidgetItem *row = view->topLevelItem(fresh ? rows - 1 : Pick(rows - 1));
+            view->scrollToItem(row);
+            view->setCurrentItem(row);
+            if (Pick(2) == 0) {
+                Q_EMIT view->itemDoubleClicked(row, 0);
+            } else {
+                view->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(view, Qt::Key_Return);
+            }
+        } else {
+            QTest::mouseClick(static_cast<QAbstractButton *>(opener), Qt::LeftButton);
+        }
+        TMonkey::Settle();
+        for (QWidget *w : ItemWindows())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                ItemWindow = w;
+        if (!ItemWindow) {
+            ADD_FAILURE() << "\"" << c.Item << "\" opens no window";
+            return nullptr;
+        }
+        auto *multi = dynamic_cast<TFObjekt4Multi *>(ItemWindow.data());
+        if (fresh && multi && c.ItemVariant && !ChooseItemVariant(*multi, c.ItemVariant))
+            return nullptr;
+        return Posudek->Review();
+    }
+
+    // The list view of the item (or the button of that caption) in the object window's frame.
+    static QWidget *ItemOpener(QWidget *objekt, const char *item)
+    {
+        for (auto *view : objekt->findChildren<TQXListView *>())
+            if (QXToUtf8(view->Reference) == item)
+                return view;
+        for (auto *button : objekt->findChildren<QAbstractButton *>())
+            if (button->text() == QString::fromUtf8(item))
+                return button;
+        return nullptr;
+    }
+
+    // The tab page and the scrolled part that hold the widget come to view, as the user brings
+    // them.
+    static void Reveal(QWidget *widget)
+    {
+        for (QWidget *w = widget; w && w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+                tabs->setCurrentWidget(w);
+        for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(w))
+                area->ensureWidgetVisible(widget);
+        TMonkey::Settle();
+    }
+
+    // The windows an item opens in: the object window of a list item, and the forms of an item
+    // the frames open beside the documents.
+    static std::vector<QWidget *> ItemWindows()
+    {
+        std::vector<QWidget *> out;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *form = dynamic_cast<TQXForm *>(w); form && w->isVisible() && !dynamic_cast<TFMdiForm *>(w))
+                out.push_back(w);
+            else if (dynamic_cast<TFObjekt4Multi *>(w) && w->isVisible())
+                out.push_back(w);
+        return out;
+    }
+
+    // Picks the variant of a list item's object in its window's header as the user does.
+    static bool ChooseItemVariant(TFObjekt4Multi &window, const char *variant)
+    {
+        TQXMethod *method = window.GetMethod();
+        for (size_t p = 0; method && method->Descriptor && p < method->Descriptor->Variants.size(); ++p)
+            if (QXToUtf8(method->Descriptor->Variants[p]->Id) == variant) {
+                window.FHeaderFrame1->VarSelection->Choose(int64_t(p));
+                TMonkey::Settle();
+                if (method->Variant != method->Descriptor->Variants[p] || !window.MethodFrame()) {
+                    ADD_FAILURE() << "the item's header does not switch to " << variant;
+                    return false;
+                }
+                return true;
+            }
+        std::string offered;
+        for (size_t p = 0; method && method->Descriptor && p < method->Descriptor->Variants.size(); ++p)
+            offered += " \"" + QXToUtf8(method->Descriptor->Variants[p]->Id) + "\"";
+        ADD_FAILURE() << "the item's window does not offer " << variant << "; it offers" << offered;
+        return false;
     }
 
     // Picks the method and variant in the window's header as the user does.
@@ -799,6 +942,7 @@ protected:
 
     QPointer<TFPosudekBar> Posudek;
     QPointer<TFObjekt> ObjectWindow;
+    QPointer<QWidget> ItemWindow;
     std::mt19937_64 *Rng = nullptr;
 
     bool Registered(const TQXDocument *document)
@@ -861,7 +1005,8 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
             return true;
         monkey.Note("open the window");
         document = Open(c);
-        window = c.Kind == TWindowKind::Object ? ObjectWindow.data()
+        window = c.Kind == TWindowKind::Object ? static_cast<QWidget *>(ObjectWindow.data())
+                 : c.Kind == TWindowKind::Item ? ItemWindow.data()
                  : document                    ? dynamic_cast<QWidget *>(document->Window)
                                                : nullptr;
         return window != nullptr;
@@ -961,6 +1106,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ObjectCase("orchard", 99, "Ocenění", 4, "AG sad"),
                       ObjectCase("forest", 99, "Ocenění", 5, "AG les"),
                       ObjectCase("other farmland", 99, "Ocenění", 6, "AG ostatni")),
+    CaseName);
+
+// The windows of the items of the lists inside the object windows: an other building of each
+// kind of the bank's buildings, valued by each method its list offers; a comparable of the
+// comparison; a comparable parcel of farmland valued by index.
+const TMonkeyCase kBuilding = ObjectCase("building", 55, "Věcná hodnota", 0, "Budova BQK");
+const TMonkeyCase kHall = ObjectCase("hall", 55, "Věcná hodnota", 0, "Hala BQK");
+const TMonkeyCase kHouse = ObjectCase("family house", 55, "Věcná hodnota", 0, "Domek BQK");
+const TMonkeyCase kCottage = ObjectCase("cottage", 55, "Věcná hodnota", 0, "Chata BQK");
+const TMonkeyCase kGarage = ObjectCase("garage", 55, "Věcná hodnota", 0, "Garáž BQK");
+const TMonkeyCase kMinor = ObjectCase("minor building", 55, "Věcná hodnota", 0, "Vedlejsi stavba BQK");
+const char *const kOtherBuildings = "Prislusenstvi objekty";
+
+INSTANTIATE_TEST_SUITE_P(
+    ItemWindows, MonkeyTest,
+    ::testing::Values(ItemCase("other building of a building", kBuilding, kOtherBuildings, "Budova"),
+                      ItemCase("hall of a hall", kHall, kOtherBuildings, "Hala"),
+                      ItemCase("engineering structure of a family house", kHouse, kOtherBuildings, "Ing stavba"),
+                      ItemCase("minor building of a cottage", kCottage, kOtherBuildings, "Vedlejsi stavba"),
+                      ItemCase("garage of a garage", kGarage, kOtherBuildings, "Garáž"),
+                      ItemCase("well of a minor building", kMinor, kOtherBuildings, "Studna"),
+                      ItemCase("outdoor works of a building", kBuilding, kOtherBuildings, "Uprava"),
+                      ItemCase("other structure of a hall", kHall, kOtherBuildings, "Jina stavba"),
+                      ItemCase("comparable", ObjectCase("comparison", 81, "Porovnávací metoda", 0, "POROVNAVACI_HODNOTA_VAR"),
+                               "Přidat nemovitost"),
+                      ItemCase("comparable parcel", ObjectCase("arable land by JTC", 99, "Ocenění", 0, "AG jtcporov"),
+                               "Přidat")),
     CaseName);
 
 }  // namespace
