@@ -21,6 +21,7 @@
 #include "QXDataSeq.h"
 #include "QXDocument.h"
 #include "QXListView.h"
+#include "QXSheet.h"
 #include "QXSelection.h"
 #include "ScriptedDialogs.h"
 #include "Streams.h"
@@ -302,6 +303,9 @@ public:
     }
 
     int ModalDepth = 0;
+    // Set by a case whose window is a modal form: the next form the program runs is handed to
+    // it, and the case's steps run in it from inside its loop.
+    std::function<void(QDialog &)> Hold;
 
 private:
     void WriteFile(const char *name, const std::string &bytes) { WriteText(File(name), bytes); }
@@ -418,9 +422,13 @@ int TMonkeyDialogs::RunModal(QDialog &form)
     const int depth = ++FMonkey.ModalDepth;
     FMonkey.FOwnModal.push_back(&form);
     QTimer::singleShot(0, &form, [this, dialog, depth] {
-        const int steps = depth > 2 ? 0 : FMonkey.Pick(8);
-        for (int i = 0; i < steps && dialog && dialog->isVisible(); ++i)
-            FMonkey.Step(dialog, depth);
+        if (auto hold = std::exchange(FMonkey.Hold, nullptr); hold && dialog) {
+            hold(*dialog);
+        } else {
+            const int steps = depth > 2 ? 0 : FMonkey.Pick(8);
+            for (int i = 0; i < steps && dialog && dialog->isVisible(); ++i)
+                FMonkey.Step(dialog, depth);
+        }
         if (dialog && dialog->isVisible()) {
             if (FMonkey.Chance(30))
                 dialog->accept();
@@ -664,6 +672,8 @@ struct TMonkeyCase {
     // methods, valued by ItemVariant (null: the variant it is made with)
     const char *Item = nullptr;
     const char *ItemVariant = nullptr;
+    // the item's window is a modal form: the steps run inside it
+    bool Modal = false;
 };
 
 void PrintTo(const TMonkeyCase &c, std::ostream *out)
@@ -686,6 +696,15 @@ TMonkeyCase ItemCase(const char *name, const TMonkeyCase &host, const char *item
     c.Kind = TWindowKind::Item;
     c.Item = item;
     c.ItemVariant = itemVariant;
+    return c;
+}
+
+// The modal form of an item of the list, of the button or of the sheet's button cell (after
+// the check box that shows it, as "Box > Item") in an object window of the case host.
+TMonkeyCase ModalItemCase(const char *name, const TMonkeyCase &host, const char *item)
+{
+    TMonkeyCase c = ItemCase(name, host, item);
+    c.Modal = true;
     return c;
 }
 
@@ -804,13 +823,30 @@ protected:
     TQXDocument *OpenItem(const TMonkeyCase &c)
     {
         ItemWindow = nullptr;
-        QWidget *opener = ObjectWindow ? ItemOpener(ObjectWindow, c.Item) : nullptr;
+        // "Box > Item": the check box that shows the item's control is ticked first
+        const std::string path = c.Item;
+        const size_t split = path.find(" > ");
+        const std::string box = split == std::string::npos ? std::string() : path.substr(0, split);
+        const std::string item = split == std::string::npos ? path : path.substr(split + 3);
+        const auto tickAndFind = [&]() -> QWidget * {
+            if (!ObjectWindow)
+                return nullptr;
+            if (!box.empty())
+                if (auto *tick = dynamic_cast<QAbstractButton *>(ItemOpener(ObjectWindow, box.c_str()))) {
+                    Reveal(tick);
+                    if (!tick->isChecked())
+                        QTest::mouseClick(tick, Qt::LeftButton);
+                    TMonkey::Settle();
+                }
+            return ItemOpener(ObjectWindow, item.c_str());
+        };
+        QWidget *opener = tickAndFind();
         // an object made before, else a new one: the monkey may have valued the one made
         // before by a method without the list
         for (int attempt = 0; !opener && attempt < 2; ++attempt) {
             if (!OpenObject(c, attempt > 0))
                 return nullptr;
-            opener = ItemOpener(ObjectWindow, c.Item);
+            opener = tickAndFind();
         }
         if (!opener) {
             ADD_FAILURE() << "the object window has no \"" << c.Item << "\"";
@@ -836,10 +872,15 @@ protected:
                 view->setFocus(Qt::MouseFocusReason);
                 QTest::keyClick(view, Qt::Key_Return);
             }
+        } else if (auto *sheet = dynamic_cast<TQXSheet *>(opener)) {
+            PressSheetButton(sheet, item.c_str());
         } else {
             QTest::mouseClick(static_cast<QAbstractButton *>(opener), Qt::LeftButton);
         }
         TMonkey::Settle();
+        // a modal form ran its steps and is gone
+        if (c.Modal)
+            return Posudek->Review();
         for (QWidget *w : ItemWindows())
             if (std::find(before.begin(), before.end(), w) == before.end())
                 ItemWindow = w;
@@ -856,13 +897,52 @@ protected:
     // The list view of the item (or the button of that caption) in the object window's frame.
     static QWidget *ItemOpener(QWidget *objekt, const char *item)
     {
-        for (auto *view : objekt->findChildren<TQXListView *>())
-            if (QXToUtf8(view->Reference) == item)
+        // the controls have no meta object of their own: found among the widgets
+        for (QWidget *w : objekt->findChildren<QWidget *>())
+            if (auto *view = dynamic_cast<TQXListView *>(w); view && QXToUtf8(view->Reference) == item)
                 return view;
+        // a sheet's edited line shows its button cells as buttons
+        for (QWidget *w : objekt->findChildren<QWidget *>())
+            if (auto *sheet = dynamic_cast<TQXSheet *>(w); sheet && SheetButtonColumn(sheet, item))
+                return sheet;
         for (auto *button : objekt->findChildren<QAbstractButton *>())
             if (button->text() == QString::fromUtf8(item))
                 return button;
         return nullptr;
+    }
+
+    // The column of the sheet's button cells of that caption.
+    static TGridColumn *SheetButtonColumn(TQXSheet *sheet, const char *caption)
+    {
+        for (int32_t c = 0; c < sheet->Columns().Count(); ++c)
+            if (TGridColumn *column = sheet->Columns().GetItem(c);
+                column->ColumnType == gctButton && QXToUtf8(column->StaticText) == caption)
+                return column;
+        return nullptr;
+    }
+
+    // The button cell of a line of the sheet, pressed as the user presses it: a line is added
+    // through the add line when there is none, the line is edited and its button clicked.
+    void PressSheetButton(TQXSheet *sheet, const char *caption)
+    {
+        if (sheet->DataLineCount() == 0) {
+            sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
+            TMonkey::Settle();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Insert);
+            TMonkey::Settle();
+        }
+        if (sheet->DataLineCount() == 0) {
+            ADD_FAILURE() << "the sheet takes no line for \"" << caption << "\"";
+            return;
+        }
+        sheet->FocusOnColRow(SheetButtonColumn(sheet, caption)->Index(), Pick(sheet->DataLineCount()));
+        TMonkey::Settle();
+        for (auto *button : sheet->findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->text() == QString::fromUtf8(caption)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "the edited line of the sheet shows no \"" << caption << "\"";
     }
 
     // The tab page and the scrolled part that hold the widget come to view, as the user brings
@@ -999,12 +1079,45 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     Rng = &monkey.Rng;
     TQXDocument *document = nullptr;
     QPointer<QWidget> window = Window.get();
-    // a window the monkey closed is opened again, so that every step has one
+    uint64_t i = 0;
+    const auto failed = [&] { return HasFailure() || !monkey.Failures.empty(); };
+    const auto step = [&] {
+        // mostly in the window of the case; else in whichever window the program made active
+        // (an object window, a tool window, another document); in a modal form, there alone
+        QWidget *in = c.Modal ? window.data() : QApplication::activeModalWidget();
+        if (!in)
+            in = dynamic_cast<QWidget *>(Status().ActiveWindow());
+        if (!in || !in->isVisible() || monkey.Chance(60))
+            in = window.data();
+        monkey.Step(in, c.Modal ? monkey.ModalDepth : 0);
+        if (window && document && Registered(document) && i % 50 == 49) {
+            CommitActiveEdit(window);
+            ExpectSavesAndReadsBack(*document, "step " + std::to_string(i));
+        }
+        ++i;
+    };
+    // a window the monkey closed is opened again, so that every step has one; a modal form runs
+    // the steps while it is open
     const auto openWindow = [&] {
         if (c.Kind == TWindowKind::MainAlone)
             return true;
         monkey.Note("open the window");
+        bool held = false;
+        if (c.Modal)
+            monkey.Hold = [&](QDialog &form) {
+                held = true;
+                window = &form;
+                const uint64_t from = i;
+                while (i < steps && window && window->isVisible() && !failed())
+                    step();
+                // a form that closes before its first step takes one, so that the run ends
+                if (i == from)
+                    ++i;
+            };
         document = Open(c);
+        monkey.Hold = nullptr;
+        if (c.Modal)
+            return held;
         window = c.Kind == TWindowKind::Object ? static_cast<QWidget *>(ObjectWindow.data())
                  : c.Kind == TWindowKind::Item ? ItemWindow.data()
                  : document                    ? dynamic_cast<QWidget *>(document->Window)
@@ -1013,25 +1126,16 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     };
     ASSERT_TRUE(openWindow()) << "no window opened";
 
-    for (uint64_t i = 0; i < steps; ++i) {
-        if ((!window || (document && !Registered(document))) && !openWindow()) {
-            ADD_FAILURE() << "the window does not open again";
-            break;
+    while (i < steps && !failed()) {
+        if (c.Modal || !window || (document && !Registered(document))) {
+            if (!openWindow()) {
+                ADD_FAILURE() << "the window does not open again";
+                break;
+            }
+            if (c.Modal)
+                continue;
         }
-        // mostly in the window of the case; else in whichever window the program made active
-        // (an object window, a tool window, another document)
-        QWidget *in = QApplication::activeModalWidget();
-        if (!in)
-            in = dynamic_cast<QWidget *>(Status().ActiveWindow());
-        if (!in || !in->isVisible() || monkey.Chance(60))
-            in = window.data();
-        monkey.Step(in);
-        if (window && document && Registered(document) && i % 50 == 49) {
-            CommitActiveEdit(window);
-            ExpectSavesAndReadsBack(*document, "step " + std::to_string(i));
-        }
-        if (HasFailure() || !monkey.Failures.empty())
-            break;
+        step();
     }
     if (document && Registered(document)) {
         CommitActiveEdit(window);
@@ -1117,6 +1221,7 @@ const TMonkeyCase kHouse = ObjectCase("family house", 55, "Věcná hodnota", 0, 
 const TMonkeyCase kCottage = ObjectCase("cottage", 55, "Věcná hodnota", 0, "Chata BQK");
 const TMonkeyCase kGarage = ObjectCase("garage", 55, "Věcná hodnota", 0, "Garáž BQK");
 const TMonkeyCase kMinor = ObjectCase("minor building", 55, "Věcná hodnota", 0, "Vedlejsi stavba BQK");
+const TMonkeyCase kLand = ObjectCase("land", 55, "Pozemky", 0, "Pozemky PM", true);
 const char *const kOtherBuildings = "Prislusenstvi objekty";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1132,7 +1237,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase("comparable", ObjectCase("comparison", 81, "Porovnávací metoda", 0, "POROVNAVACI_HODNOTA_VAR"),
                                "Přidat nemovitost"),
                       ItemCase("comparable parcel", ObjectCase("arable land by JTC", 99, "Ocenění", 0, "AG jtcporov"),
-                               "Přidat")),
+                               "Přidat"),
+                      ModalItemCase("rooms of a floor", kBuilding, "Výčet místností"),
+                      ModalItemCase("rooms of a floor of a family house", kHouse, "Výčet místností"),
+                      ModalItemCase("extension", kHouse, "Přístavby a nástavby > Upravit"),
+                      ModalItemCase("comparable plot", kLand, "Přidat nový"),
+                      ModalItemCase("parcels of the land", kLand, "přidat / odebrat pozemky")),
     CaseName);
 
 }  // namespace
