@@ -674,6 +674,8 @@ struct TMonkeyCase {
     const char *ItemVariant = nullptr;
     // the item's window is a modal form: the steps run inside it
     bool Modal = false;
+    // the window of an item of this list in the item's window
+    const char *NestedItem = nullptr;
 };
 
 void PrintTo(const TMonkeyCase &c, std::ostream *out)
@@ -705,6 +707,15 @@ TMonkeyCase ModalItemCase(const char *name, const TMonkeyCase &host, const char 
 {
     TMonkeyCase c = ItemCase(name, host, item);
     c.Modal = true;
+    return c;
+}
+
+// The window of an item of the list nested in the window of the case's item.
+TMonkeyCase NestedItemCase(const char *name, const TMonkeyCase &host, const char *item, const char *itemVariant,
+                           const char *nested)
+{
+    TMonkeyCase c = ItemCase(name, host, item, itemVariant);
+    c.NestedItem = nested;
     return c;
 }
 
@@ -822,6 +833,8 @@ protected:
     // button. Its document; ItemWindow is the window.
     TQXDocument *OpenItem(const TMonkeyCase &c)
     {
+        if (c.NestedItem)
+            return OpenNestedItem(c);
         ItemWindow = nullptr;
         // "Box > Item": the check box that shows the item's control is ticked first
         const std::string path = c.Item;
@@ -852,16 +865,62 @@ protected:
             ADD_FAILURE() << "the object window has no \"" << c.Item << "\"";
             return nullptr;
         }
-        Reveal(opener);
         const std::vector<QWidget *> before = ItemWindows();
+        const bool fresh = Press(opener, item.c_str(), c.Item);
+        // a modal form ran its steps and is gone
+        if (c.Modal)
+            return Posudek->Review();
+        ItemWindow = NewWindowSince(before, c.Item);
+        if (!ItemWindow)
+            return nullptr;
+        auto *multi = dynamic_cast<TFObjekt4Multi *>(ItemWindow.data());
+        if (fresh && multi && c.ItemVariant && !ChooseItemVariant(*multi, c.ItemVariant))
+            return nullptr;
+        return Posudek->Review();
+    }
+
+    // The window of an item of the list NestedItem in the window of the case's item, which is
+    // kept while it is open.
+    TQXDocument *OpenNestedItem(const TMonkeyCase &c)
+    {
+        QWidget *opener = HostItem ? ItemOpener(HostItem, c.NestedItem) : nullptr;
+        // the item opened before, else a new one: the monkey may have valued the one opened
+        // before by a method without the list
+        TMonkeyCase host = c;
+        host.NestedItem = nullptr;
+        for (int attempt = 0; !opener && attempt < 2; ++attempt) {
+            NewItem = attempt > 0;
+            const bool opened = OpenItem(host) != nullptr;
+            NewItem = false;
+            if (!opened)
+                return nullptr;
+            HostItem = ItemWindow;
+            opener = ItemOpener(HostItem, c.NestedItem);
+        }
+        if (!opener) {
+            ADD_FAILURE() << "the item's window has no \"" << c.NestedItem << "\"";
+            return nullptr;
+        }
+        const std::vector<QWidget *> before = ItemWindows();
+        Press(opener, c.NestedItem, c.NestedItem);
+        ItemWindow = NewWindowSince(before, c.NestedItem);
+        return ItemWindow ? Posudek->Review() : nullptr;
+    }
+
+    // The item's control brought to view and used as the user opens an item with it: the add
+    // line of a list (or a row of it at random), the button cell of a sheet, a button. Whether
+    // a new item was made.
+    bool Press(QWidget *opener, const char *item, const char *where)
+    {
+        Reveal(opener);
         bool fresh = true;
         if (auto *view = dynamic_cast<TQXListView *>(opener)) {
             const int rows = view->topLevelItemCount();
             if (rows == 0) {
-                ADD_FAILURE() << "the list \"" << c.Item << "\" has not even its add line";
-                return nullptr;
+                ADD_FAILURE() << "the list \"" << where << "\" has not even its add line";
+                return false;
             }
-            fresh = rows == 1 || Pick(3) == 0;
+            fresh = rows == 1 || NewItem || Pick(3) == 0;
             // a double click on the row, or Enter on it
             QTreeWidgetItem *row = view->topLevelItem(fresh ? rows - 1 : Pick(rows - 1));
             view->scrollToItem(row);
@@ -873,25 +932,22 @@ protected:
                 QTest::keyClick(view, Qt::Key_Return);
             }
         } else if (auto *sheet = dynamic_cast<TQXSheet *>(opener)) {
-            PressSheetButton(sheet, item.c_str());
+            PressSheetButton(sheet, item);
         } else {
             QTest::mouseClick(static_cast<QAbstractButton *>(opener), Qt::LeftButton);
         }
         TMonkey::Settle();
-        // a modal form ran its steps and is gone
-        if (c.Modal)
-            return Posudek->Review();
+        return fresh;
+    }
+
+    // The item window that opened since the windows before were there.
+    static QWidget *NewWindowSince(const std::vector<QWidget *> &before, const char *where)
+    {
         for (QWidget *w : ItemWindows())
             if (std::find(before.begin(), before.end(), w) == before.end())
-                ItemWindow = w;
-        if (!ItemWindow) {
-            ADD_FAILURE() << "\"" << c.Item << "\" opens no window";
-            return nullptr;
-        }
-        auto *multi = dynamic_cast<TFObjekt4Multi *>(ItemWindow.data());
-        if (fresh && multi && c.ItemVariant && !ChooseItemVariant(*multi, c.ItemVariant))
-            return nullptr;
-        return Posudek->Review();
+                return w;
+        ADD_FAILURE() << "\"" << where << "\" opens no window";
+        return nullptr;
     }
 
     // The list view of the item (or the button of that caption) in the object window's frame.
@@ -1023,6 +1079,8 @@ protected:
     QPointer<TFPosudekBar> Posudek;
     QPointer<TFObjekt> ObjectWindow;
     QPointer<QWidget> ItemWindow;
+    QPointer<QWidget> HostItem;  // of a nested item
+    bool NewItem = false;        // an item opens from the add line
     std::mt19937_64 *Rng = nullptr;
 
     bool Registered(const TQXDocument *document)
@@ -1238,6 +1296,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "Přidat nemovitost"),
                       ItemCase("comparable parcel", ObjectCase("arable land by JTC", 99, "Ocenění", 0, "AG jtcporov"),
                                "Přidat"),
+                      NestedItemCase("other building of an other building", kBuilding, kOtherBuildings, "Budova",
+                                     kOtherBuildings),
                       ModalItemCase("rooms of a floor", kBuilding, "Výčet místností"),
                       ModalItemCase("rooms of a floor of a family house", kHouse, "Výčet místností"),
                       ModalItemCase("extension", kHouse, "Přístavby a nástavby > Upravit"),
