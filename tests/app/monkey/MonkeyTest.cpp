@@ -1301,6 +1301,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ModalItemCase("rooms of a floor", kBuilding, "Výčet místností"),
                       ModalItemCase("rooms of a floor of a family house", kHouse, "Výčet místností"),
                       ModalItemCase("extension", kHouse, "Přístavby a nástavby > Upravit"),
+                      ModalItemCase("added construction of a building", kBuilding, "Přidat konstrukci"),
+                      ModalItemCase("added construction by indicators",
+                                    ObjectCase("cost by indicators", 55, "Věcná hodnota", 0, "Vecna THU"),
+                                    "Přidat konstrukci"),
                       ModalItemCase("comparable plot", kLand, "Přidat nový"),
                       ModalItemCase("parcels of the land", kLand, "přidat / odebrat pozemky")),
     CaseName);
