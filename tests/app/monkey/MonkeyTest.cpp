@@ -10,8 +10,8 @@
 #include "BankWindowFixture.h"
 #include "FrameContext.h"
 #include "MFotoEditor.h"
-#include "MObjekt.h"
 #include "MHeaderFrame.h"
+#include "MObjekt.h"
 #include "MObjekt4Multi.h"
 #include "MOceneniFrames.h"
 #include "MTextEditor.h"
@@ -50,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -668,7 +669,8 @@ struct TMonkeyCase {
     const char *Variant = nullptr;
     bool Parts = false;
     // A window of a list item inside that object window's frame: opened from the add line of the
-    // list view whose item is Item, or by the button of that caption; its object, when it has
+    // list view whose item is Item, by the button or a sheet's button cell of that caption
+    // ("Box > Item": after ticking the check box that shows it); its object, when it has
     // methods, valued by ItemVariant (null: the variant it is made with)
     const char *Item = nullptr;
     const char *ItemVariant = nullptr;
@@ -701,8 +703,8 @@ TMonkeyCase ItemCase(const char *name, const TMonkeyCase &host, const char *item
     return c;
 }
 
-// The modal form of an item of the list, of the button or of the sheet's button cell (after
-// the check box that shows it, as "Box > Item") in an object window of the case host.
+// The modal form that the list, button or button cell of an object window of the case host
+// opens on an item.
 TMonkeyCase ModalItemCase(const char *name, const TMonkeyCase &host, const char *item)
 {
     TMonkeyCase c = ItemCase(name, host, item);
@@ -829,8 +831,8 @@ protected:
 
     // The item window of the case, as the user opens it: in the object window opened before
     // while it is open and shows the list, else in a new object of the case's variant; from the
-    // list's add line when the list is new, else from one of its rows at random, or by the
-    // button. Its document; ItemWindow is the window.
+    // list's add line when the list is new, else from the add line or one of its rows at
+    // random, or by the button or button cell. Its document; ItemWindow is the window.
     TQXDocument *OpenItem(const TMonkeyCase &c)
     {
         if (c.NestedItem)
@@ -950,7 +952,8 @@ protected:
         return nullptr;
     }
 
-    // The list view of the item (or the button of that caption) in the object window's frame.
+    // The control in the window that opens the item: the list view of that item, the sheet with
+    // button cells of that caption, the button of that caption.
     static QWidget *ItemOpener(QWidget *objekt, const char *item)
     {
         // the controls have no meta object of their own: found among the widgets
