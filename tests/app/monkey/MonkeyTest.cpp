@@ -436,6 +436,10 @@ int TMonkeyDialogs::RunModal(QDialog &form)
             else
                 dialog->reject();
         }
+        // a form that keeps the user while its data have a problem (the rooms of a floor) is
+        // left all the same: nothing else would end its loop
+        if (dialog && dialog->isVisible())
+            dialog->QDialog::done(QDialog::Rejected);
     });
     const int result = QtDialogs().RunModal(form);
     FMonkey.FOwnModal.removeAll(&form);
