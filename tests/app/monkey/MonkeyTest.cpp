@@ -230,7 +230,7 @@ private:
 class TMonkey {
 public:
     TMonkey(uint64_t seed, QWidget &main, std::string docs)
-        : Rng(seed), FMain(main), FDocs(std::move(docs)), FDialogs(*this)
+        : Rng(seed), FPopupRng(seed + 1), FMain(main), FDocs(std::move(docs)), FDialogs(*this)
     {
         InstallReplayOnDeath();
         // a few files of the kinds the program opens, for its file dialogs and the clipboard
@@ -321,7 +321,11 @@ private:
             // chosen from a call of its own: what the entry runs may open menus in turn, and
             // this timer does not fire again before it returns
             QPointer<QMenu> shown(menu);
-            QPointer<QAction> entry = !entries.empty() && Chance(70) ? PickOf(entries) : nullptr;
+            // from a sequence of its own: the timer meets a menu once or twice as the machine is
+            // fast or slow, and the steps must not follow its count
+            const bool choose = !entries.empty() && std::uniform_int_distribution<int>(0, 99)(FPopupRng) < 70;
+            QPointer<QAction> entry =
+                choose ? entries[std::uniform_int_distribution<size_t>(0, entries.size() - 1)(FPopupRng)] : nullptr;
             QTimer::singleShot(0, menu, [this, shown, entry] {
                 if (!shown || !shown->isVisible())
                     return;
@@ -344,6 +348,7 @@ private:
     }
 
     friend class TMonkeyDialogs;
+    std::mt19937_64 FPopupRng;
     QWidget &FMain;
     std::string FDocs;
     TMonkeyDialogs FDialogs;
