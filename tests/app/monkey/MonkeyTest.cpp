@@ -10,7 +10,9 @@
 #include "BankWindowFixture.h"
 #include "FrameContext.h"
 #include "MFotoEditor.h"
+#include "MHeaderFrame.h"
 #include "MObjekt.h"
+#include "MObjekt4Multi.h"
 #include "MOceneniFrames.h"
 #include "MTextEditor.h"
 #include "MToolCommands.h"
@@ -18,6 +20,8 @@
 #include "QXDialogs.h"
 #include "QXDataSeq.h"
 #include "QXDocument.h"
+#include "QXListView.h"
+#include "QXSheet.h"
 #include "QXSelection.h"
 #include "ScriptedDialogs.h"
 #include "Streams.h"
@@ -38,6 +42,8 @@
 #include <QMimeData>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollArea>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -60,6 +66,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "LeaksIgnored.h"
@@ -216,6 +223,8 @@ public:
     int RunModal(QDialog &form) override;
     // Works in a modal form a little and leaves it by OK or by cancelling it.
     void WorkIn(const QPointer<QDialog> &dialog, int depth, int round);
+    // Leaves it by OK or by cancelling; a form that refuses is worked on again.
+    void Leave(const QPointer<QDialog> &dialog, int depth, int round);
     void Show(QWidget &form) override { form.show(); }
 
 private:
@@ -226,7 +235,7 @@ private:
 class TMonkey {
 public:
     TMonkey(uint64_t seed, QWidget &main, std::string docs)
-        : Rng(seed), FMain(main), FDocs(std::move(docs)), FDialogs(*this)
+        : Rng(seed), FPopupRng(seed + 1), FMain(main), FDocs(std::move(docs)), FDialogs(*this)
     {
         InstallReplayOnDeath();
         // a few files of the kinds the program opens, for its file dialogs and the clipboard
@@ -300,6 +309,9 @@ public:
     }
 
     int ModalDepth = 0;
+    // Set by a case whose window is a modal form: the next form the program runs is handed to
+    // it, and the case's steps run in it from inside its loop.
+    std::function<void(QDialog &)> Hold;
 
 private:
     void WriteFile(const char *name, const std::string &bytes) { WriteText(File(name), bytes); }
@@ -314,7 +326,11 @@ private:
             // chosen from a call of its own: what the entry runs may open menus in turn, and
             // this timer does not fire again before it returns
             QPointer<QMenu> shown(menu);
-            QPointer<QAction> entry = !entries.empty() && Chance(70) ? PickOf(entries) : nullptr;
+            // from a sequence of its own: the timer meets a menu once or twice as the machine is
+            // fast or slow, and the steps must not follow its count
+            const bool choose = !entries.empty() && std::uniform_int_distribution<int>(0, 99)(FPopupRng) < 70;
+            QPointer<QAction> entry =
+                choose ? entries[std::uniform_int_distribution<size_t>(0, entries.size() - 1)(FPopupRng)] : nullptr;
             QTimer::singleShot(0, menu, [this, shown, entry] {
                 if (!shown || !shown->isVisible())
                     return;
@@ -337,6 +353,7 @@ private:
     }
 
     friend class TMonkeyDialogs;
+    std::mt19937_64 FPopupRng;
     QWidget &FMain;
     std::string FDocs;
     TMonkeyDialogs FDialogs;
@@ -415,7 +432,14 @@ int TMonkeyDialogs::RunModal(QDialog &form)
     QPointer<QDialog> dialog(&form);
     const int depth = ++FMonkey.ModalDepth;
     FMonkey.FOwnModal.push_back(&form);
-    QTimer::singleShot(0, &form, [this, dialog, depth] { WorkIn(dialog, depth, 0); });
+    QTimer::singleShot(0, &form, [this, dialog, depth] {
+        if (auto hold = std::exchange(FMonkey.Hold, nullptr); hold && dialog) {
+            hold(*dialog);
+            Leave(dialog, depth, 0);
+        } else {
+            WorkIn(dialog, depth, 0);
+        }
+    });
     const int result = QtDialogs().RunModal(form);
     FMonkey.FOwnModal.removeAll(&form);
     --FMonkey.ModalDepth;
@@ -430,6 +454,11 @@ void TMonkeyDialogs::WorkIn(const QPointer<QDialog> &dialog, int depth, int roun
     const int steps = depth > 2 ? 0 : FMonkey.Pick(8);
     for (int i = 0; i < steps && dialog && dialog->isVisible(); ++i)
         FMonkey.Step(dialog, depth);
+    Leave(dialog, depth, round);
+}
+
+void TMonkeyDialogs::Leave(const QPointer<QDialog> &dialog, int depth, int round)
+{
     if (!dialog || !dialog->isVisible())
         return;
     if (FMonkey.Chance(30))
@@ -440,7 +469,7 @@ void TMonkeyDialogs::WorkIn(const QPointer<QDialog> &dialog, int depth, int roun
         return;
     if (round >= 20) {
         FMonkey.Note("modal form refused to close 20 times: closed");
-        dialog->done(QDialog::Rejected);
+        dialog->QDialog::done(QDialog::Rejected);
         return;
     }
     QTimer::singleShot(0, dialog, [this, dialog, depth, round] { WorkIn(dialog, depth, round + 1); });
@@ -626,6 +655,11 @@ void TMonkey::Step(QWidget *window, int depth)
             Note("object command " + objekt->SideBar()->item(row)->text().toStdString());
             ++Counts["object command"];
             Q_EMIT objekt->SideBar()->itemClicked(objekt->SideBar()->item(row));
+        } else if (auto *multi = dynamic_cast<TFObjekt4Multi *>(window); multi && multi->dxSideBar1->count() > 0) {
+            const int row = Pick(size_t(multi->dxSideBar1->count()));
+            Note("list item command " + multi->dxSideBar1->item(row)->text().toStdString());
+            ++Counts["object command"];
+            Q_EMIT multi->dxSideBar1->itemClicked(multi->dxSideBar1->item(row));
         } else if (auto *box = qobject_cast<QComboBox *>(focus); box && box->count() > 0) {
             Note("box entry in " + Describe(box));
             ++Counts["box"];
@@ -653,7 +687,7 @@ void TMonkey::Step(QWidget *window, int depth)
     Settle();
 }
 
-enum class TWindowKind { Bank, TextDocument, PhotoDocument, MainAlone, Object };
+enum class TWindowKind { Bank, TextDocument, PhotoDocument, MainAlone, Object, Item };
 
 struct TMonkeyCase {
     const char *Name;
@@ -666,6 +700,16 @@ struct TMonkeyCase {
     int List = 0;
     const char *Variant = nullptr;
     bool Parts = false;
+    // A window of a list item inside that object window's frame: opened from the add line of the
+    // list view whose item is Item, by the button or a sheet's button cell of that caption
+    // ("Box > Item": after ticking the check box that shows it); its object, when it has
+    // methods, valued by ItemVariant (null: the variant it is made with)
+    const char *Item = nullptr;
+    const char *ItemVariant = nullptr;
+    // the item's window is a modal form: the steps run inside it
+    bool Modal = false;
+    // the window of an item of this list in the item's window
+    const char *NestedItem = nullptr;
 };
 
 void PrintTo(const TMonkeyCase &c, std::ostream *out)
@@ -677,6 +721,36 @@ TMonkeyCase ObjectCase(const char *name, uint16_t type, const char *page, int li
                        bool parts = false)
 {
     return {name, TWindowKind::Object, type, 0, page, list, variant, parts};
+}
+
+// The window of an item of the list (or of the button's item) in an object window of the case
+// host.
+TMonkeyCase ItemCase(const char *name, const TMonkeyCase &host, const char *item, const char *itemVariant = nullptr)
+{
+    TMonkeyCase c = host;
+    c.Name = name;
+    c.Kind = TWindowKind::Item;
+    c.Item = item;
+    c.ItemVariant = itemVariant;
+    return c;
+}
+
+// The modal form that the list, button or button cell of an object window of the case host
+// opens on an item.
+TMonkeyCase ModalItemCase(const char *name, const TMonkeyCase &host, const char *item)
+{
+    TMonkeyCase c = ItemCase(name, host, item);
+    c.Modal = true;
+    return c;
+}
+
+// The window of an item of the list nested in the window of the case's item.
+TMonkeyCase NestedItemCase(const char *name, const TMonkeyCase &host, const char *item, const char *itemVariant,
+                           const char *nested)
+{
+    TMonkeyCase c = ItemCase(name, host, item, itemVariant);
+    c.NestedItem = nested;
+    return c;
 }
 
 class MonkeyTest : public banktest::MainWindowTest, public ::testing::WithParamInterface<TMonkeyCase> {
@@ -717,6 +791,7 @@ protected:
         switch (c.Kind) {
         case TWindowKind::Bank: NewBank(c); break;
         case TWindowKind::Object: return OpenObject(c);
+        case TWindowKind::Item: return OpenItem(c);
         case TWindowKind::TextDocument: Window->Action(QStringLiteral("BNewDoc"))->trigger(); break;
         case TWindowKind::PhotoDocument: {
             QImage picture(200, 150, QImage::Format_RGB32);
@@ -758,7 +833,7 @@ protected:
     // it is open, else in a new one, from the summary list of its page: a new object from the
     // list's last line, valued by the case's variant, or the object made before from its row.
     // Its document; ObjectWindow is the window.
-    TQXDocument *OpenObject(const TMonkeyCase &c)
+    TQXDocument *OpenObject(const TMonkeyCase &c, bool addNew = false)
     {
         ObjectWindow = nullptr;
         if (!Posudek || !Registered(Posudek->Review())) {
@@ -780,8 +855,8 @@ protected:
             ADD_FAILURE() << "the summary list has not even the line that adds an object";
             return nullptr;
         }
-        const bool fresh = rows == 1;
-        Q_EMIT list->itemDoubleClicked(list->topLevelItem(fresh ? 0 : Pick(rows - 1)), 1);
+        const bool fresh = rows == 1 || addNew;
+        Q_EMIT list->itemDoubleClicked(list->topLevelItem(fresh ? rows - 1 : Pick(rows - 1)), 1);
         TMonkey::Settle();
         auto *objekt = dynamic_cast<TFObjekt *>(Status().ActiveWindow());
         if (!objekt) {
@@ -792,6 +867,228 @@ protected:
             return nullptr;
         ObjectWindow = objekt;
         return Posudek->Review();
+    }
+
+    // The item window of the case, as the user opens it: in the object window opened before
+    // while it is open and shows the list, else in a new object of the case's variant; from the
+    // list's add line when the list is new, else from the add line or one of its rows at
+    // random, or by the button or button cell. Its document; ItemWindow is the window.
+    TQXDocument *OpenItem(const TMonkeyCase &c)
+    {
+        if (c.NestedItem)
+            return OpenNestedItem(c);
+        ItemWindow = nullptr;
+        // "Box > Item": the check box that shows the item's control is ticked first
+        const std::string path = c.Item;
+        const size_t split = path.find(" > ");
+        const std::string box = split == std::string::npos ? std::string() : path.substr(0, split);
+        const std::string item = split == std::string::npos ? path : path.substr(split + 3);
+        const auto tickAndFind = [&]() -> QWidget * {
+            if (!ObjectWindow)
+                return nullptr;
+            if (!box.empty())
+                if (auto *tick = dynamic_cast<QAbstractButton *>(ItemOpener(ObjectWindow, box.c_str()))) {
+                    Reveal(tick);
+                    if (!tick->isChecked())
+                        QTest::mouseClick(tick, Qt::LeftButton);
+                    TMonkey::Settle();
+                }
+            return ItemOpener(ObjectWindow, item.c_str());
+        };
+        QWidget *opener = tickAndFind();
+        // an object made before, else a new one: the monkey may have valued the one made
+        // before by a method without the list
+        for (int attempt = 0; !opener && attempt < 2; ++attempt) {
+            if (!OpenObject(c, attempt > 0))
+                return nullptr;
+            opener = tickAndFind();
+        }
+        if (!opener) {
+            ADD_FAILURE() << "the object window has no \"" << c.Item << "\"";
+            return nullptr;
+        }
+        const std::vector<QWidget *> before = ItemWindows();
+        const bool fresh = Press(opener, item.c_str(), c.Item);
+        // a modal form ran its steps and is gone
+        if (c.Modal)
+            return Posudek->Review();
+        ItemWindow = NewWindowSince(before, c.Item);
+        if (!ItemWindow)
+            return nullptr;
+        auto *multi = dynamic_cast<TFObjekt4Multi *>(ItemWindow.data());
+        if (fresh && multi && c.ItemVariant && !ChooseItemVariant(*multi, c.ItemVariant))
+            return nullptr;
+        return Posudek->Review();
+    }
+
+    // The window of an item of the list NestedItem in the window of the case's item, which is
+    // kept while it is open.
+    TQXDocument *OpenNestedItem(const TMonkeyCase &c)
+    {
+        QWidget *opener = HostItem ? ItemOpener(HostItem, c.NestedItem) : nullptr;
+        // the item opened before, else a new one: the monkey may have valued the one opened
+        // before by a method without the list
+        TMonkeyCase host = c;
+        host.NestedItem = nullptr;
+        for (int attempt = 0; !opener && attempt < 2; ++attempt) {
+            NewItem = attempt > 0;
+            const bool opened = OpenItem(host) != nullptr;
+            NewItem = false;
+            if (!opened)
+                return nullptr;
+            HostItem = ItemWindow;
+            opener = ItemOpener(HostItem, c.NestedItem);
+        }
+        if (!opener) {
+            ADD_FAILURE() << "the item's window has no \"" << c.NestedItem << "\"";
+            return nullptr;
+        }
+        const std::vector<QWidget *> before = ItemWindows();
+        Press(opener, c.NestedItem, c.NestedItem);
+        ItemWindow = NewWindowSince(before, c.NestedItem);
+        return ItemWindow ? Posudek->Review() : nullptr;
+    }
+
+    // The item's control brought to view and used as the user opens an item with it: the add
+    // line of a list (or a row of it at random), the button cell of a sheet, a button. Whether
+    // a new item was made.
+    bool Press(QWidget *opener, const char *item, const char *where)
+    {
+        Reveal(opener);
+        bool fresh = true;
+        if (auto *view = dynamic_cast<TQXListView *>(opener)) {
+            const int rows = view->topLevelItemCount();
+            if (rows == 0) {
+                ADD_FAILURE() << "the list \"" << where << "\" has not even its add line";
+                return false;
+            }
+            fresh = rows == 1 || NewItem || Pick(3) == 0;
+            // a double click on the row, or Enter on it
+            QTreeWidgetItem *row = view->topLevelItem(fresh ? rows - 1 : Pick(rows - 1));
+            view->scrollToItem(row);
+            view->setCurrentItem(row);
+            if (Pick(2) == 0) {
+                Q_EMIT view->itemDoubleClicked(row, 0);
+            } else {
+                view->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(view, Qt::Key_Return);
+            }
+        } else if (auto *sheet = dynamic_cast<TQXSheet *>(opener)) {
+            PressSheetButton(sheet, item);
+        } else {
+            QTest::mouseClick(static_cast<QAbstractButton *>(opener), Qt::LeftButton);
+        }
+        TMonkey::Settle();
+        return fresh;
+    }
+
+    // The item window that opened since the windows before were there.
+    static QWidget *NewWindowSince(const std::vector<QWidget *> &before, const char *where)
+    {
+        for (QWidget *w : ItemWindows())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                return w;
+        ADD_FAILURE() << "\"" << where << "\" opens no window";
+        return nullptr;
+    }
+
+    // The control in the window that opens the item: the list view of that item, the sheet with
+    // button cells of that caption, the button of that caption.
+    static QWidget *ItemOpener(QWidget *objekt, const char *item)
+    {
+        // the controls have no meta object of their own: found among the widgets
+        for (QWidget *w : objekt->findChildren<QWidget *>())
+            if (auto *view = dynamic_cast<TQXListView *>(w); view && QXToUtf8(view->Reference) == item)
+                return view;
+        // a sheet's edited line shows its button cells as buttons
+        for (QWidget *w : objekt->findChildren<QWidget *>())
+            if (auto *sheet = dynamic_cast<TQXSheet *>(w); sheet && SheetButtonColumn(sheet, item))
+                return sheet;
+        for (auto *button : objekt->findChildren<QAbstractButton *>())
+            if (button->text() == QString::fromUtf8(item))
+                return button;
+        return nullptr;
+    }
+
+    // The column of the sheet's button cells of that caption.
+    static TGridColumn *SheetButtonColumn(TQXSheet *sheet, const char *caption)
+    {
+        for (int32_t c = 0; c < sheet->Columns().Count(); ++c)
+            if (TGridColumn *column = sheet->Columns().GetItem(c);
+                column->ColumnType == gctButton && QXToUtf8(column->StaticText) == caption)
+                return column;
+        return nullptr;
+    }
+
+    // The button cell of a line of the sheet, pressed as the user presses it: a line is added
+    // through the add line when there is none, the line is edited and its button clicked.
+    void PressSheetButton(TQXSheet *sheet, const char *caption)
+    {
+        if (sheet->DataLineCount() == 0) {
+            sheet->FocusOnColRow(1, sheet->GetLineCnt() - 1);
+            TMonkey::Settle();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : sheet, Qt::Key_Insert);
+            TMonkey::Settle();
+        }
+        if (sheet->DataLineCount() == 0) {
+            ADD_FAILURE() << "the sheet takes no line for \"" << caption << "\"";
+            return;
+        }
+        sheet->FocusOnColRow(SheetButtonColumn(sheet, caption)->Index(), Pick(sheet->DataLineCount()));
+        TMonkey::Settle();
+        for (auto *button : sheet->findChildren<QAbstractButton *>())
+            if (button->isVisible() && button->text() == QString::fromUtf8(caption)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "the edited line of the sheet shows no \"" << caption << "\"";
+    }
+
+    // The tab page and the scrolled part that hold the widget come to view, as the user brings
+    // them.
+    static void Reveal(QWidget *widget)
+    {
+        for (QWidget *w = widget; w && w->parentWidget(); w = w->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget()->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+                tabs->setCurrentWidget(w);
+        for (QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(w))
+                area->ensureWidgetVisible(widget);
+        TMonkey::Settle();
+    }
+
+    // The windows an item opens in: the object window of a list item, and the forms of an item
+    // the frames open beside the documents.
+    static std::vector<QWidget *> ItemWindows()
+    {
+        std::vector<QWidget *> out;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *form = dynamic_cast<TQXForm *>(w); form && w->isVisible() && !dynamic_cast<TFMdiForm *>(w))
+                out.push_back(w);
+            else if (dynamic_cast<TFObjekt4Multi *>(w) && w->isVisible())
+                out.push_back(w);
+        return out;
+    }
+
+    // Picks the variant of a list item's object in its window's header as the user does.
+    static bool ChooseItemVariant(TFObjekt4Multi &window, const char *variant)
+    {
+        TQXMethod *method = window.GetMethod();
+        for (size_t p = 0; method && method->Descriptor && p < method->Descriptor->Variants.size(); ++p)
+            if (QXToUtf8(method->Descriptor->Variants[p]->Id) == variant) {
+                window.FHeaderFrame1->VarSelection->Choose(int64_t(p));
+                TMonkey::Settle();
+                if (method->Variant != method->Descriptor->Variants[p] || !window.MethodFrame()) {
+                    ADD_FAILURE() << "the item's header does not switch to " << variant;
+                    return false;
+                }
+                return true;
+            }
+        std::string offered;
+        for (size_t p = 0; method && method->Descriptor && p < method->Descriptor->Variants.size(); ++p)
+            offered += " \"" + QXToUtf8(method->Descriptor->Variants[p]->Id) + "\"";
+        ADD_FAILURE() << "the item's window does not offer " << variant << "; it offers" << offered;
+        return false;
     }
 
     // Picks the method and variant in the window's header as the user does.
@@ -824,6 +1121,9 @@ protected:
 
     QPointer<TFPosudekBar> Posudek;
     QPointer<TFObjekt> ObjectWindow;
+    QPointer<QWidget> ItemWindow;
+    QPointer<QWidget> HostItem;  // of a nested item
+    bool NewItem = false;        // an item opens from the add line
     std::mt19937_64 *Rng = nullptr;
 
     bool Registered(const TQXDocument *document)
@@ -880,15 +1180,52 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     Rng = &monkey.Rng;
     TQXDocument *document = nullptr;
     QPointer<QWidget> window = Window.get();
-    // a window the monkey closed is opened again, so that every step has one
+    uint64_t i = 0;
+    const auto failed = [&] { return HasFailure() || !monkey.Failures.empty(); };
+    const auto step = [&] {
+        // mostly in the window of the case; else in whichever window the program made active
+        // (an object window, a tool window, another document); in a modal form, there alone
+        QWidget *in = c.Modal ? window.data() : QApplication::activeModalWidget();
+        if (!in)
+            in = dynamic_cast<QWidget *>(Status().ActiveWindow());
+        if (!in || !in->isVisible() || monkey.Chance(60))
+            in = window.data();
+        monkey.Step(in, c.Modal ? monkey.ModalDepth : 0);
+        if (window && document && Registered(document) && i % 50 == 49) {
+            CommitActiveEdit(window);
+            ExpectSavesAndReadsBack(*document, "step " + std::to_string(i));
+        }
+        ++i;
+    };
+    // a window the monkey closed is opened again, so that every step has one; a modal form runs
+    // the steps while it is open
     const auto openWindow = [&] {
         if (c.Kind == TWindowKind::MainAlone)
             return true;
         // a dialog on the way (the new file's name) may be cancelled: the user opens it again
         for (int attempt = 0; attempt < 10; ++attempt) {
             monkey.Note("open the window");
+            bool held = false;
+            if (c.Modal)
+                monkey.Hold = [&](QDialog &form) {
+                    held = true;
+                    window = &form;
+                    const uint64_t from = i;
+                    while (i < steps && window && window->isVisible() && !failed())
+                        step();
+                    // a form that closes before its first step takes one, so that the run ends
+                    if (i == from)
+                        ++i;
+                };
             document = Open(c);
-            window = c.Kind == TWindowKind::Object ? ObjectWindow.data()
+            monkey.Hold = nullptr;
+            if (c.Modal) {
+                if (held)
+                    return true;
+                continue;
+            }
+            window = c.Kind == TWindowKind::Object ? static_cast<QWidget *>(ObjectWindow.data())
+                     : c.Kind == TWindowKind::Item ? ItemWindow.data()
                      : document                    ? dynamic_cast<QWidget *>(document->Window)
                                                    : nullptr;
             if (window)
@@ -898,25 +1235,16 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     };
     ASSERT_TRUE(openWindow()) << "no window opened";
 
-    for (uint64_t i = 0; i < steps; ++i) {
-        if ((!window || (document && !Registered(document))) && !openWindow()) {
-            ADD_FAILURE() << "the window does not open again";
-            break;
+    while (i < steps && !failed()) {
+        if (c.Modal || !window || (document && !Registered(document))) {
+            if (!openWindow()) {
+                ADD_FAILURE() << "the window does not open again";
+                break;
+            }
+            if (c.Modal)
+                continue;
         }
-        // mostly in the window of the case; else in whichever window the program made active
-        // (an object window, a tool window, another document)
-        QWidget *in = QApplication::activeModalWidget();
-        if (!in)
-            in = dynamic_cast<QWidget *>(Status().ActiveWindow());
-        if (!in || !in->isVisible() || monkey.Chance(60))
-            in = window.data();
-        monkey.Step(in);
-        if (window && document && Registered(document) && i % 50 == 49) {
-            CommitActiveEdit(window);
-            ExpectSavesAndReadsBack(*document, "step " + std::to_string(i));
-        }
-        if (HasFailure() || !monkey.Failures.empty())
-            break;
+        step();
     }
     if (document && Registered(document)) {
         CommitActiveEdit(window);
@@ -991,6 +1319,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ObjectCase("orchard", 99, "Ocenění", 4, "AG sad"),
                       ObjectCase("forest", 99, "Ocenění", 5, "AG les"),
                       ObjectCase("other farmland", 99, "Ocenění", 6, "AG ostatni")),
+    CaseName);
+
+// The windows of the items of the lists inside the object windows: an other building of each
+// kind of the bank's buildings, valued by each method its list offers; a comparable of the
+// comparison; a comparable parcel of farmland valued by index.
+const TMonkeyCase kBuilding = ObjectCase("building", 55, "Věcná hodnota", 0, "Budova BQK");
+const TMonkeyCase kHall = ObjectCase("hall", 55, "Věcná hodnota", 0, "Hala BQK");
+const TMonkeyCase kHouse = ObjectCase("family house", 55, "Věcná hodnota", 0, "Domek BQK");
+const TMonkeyCase kCottage = ObjectCase("cottage", 55, "Věcná hodnota", 0, "Chata BQK");
+const TMonkeyCase kGarage = ObjectCase("garage", 55, "Věcná hodnota", 0, "Garáž BQK");
+const TMonkeyCase kMinor = ObjectCase("minor building", 55, "Věcná hodnota", 0, "Vedlejsi stavba BQK");
+const TMonkeyCase kLand = ObjectCase("land", 55, "Pozemky", 0, "Pozemky PM", true);
+const char *const kOtherBuildings = "Prislusenstvi objekty";
+
+INSTANTIATE_TEST_SUITE_P(
+    ItemWindows, MonkeyTest,
+    ::testing::Values(ItemCase("other building of a building", kBuilding, kOtherBuildings, "Budova"),
+                      ItemCase("hall of a hall", kHall, kOtherBuildings, "Hala"),
+                      ItemCase("engineering structure of a family house", kHouse, kOtherBuildings, "Ing stavba"),
+                      ItemCase("minor building of a cottage", kCottage, kOtherBuildings, "Vedlejsi stavba"),
+                      ItemCase("garage of a garage", kGarage, kOtherBuildings, "Garáž"),
+                      ItemCase("well of a minor building", kMinor, kOtherBuildings, "Studna"),
+                      ItemCase("outdoor works of a building", kBuilding, kOtherBuildings, "Uprava"),
+                      ItemCase("other structure of a hall", kHall, kOtherBuildings, "Jina stavba"),
+                      ItemCase("comparable", ObjectCase("comparison", 81, "Porovnávací metoda", 0, "POROVNAVACI_HODNOTA_VAR"),
+                               "Přidat nemovitost"),
+                      ItemCase("comparable parcel", ObjectCase("arable land by JTC", 99, "Ocenění", 0, "AG jtcporov"),
+                               "Přidat"),
+                      NestedItemCase("other building of an other building", kBuilding, kOtherBuildings, "Budova",
+                                     kOtherBuildings),
+                      ModalItemCase("rooms of a floor", kBuilding, "Výčet místností"),
+                      ModalItemCase("rooms of a floor of a family house", kHouse, "Výčet místností"),
+                      ModalItemCase("extension", kHouse, "Přístavby a nástavby > Upravit"),
+                      ModalItemCase("added construction of a building", kBuilding, "Přidat konstrukci"),
+                      ModalItemCase("added construction by indicators",
+                                    ObjectCase("cost by indicators", 55, "Věcná hodnota", 0, "Vecna THU"),
+                                    "Přidat konstrukci"),
+                      ModalItemCase("comparable plot", kLand, "Přidat nový"),
+                      ModalItemCase("parcels of the land", kLand, "přidat / odebrat pozemky")),
     CaseName);
 
 }  // namespace
