@@ -461,9 +461,11 @@ void TMonkeyDialogs::Leave(const QPointer<QDialog> &dialog, int depth, int round
 {
     if (!dialog || !dialog->isVisible())
         return;
+    // OK as the user gives it, by Enter on the form's default button: calling accept() would
+    // close the form past its own checks, as no user can
     if (FMonkey.Chance(30))
-        dialog->accept();
-    else
+        QTest::keyClick(dialog.data(), Qt::Key_Return);
+    else if (dialog)
         dialog->reject();
     if (!dialog || !dialog->isVisible())
         return;
@@ -823,7 +825,13 @@ protected:
         defaults.SetWord("Typ nemovitosti", c.Type);
         defaults.SetDword("Typ stavby", c.State);
         defaults.SetByte("Druh casti", c.Parts ? 1 : 0);
+        // the case's document is set up, not worked on: no name asked for it (the monkey meets
+        // that dialog when it makes a new appraisal itself)
+        TQXDataObject *program = GetOptionsGroup(OG_PROGRAM);
+        const bool named = program->GetBool("Required name");
+        program->SetBool("Required name", false);
         Window->NewBQ();
+        program->SetBool("Required name", named);
         defaults.SetWord("Typ nemovitosti", type);
         defaults.SetDword("Typ stavby", state);
         defaults.SetByte("Druh casti", parts);
