@@ -20,6 +20,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +46,58 @@ namespace
 
 // Marks a block the user changed (QTextBlock::userState; -1 when untouched).
 constexpr int kChanged = 1;
+// Qt never finishes laying out a paragraph whose lines reach 8 388 607 pixels down (the next
+// line waits for a page that never comes); the view keeps every paragraph short of this.
+constexpr double kTallestParagraph = 8'000'000;
+// Shorter paragraphs are that tall only in lines thousands of pixels high.
+constexpr int kLongParagraph = 1000;
+
+// The narrowest text width at which no paragraph of the view is taller than the layout
+// reaches; 0 when any width does. A line is filled at least half before its next word goes to
+// the next line, so a paragraph of total advance S has at most 2 S / width + 1 lines.
+double NarrowestSafeTextWidth(const QTextDocument &doc, const QPaintDevice *device, double zoom)
+{
+    double narrowest = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.length() < kLongParagraph)
+            continue;
+        double advance = 0;
+        double lineHeight = 0;
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QFontMetricsF metrics(it.fragment().charFormat().font(), device);
+            advance = std::max(advance, metrics.maxWidth());
+            lineHeight = std::max(lineHeight, metrics.lineSpacing());
+        }
+        const QTextBlockFormat format = b.blockFormat();
+        switch (format.lineHeightType()) {
+        case QTextBlockFormat::ProportionalHeight:
+            lineHeight *= std::max(100.0, format.lineHeight()) / 100;
+            break;
+        case QTextBlockFormat::FixedHeight:
+        case QTextBlockFormat::MinimumHeight:
+            lineHeight = std::max(lineHeight, format.lineHeight());
+            break;
+        case QTextBlockFormat::LineDistanceHeight:
+            lineHeight += std::max(0.0, format.lineHeight());
+            break;
+        default:
+            break;
+        }
+        const qsizetype length = b.length();
+        if (length * lineHeight < kTallestParagraph)
+            continue;
+        // a tab reaches at most the next stop, the layout scales stops with the device
+        double tab = doc.defaultTextOption().tabStopDistance();
+        for (const QTextOption::Tab &stop : format.tabPositions())
+            tab = std::max(tab, stop.position);
+        tab *= zoom / 100;
+        const qsizetype tabs = b.text().count(QLatin1Char('\t'));
+        const double total = static_cast<double>(length - tabs) * advance + static_cast<double>(tabs) * tab;
+        const double room = std::max(lineHeight, kTallestParagraph - lineHeight);
+        narrowest = std::max({narrowest, advance, tab, 2 * total * lineHeight / room});
+    }
+    return narrowest;
+}
 // Indents go to Qt in twips for the 1440-dpi layout of printing; the screen takes pixels.
 constexpr double kTwipsPerPixel = 15.0;
 
@@ -399,19 +452,43 @@ QTextDocument *TQXRichText::DetachView(QTextDocument &placeholder)
     QTextDocument *doc = document();
     doc->setParent(this);
     setDocument(&placeholder);
-    // without a page size nothing is laid out; it is given back with the text
-    FDetachedPageSize = doc->pageSize();
+    FDetached = true;
+    // without a page size nothing is laid out; the view gives it one when it takes the text back
     doc->setPageSize(QSizeF(0, 0));
     return doc;
 }
 
 void TQXRichText::AttachView(QTextDocument *doc)
 {
-    doc->setPageSize(FDetachedPageSize);
+    // the wrap is set while the placeholder is shown: each setting lays the view's text out
+    const double text = NarrowestSafeTextWidth(*doc, FZoomDevice ? static_cast<QPaintDevice *>(FZoomDevice.get()) : this, FZoom);
+    FSafeWidth = text > 0 ? static_cast<int>(std::min(std::ceil(text + 2 * doc->documentMargin()), 1e9)) : 0;
+    const int wrap = WrapWidth();
+    SetWrap(wrap);
+    // Laid out before the view takes it, so that what answers the view's change signal reads
+    // its size; at the width the view wraps at, not the one the text had: laid out at a narrow
+    // window's width, one long paragraph never came back.
+    doc->setPageSize(QSizeF(wrap ? wrap : viewport()->width(), -1));
     setDocument(doc);
+    FDetached = false;
     doc->documentLayout()->setPaintDevice(FZoomDevice.get());
-    if (FLayoutMode != wplayNormal)
-        ApplyLayoutWidth();
+}
+
+// Qt's own history of the typing steps with the text out of the view, so that an undone cut of
+// megabytes is laid out once and at a width it takes.
+void TQXRichText::StepViewHistory(bool back)
+{
+    QTextCursor c = textCursor();
+    QTextDocument placeholder;
+    QTextDocument *doc = DetachView(placeholder);
+    if (back)
+        doc->undo(&c);
+    else
+        doc->redo(&c);
+    AttachView(doc);
+    setTextCursor(c);
+    FLastCursor = c.position();
+    ensureCursorVisible();
 }
 
 void TQXRichText::MarkChanged(int position, int, int added)
@@ -898,20 +975,57 @@ void TQXRichText::SetLayoutMode(TWPLayoutMode mode)
         OnSetLayoutMode(this);
 }
 
-// The page modes wrap the lines where the page's text area ends.
+// The page modes wrap the lines where the page's text area ends; a paragraph too long for the
+// window's width is laid out wider and the window scrolls sideways. 0: the window's width.
+int TQXRichText::WrapWidth() const
+{
+    int fixed = 0;
+    if (FLayoutMode != wplayNormal) {
+        const TWPPageSetup &page = FText.Doc().Page;
+        const int32_t width = (page.Landscape ? page.Height : page.Width) - page.MarginLeft - page.MarginRight;
+        // the text area within the view's margins, not a pixel less: a right tab stop at the
+        // margin keeps its text on the line
+        const double pixels = std::ceil(width * FZoom / 100 / kTwipsPerPixel) + 2 * document()->documentMargin();
+        fixed = std::max(50, static_cast<int>(pixels));
+    }
+    if (FSafeWidth > fixed && (fixed || viewport()->width() < FSafeWidth))
+        fixed = FSafeWidth;
+    return fixed;
+}
+
+void TQXRichText::SetWrap(int fixed)
+{
+    // At the window's width the safe one is kept ready, so that a window made narrow only
+    // switches to it: set in the window's width, it would lay the text out there first.
+    const int ready = fixed ? fixed : FSafeWidth;
+    if (ready && lineWrapColumnOrWidth() != ready)
+        setLineWrapColumnOrWidth(ready);
+    setLineWrapMode(fixed ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth);
+}
+
 void TQXRichText::ApplyLayoutWidth()
 {
-    if (FLayoutMode == wplayNormal) {
-        setLineWrapMode(QTextEdit::WidgetWidth);
+    const int fixed = WrapWidth();
+    const int ready = fixed ? fixed : FSafeWidth;
+    const bool sameWidth = !ready || ready == lineWrapColumnOrWidth();
+    const QTextEdit::LineWrapMode mode = fixed ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth;
+    if (mode == lineWrapMode() && sameWidth)
+        return;
+    // one setting at a time lays the text out at widths it takes; both would lay it out twice,
+    // the first time at the window's width
+    if (FDetached || sameWidth || lineWrapMode() == QTextEdit::FixedPixelWidth) {
+        SetWrap(fixed);
         return;
     }
-    const TWPPageSetup &page = FText.Doc().Page;
-    const int32_t width = (page.Landscape ? page.Height : page.Width) - page.MarginLeft - page.MarginRight;
-    setLineWrapMode(QTextEdit::FixedPixelWidth);
-    // the text area within the view's margins, not a pixel less: a right tab stop at the
-    // margin keeps its text on the line
-    const double pixels = std::ceil(width * FZoom / 100 / kTwipsPerPixel) + 2 * document()->documentMargin();
-    setLineWrapColumnOrWidth(std::max(50, static_cast<int>(pixels)));
+    QTextDocument placeholder;
+    AttachView(DetachView(placeholder));
+}
+
+void TQXRichText::resizeEvent(QResizeEvent *event)
+{
+    // before Qt lays the text out at the window's new width
+    ApplyLayoutWidth();
+    QTextEdit::resizeEvent(event);
 }
 
 void TQXRichText::RecordUndo()
@@ -930,7 +1044,7 @@ bool TQXRichText::Undo()
 {
     QTextDocument *view = document();
     if (view->isUndoAvailable()) {
-        undo();
+        StepViewHistory(true);
         return true;
     }
     if (FUndoDocs.empty())
@@ -939,8 +1053,11 @@ bool TQXRichText::Undo()
     // the view's own undone typing goes with the rebuild: it is redone and kept for the redo
     if (view->isRedoAvailable()) {
         TWPDocument shown = FText.Doc();
-        while (view->isRedoAvailable())
-            view->redo();
+        QTextDocument placeholder;
+        QTextDocument *doc = DetachView(placeholder);
+        while (doc->isRedoAvailable())
+            doc->redo();
+        AttachView(doc);
         FlushEdits();
         FRedoDocs.push_back(FText.Doc());
         FText.Doc() = std::move(shown);
@@ -952,7 +1069,7 @@ bool TQXRichText::Undo()
 bool TQXRichText::Redo()
 {
     if (document()->isRedoAvailable()) {
-        redo();
+        StepViewHistory(false);
         return true;
     }
     if (FRedoDocs.empty())

@@ -203,6 +203,7 @@ class TQXRichText : public TQXControl<QTextEdit>
     void paintEvent(QPaintEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
   private:
     void ShowDocument();
@@ -213,6 +214,9 @@ class TQXRichText : public TQXControl<QTextEdit>
     // meanwhile, and takes it back to be laid out in steps, the first screen first.
     QTextDocument *DetachView(QTextDocument &placeholder);
     void AttachView(QTextDocument *doc);
+    void StepViewHistory(bool back);
+    int WrapWidth() const;
+    void SetWrap(int fixed);
     void ApplyLayoutWidth();
     // The view's text option after FMarks.
     void ApplyMarks();
@@ -247,7 +251,8 @@ class TQXRichText : public TQXControl<QTextEdit>
     bool FUseGlobalStyCol = true;
     bool FShowing = false; // the view is being rebuilt: no change marks
     int FViewBuilds = 0;
-    QSizeF FDetachedPageSize; // the text's page size while the view has let it go
+    bool FDetached = false;
+    int FSafeWidth = 0; // the narrowest wrap at which every paragraph can be laid out; 0: any
     bool FMarks = false;
     int32_t FLastSelLength = 0;
     TWPLayoutMode FLayoutMode = wplayNormal;

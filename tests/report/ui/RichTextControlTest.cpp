@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -1551,6 +1552,88 @@ TEST_F(RichTextControlTest, ATableCellRefusesAPasteBeyondItsBoundAndSaysWhy)
             EXPECT_EQ(rich->document()->characterCount(), before);
         else
             EXPECT_EQ(rich->document()->characterCount(), before + c.Clip.size());
+    }
+}
+
+// Qt never finishes laying out a paragraph whose lines reach 8 388 607 pixels down. One long
+// paragraph in a window a few pixels wide gets there (a line for each word): the window hung for
+// good. However the text and the window came to that, the text is laid out wider than the window,
+// which scrolls sideways, and a wide window wraps at its own width again.
+TEST_F(RichTextControlTest, ALongParagraphInANarrowWindowIsLaidOutWiderAndScrolls)
+{
+    constexpr int kWords = 800000; // a line each at no width: 11 million pixels
+    QString words;
+    words.reserve(2 * kWords);
+    for (int i = 0; i < kWords; ++i)
+        words += QStringLiteral("a ");
+    constexpr int kNarrow = 2; // the frame only
+    constexpr double kReach = 8388607;
+
+    enum TWay { Paste, Shrink, Open, UndoCut };
+    const struct {
+        const char *What;
+        TWay Way;
+    } cases[] = {
+        {"pasted into a narrow window", Paste},
+        {"the window made narrow under the text", Shrink},
+        {"opened in a narrow window", Open},
+        {"a cut undone after a later paste", UndoCut},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Way == Open) {
+            TWPDocument &doc = ItemDoc(*Object);
+            doc.Paragraphs().clear();
+            auto p = std::make_unique<TWPParagraph>();
+            p->Append(words.toStdString(), TWPCharAttr());
+            doc.Paragraphs().push_back(std::move(p));
+        } else {
+            SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard \\par}");
+        }
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        // the fonts kept, the paste stays in the view's own history
+        if (c.Way == UndoCut)
+            rich->ResetFontInRTFMode = rfNever;
+        if (c.Way != Shrink)
+            rich->resize(kNarrow, 200);
+        {
+            // seconds of layout; the hang never ended
+            THangGuard guard(std::chrono::seconds(300), c.What);
+            rich->GetData();
+            rich->setFocus();
+            if (c.Way != Open) {
+                QApplication::clipboard()->setText(words);
+                rich->paste();
+                QCoreApplication::processEvents();
+            }
+            if (c.Way == Shrink) {
+                rich->resize(kNarrow, 200);
+                QCoreApplication::processEvents();
+            }
+            if (c.Way == UndoCut) {
+                rich->selectAll();
+                rich->Cut();
+                QApplication::clipboard()->setText(QStringLiteral("x"));
+                rich->paste();
+                ASSERT_EQ(rich->document()->characterCount(), 2);
+                EXPECT_TRUE(rich->Undo());
+                EXPECT_TRUE(rich->Undo());
+                QCoreApplication::processEvents();
+            }
+        }
+        const QTextBlock b = rich->document()->firstBlock();
+        ASSERT_EQ(b.length(), 2 * kWords + 1) << "the text whole and the paragraph's end";
+        ASSERT_TRUE(b.layout());
+        EXPECT_GT(b.layout()->lineCount(), 0);
+        EXPECT_LT(rich->document()->documentLayout()->documentSize().height(), kReach);
+        EXPECT_GT(rich->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+        if (c.Way == Shrink) {
+            rich->resize(300, 200);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(rich->lineWrapMode(), QTextEdit::WidgetWidth);
+            EXPECT_EQ(rich->horizontalScrollBar()->maximum(), 0);
+        }
     }
 }
 
