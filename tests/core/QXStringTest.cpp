@@ -233,8 +233,9 @@ TEST(TQXStringTest, CopiesAndMovesAcrossTheInlineBoundary)
             moved = std::move(source);
             EXPECT_EQ(moved.ToAnsiString(), from) << "move " << name;
             EXPECT_EQ(moved.Block(), 4) << "move " << name;
-            if (heap)
+            if (heap) {
                 EXPECT_EQ(moved.ToCharPtr(), heap) << "a heap text's characters stay where they were " << name;
+            }
             EXPECT_TRUE(source.IsEmpty()) << "move " << name;  // NOLINT(bugprone-use-after-move)
             EXPECT_EQ(source.ToCharPtr()[0], '\0') << "move " << name;
             source += to.c_str();
