@@ -148,18 +148,34 @@ uint64_t Capacity(uint64_t length, uint64_t block)
 
 const TQXString kBadLength = TQXString("Špatná délka načítaných dat"_cz);
 
-// The buffer of every empty string that never held text (and of moved-from ones): most items
-// of a record stay empty, so an empty string costs no allocation. Never written to.
-char gEmpty = 0;
-
 }  // namespace
 
 // --- construction and primitives ------------------------------------------------
 
-TQXString::TQXString() : FData(&gEmpty), FLength(0), FBlock(16) {}
-
-TQXString::TQXString(uint32_t length, uint16_t block) : FData(&gEmpty), FLength(0), FBlock(block ? block : 16)
+void TQXString::SetHeap(char *data, uint32_t length)
 {
+    std::memcpy(FStore, &data, sizeof data);
+    std::memcpy(FStore + sizeof(char *), &length, sizeof length);
+    FStore[kTag] = kOnHeap;
+}
+
+void TQXString::SetInlineLength(uint32_t length)
+{
+    FStore[length] = 0;
+    FStore[kTag] = static_cast<char>(kInlineLength - length);
+}
+
+void TQXString::MakeEmpty()
+{
+    SetInlineLength(0);
+}
+
+TQXString::TQXString() : TQXString(0u, 16) {}
+
+TQXString::TQXString(uint32_t length, uint16_t block) : FStore{}
+{
+    SetBlock(block ? block : 16);
+    MakeEmpty();
     _resize(length);
 }
 
@@ -171,7 +187,7 @@ TQXString::TQXString(const char *text, uint16_t block) : TQXString(0u, block)
 
 TQXString::TQXString(const TQXString &other, uint16_t block) : TQXString(0u, block)
 {
-    SetText(other.FData, other.FLength);
+    SetText(other.ToCharPtr(), other.Length());
 }
 
 TQXString::TQXString(const AnsiString &text, uint16_t block) : TQXString(0u, block)
@@ -179,57 +195,61 @@ TQXString::TQXString(const AnsiString &text, uint16_t block) : TQXString(0u, blo
     SetText(text.data(), static_cast<uint32_t>(text.size()));
 }
 
-TQXString::TQXString(TQXString &&other) noexcept : FData(other.FData), FLength(other.FLength), FBlock(other.FBlock)
+TQXString::TQXString(TQXString &&other) noexcept
 {
-    // The moved-from string stays a valid empty string without allocating.
-    other.FData = &gEmpty;
-    other.FLength = 0;
+    // The moved-from string stays a valid empty string with its block, without allocating.
+    std::memcpy(FStore, other.FStore, sizeof FStore);
+    other.MakeEmpty();
 }
 
 TQXString::~TQXString()
 {
-    if (FData != &gEmpty)
-        std::free(FData);
+    if (OnHeap())
+        std::free(HeapData());
 }
 
 void TQXString::_resize(uint32_t newLength)
 {
-    if (FData == &gEmpty) {
-        if (newLength == 0)
+    if (!OnHeap()) {
+        if (newLength <= kInlineLength) {
+            SetInlineLength(newLength);
             return;
-        char *p = static_cast<char *>(std::malloc(Capacity(newLength, FBlock)));
+        }
+        const uint32_t length = Length();
+        char *p = static_cast<char *>(std::malloc(Capacity(newLength, Block())));
         if (!p)
             throw std::bad_alloc();
-        FData = p;
-        FData[0] = 0;  // the old (empty) content, as a reallocation keeps it
-        FLength = newLength;
-        FData[FLength] = 0;
+        // with its NUL (the tag when full), as a reallocation keeps it: Insert moves it up
+        std::memcpy(p, FStore, static_cast<std::size_t>(length) + 1);
+        p[newLength] = 0;
+        SetHeap(p, newLength);
         return;
     }
-    const uint64_t newCap = Capacity(newLength, FBlock);
-    if (newCap != Capacity(FLength, FBlock)) {
-        char *p = static_cast<char *>(std::realloc(FData, newCap));
-        if (!p)
+    char *data = HeapData();
+    const uint64_t newCap = Capacity(newLength, Block());
+    if (newCap != Capacity(HeapLength(), Block())) {
+        data = static_cast<char *>(std::realloc(data, newCap));
+        if (!data)
             throw std::bad_alloc();
-        FData = p;
     }
-    FLength = newLength;
-    FData[FLength] = 0;
+    data[newLength] = 0;
+    SetHeap(data, newLength);
 }
 
 void TQXString::_move(uint32_t from, uint32_t to, uint32_t count)
 {
-    std::memmove(FData + to, FData + from, static_cast<std::size_t>(count) + 1);
+    char *data = ToCharPtr();
+    std::memmove(data + to, data + from, static_cast<std::size_t>(count) + 1);
 }
 
 void TQXString::_copy(uint32_t position, const char *source, uint32_t count)
 {
-    std::memcpy(FData + position, source, count);
+    std::memcpy(ToCharPtr() + position, source, count);
 }
 
 void TQXString::SetText(const char *text, uint32_t count)
 {
-    if (text == FData && FData != &gEmpty) {
+    if (text == ToCharPtr()) {
         _resize(count);
         return;
     }
@@ -243,7 +263,7 @@ void TQXString::SetText(const char *text, uint32_t count)
 TQXString &TQXString::operator=(char c)
 {
     _resize(1);
-    FData[0] = c;
+    ToCharPtr()[0] = c;
     return *this;
 }
 
@@ -253,7 +273,7 @@ TQXString &TQXString::operator=(const char *text)
         _resize(0);
         return *this;
     }
-    if (FData != &gEmpty && text >= FData && text <= FData + FLength) {
+    if (text >= ToCharPtr() && text <= ToCharPtr() + Length()) {
         const TQXString copy(text);
         return *this = copy;
     }
@@ -264,20 +284,17 @@ TQXString &TQXString::operator=(const char *text)
 TQXString &TQXString::operator=(const TQXString &other)
 {
     if (this != &other)
-        SetText(other.FData, other.FLength);
+        SetText(other.ToCharPtr(), other.Length());
     return *this;
 }
 
 TQXString &TQXString::operator=(TQXString &&other) noexcept
 {
     if (this != &other) {
-        if (FData != &gEmpty)
-            std::free(FData);
-        FData = other.FData;
-        FLength = other.FLength;
-        FBlock = other.FBlock;
-        other.FData = &gEmpty;
-        other.FLength = 0;
+        if (OnHeap())
+            std::free(HeapData());
+        std::memcpy(FStore, other.FStore, sizeof FStore);
+        other.MakeEmpty();
     }
     return *this;
 }
@@ -304,28 +321,28 @@ TQXString TQXString::operator+(const TQXString &other) const
 
 TQXString &TQXString::operator+=(char c)
 {
-    const uint32_t n = FLength;
+    const uint32_t n = Length();
     _resize(n + 1);
-    FData[n] = c;
+    ToCharPtr()[n] = c;
     return *this;
 }
 
 TQXString &TQXString::operator+=(const char *text)
 {
     if (text)
-        Insert(FLength, text);
+        Insert(Length(), text);
     return *this;
 }
 
 TQXString &TQXString::operator+=(const TQXString &other)
 {
-    Insert(FLength, other);
+    Insert(Length(), other);
     return *this;
 }
 
 TQXString &TQXString::operator+=(const AnsiString &text)
 {
-    Insert(FLength, text);
+    Insert(Length(), text);
     return *this;
 }
 
@@ -333,25 +350,25 @@ TQXString &TQXString::operator+=(const AnsiString &text)
 
 bool TQXString::operator==(const char *text) const
 {
-    return text && std::strcmp(FData, text) == 0;
+    return text && std::strcmp(ToCharPtr(), text) == 0;
 }
 
 bool TQXString::operator==(const TQXString &other) const
 {
-    return std::strcmp(FData, other.FData) == 0;
+    return std::strcmp(ToCharPtr(), other.ToCharPtr()) == 0;
 }
 
 bool TQXString::operator==(const AnsiString &text) const
 {
-    return std::strcmp(FData, text.c_str()) == 0;
+    return std::strcmp(ToCharPtr(), text.c_str()) == 0;
 }
 
-bool TQXString::operator<(const char *text) const { return text && str_cmp(FData, text) < 0; }
-bool TQXString::operator<(const TQXString &other) const { return str_cmp(FData, other.FData) < 0; }
-bool TQXString::operator<(const AnsiString &text) const { return str_cmp(FData, text.c_str()) < 0; }
-bool TQXString::operator>(const char *text) const { return text && str_cmp(FData, text) > 0; }
-bool TQXString::operator>(const TQXString &other) const { return str_cmp(FData, other.FData) > 0; }
-bool TQXString::operator>(const AnsiString &text) const { return str_cmp(FData, text.c_str()) > 0; }
+bool TQXString::operator<(const char *text) const { return text && str_cmp(ToCharPtr(), text) < 0; }
+bool TQXString::operator<(const TQXString &other) const { return str_cmp(ToCharPtr(), other.ToCharPtr()) < 0; }
+bool TQXString::operator<(const AnsiString &text) const { return str_cmp(ToCharPtr(), text.c_str()) < 0; }
+bool TQXString::operator>(const char *text) const { return text && str_cmp(ToCharPtr(), text) > 0; }
+bool TQXString::operator>(const TQXString &other) const { return str_cmp(ToCharPtr(), other.ToCharPtr()) > 0; }
+bool TQXString::operator>(const AnsiString &text) const { return str_cmp(ToCharPtr(), text.c_str()) > 0; }
 
 int str_cmp(const char *left, const char *right)
 {
@@ -389,10 +406,10 @@ int str_cmp(const char *left, const char *right)
 
 void TQXString::Insert(uint32_t position, char c)
 {
-    const uint32_t n = FLength;
+    const uint32_t n = Length();
     _resize(n + 1);
     _move(position, position + 1, n - position);
-    FData[position] = c;
+    ToCharPtr()[position] = c;
 }
 
 void TQXString::Insert(uint32_t position, const char *text, uint32_t count)
@@ -403,12 +420,12 @@ void TQXString::Insert(uint32_t position, const char *text, uint32_t count)
         count = static_cast<uint32_t>(std::strlen(text));
     if (count == 0)
         return;
-    if (FData != &gEmpty && text >= FData && text <= FData + FLength) {
+    if (text >= ToCharPtr() && text <= ToCharPtr() + Length()) {
         const TQXString copy(text, static_cast<uint16_t>(16));
-        Insert(position, copy.FData, count);
+        Insert(position, copy.ToCharPtr(), count);
         return;
     }
-    const uint32_t n = FLength;
+    const uint32_t n = Length();
     _resize(n + count);
     _move(position, position + count, n - position);
     _copy(position, text, count);
@@ -418,10 +435,10 @@ void TQXString::Insert(uint32_t position, const TQXString &text)
 {
     if (&text == this) {
         const TQXString copy(text);
-        Insert(position, copy.FData, copy.FLength);
+        Insert(position, copy.ToCharPtr(), copy.Length());
         return;
     }
-    Insert(position, text.FData, text.FLength);
+    Insert(position, text.ToCharPtr(), text.Length());
 }
 
 void TQXString::Insert(uint32_t position, const AnsiString &text)
@@ -438,21 +455,21 @@ void TQXString::Remove(uint32_t position, uint32_t count)
 {
     if (count == 0)
         return;
-    _move(position + count, position, FLength - position - count);
-    _resize(FLength - count);
+    _move(position + count, position, Length() - position - count);
+    _resize(Length() - count);
 }
 
 void TQXString::Replace(uint32_t position, const char *source, uint32_t count)
 {
     if (!source)
         return;
-    if (FData != &gEmpty && source >= FData && source <= FData + FLength) {
+    if (source >= ToCharPtr() && source <= ToCharPtr() + Length()) {
         const TQXString copy(source);
-        Replace(position, copy.FData, count);
+        Replace(position, copy.ToCharPtr(), count);
         return;
     }
     const auto available = static_cast<uint32_t>(strnlen(source, count));
-    if (position + available > FLength)
+    if (position + available > Length())
         _resize(position + available);
     _copy(position, source, available);
 }
@@ -460,7 +477,7 @@ void TQXString::Replace(uint32_t position, const char *source, uint32_t count)
 void TQXString::Replace(uint32_t position, const TQXString &source, uint32_t count)
 {
     const TQXString copy(source);
-    Replace(position, copy.FData, count);
+    Replace(position, copy.ToCharPtr(), count);
 }
 
 void TQXString::Replace(uint32_t position, const AnsiString &source, uint32_t count)
@@ -470,35 +487,35 @@ void TQXString::Replace(uint32_t position, const AnsiString &source, uint32_t co
 
 void TQXString::Cut(uint32_t length)
 {
-    if (length == 0xFFFFFFFF || length >= FLength)
+    if (length == 0xFFFFFFFF || length >= Length())
         return;
     _resize(length);
 }
 
 void TQXString::Trim()
 {
-    uint32_t end = FLength;
-    while (end > 0 && FData[end - 1] == ' ')
+    uint32_t end = Length();
+    while (end > 0 && ToCharPtr()[end - 1] == ' ')
         --end;
     uint32_t start = 0;
-    while (start < end && FData[start] == ' ')
+    while (start < end && ToCharPtr()[start] == ' ')
         ++start;
     if (start > 0)
-        _move(start, 0, FLength - start);
+        _move(start, 0, Length() - start);
     _resize(end - start);
 }
 
 TQXString TQXString::RemoveSubStringSep(char separator)
 {
-    const char *p = static_cast<const char *>(std::memchr(FData, separator, FLength));
+    const char *p = static_cast<const char *>(std::memchr(ToCharPtr(), separator, Length()));
     if (!p) {
         TQXString all(*this);
         Clear();
         return all;
     }
-    const auto n = static_cast<uint32_t>(p - FData);
+    const auto n = static_cast<uint32_t>(p - ToCharPtr());
     TQXString head(0u, 16);
-    head.SetText(FData, n);
+    head.SetText(ToCharPtr(), n);
     Remove(0, n + 1);
     return head;
 }
@@ -543,7 +560,7 @@ void TQXString::PrintF(uint32_t position, const char *format, ...)
     va_start(args, format);
     FormatInto(format, args, [this, position](const char *text, uint32_t n) {
         Cut(position);
-        Insert(FLength, text, n);
+        Insert(Length(), text, n);
     });
     va_end(args);
 }
@@ -555,38 +572,38 @@ char ToLower(char c) { return static_cast<char>(kLower[static_cast<unsigned char
 
 void TQXString::ToUpper()
 {
-    for (uint32_t i = 0; i < FLength; ++i)
-        FData[i] = ::ToUpper(FData[i]);
+    for (uint32_t i = 0; i < Length(); ++i)
+        ToCharPtr()[i] = ::ToUpper(ToCharPtr()[i]);
 }
 
 void TQXString::ToLower()
 {
-    for (uint32_t i = 0; i < FLength; ++i)
-        FData[i] = ::ToLower(FData[i]);
+    for (uint32_t i = 0; i < Length(); ++i)
+        ToCharPtr()[i] = ::ToLower(ToCharPtr()[i]);
 }
 
 void TQXString::ToUpper(uint32_t index)
 {
-    if (FLength)
-        FData[index] = ::ToUpper(FData[index]);
+    if (Length())
+        ToCharPtr()[index] = ::ToUpper(ToCharPtr()[index]);
 }
 
 void TQXString::ToLower(uint32_t index)
 {
-    if (FLength)
-        FData[index] = ::ToLower(FData[index]);
+    if (Length())
+        ToCharPtr()[index] = ::ToLower(ToCharPtr()[index]);
 }
 
 void TQXString::ToANSI()
 {
-    for (uint32_t i = 0; i < FLength; ++i)
-        FData[i] = static_cast<char>(kAnsi[static_cast<unsigned char>(FData[i])]);
+    for (uint32_t i = 0; i < Length(); ++i)
+        ToCharPtr()[i] = static_cast<char>(kAnsi[static_cast<unsigned char>(ToCharPtr()[i])]);
 }
 
 void TQXString::ToANSI(uint32_t index)
 {
-    if (FLength)
-        FData[index] = static_cast<char>(kAnsi[static_cast<unsigned char>(FData[index])]);
+    if (Length())
+        ToCharPtr()[index] = static_cast<char>(kAnsi[static_cast<unsigned char>(ToCharPtr()[index])]);
 }
 
 // --- UTF-8 ------------------------------------------------------------------------------
@@ -595,11 +612,11 @@ void TQXString::ToUTF8()
 {
     // The whole content: a NUL inside the text must not cut off what follows it (an XML
     // writer would lose the rest of its line).
-    const uint32_t n = FLength;
+    const uint32_t n = Length();
     std::string out;
     out.reserve(n + n / 4 + 8);
     for (uint32_t i = 0; i < n; ++i) {
-        const char16_t u = cp1250::ToUnicode(static_cast<unsigned char>(FData[i]));
+        const char16_t u = cp1250::ToUnicode(static_cast<unsigned char>(ToCharPtr()[i]));
         if (u < 0x80) {
             out += static_cast<char>(u);
         } else if (u < 0x800) {
@@ -617,8 +634,8 @@ void TQXString::ToUTF8()
 void TQXString::FromUTF8()
 {
     const auto &reverse = ReverseTable();
-    const auto *s = reinterpret_cast<const unsigned char *>(FData);
-    const std::size_t n = std::strlen(FData);
+    const auto *s = reinterpret_cast<const unsigned char *>(ToCharPtr());
+    const std::size_t n = std::strlen(ToCharPtr());
     std::string out;
     out.reserve(n);
     auto put = [&](uint32_t cp) {
@@ -676,11 +693,11 @@ std::string QXToUtf8(const TQXString &text)
 
 void TQXString::Write(TStream &stream) const
 {
-    const uint32_t n = FLength;
+    const uint32_t n = Length();
     const unsigned char len[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
                                   static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
     stream.WriteBuffer(len, 4);
-    stream.WriteBuffer(FData, n);
+    stream.WriteBuffer(ToCharPtr(), n);
 }
 
 void TQXString::SetTextFromStream(TStream &stream, uint32_t length)
@@ -688,7 +705,7 @@ void TQXString::SetTextFromStream(TStream &stream, uint32_t length)
     if (static_cast<int64_t>(length) > stream.WindowRemaining() && static_cast<int64_t>(length) > stream.Remaining())
         throw EQXException(kBadLength);
     _resize(length);
-    stream.ReadBuffer(FData, length);
+    stream.ReadBuffer(ToCharPtr(), length);
 }
 
 void TQXString::Read(TStream &stream)

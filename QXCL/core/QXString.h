@@ -1,14 +1,19 @@
 // TQXString: the Windows-1250 byte string of the class library.
 //
-// Always owned by value (every copy has its own buffer). The buffer's capacity is
-// (length / block + 1) * block, so appends within one block never reallocate, and a
-// NUL always follows the last character. Comparison operators: == and != are
-// byte-exact, < and > follow the Czech collation of str_cmp.
+// Always owned by value (every copy has its own buffer), and a NUL always follows the last
+// character. A text of up to kInlineLength characters that never outgrew it keeps them inside
+// the object: most texts of a record are that short, and a walk over many records then reads no
+// block of their own. A longer text has a heap buffer of (length / block + 1) * block bytes, so
+// appends within one block never reallocate; it keeps the heap buffer when it shrinks.
+// ToCharPtr() of an inline text points into the object: a move of the object (a container
+// growing, a swap) invalidates it. Comparison operators: == and != are byte-exact, < and >
+// follow the Czech collation of str_cmp.
 #pragma once
 
 #include "Cp1250.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class TStream;
@@ -31,13 +36,16 @@ public:
     void _move(uint32_t from, uint32_t to, uint32_t count);
     void _copy(uint32_t position, const char *source, uint32_t count);
 
-    uint32_t Length() const { return FLength; }
-    bool IsEmpty() const { return FLength == 0; }
-    const char *ToCharPtr() const { return FData; }
-    char *ToCharPtr() { return FData; }
-    char &operator[](uint32_t index) { return FData[index]; }
-    const char &operator[](uint32_t index) const { return FData[index]; }
-    AnsiString ToAnsiString() const { return AnsiString(FData, FLength); }
+    // The characters a text keeps inside the object.
+    static constexpr uint32_t kInlineLength = 13;
+
+    uint32_t Length() const { return OnHeap() ? HeapLength() : kInlineLength - static_cast<unsigned char>(FStore[kTag]); }
+    bool IsEmpty() const { return Length() == 0; }
+    const char *ToCharPtr() const { return OnHeap() ? HeapData() : FStore; }
+    char *ToCharPtr() { return OnHeap() ? HeapData() : FStore; }
+    char &operator[](uint32_t index) { return ToCharPtr()[index]; }
+    const char &operator[](uint32_t index) const { return ToCharPtr()[index]; }
+    AnsiString ToAnsiString() const { return AnsiString(ToCharPtr(), Length()); }
     explicit operator AnsiString() const { return ToAnsiString(); }
 
     TQXString &operator=(char c);
@@ -104,16 +112,47 @@ public:
     void InCharacter(double x);
     void InCharacterC(double x);
 
-    uint16_t Block() const { return static_cast<uint16_t>(FBlock); }
+    uint16_t Block() const
+    {
+        uint16_t block;
+        std::memcpy(&block, FStore + kBlockAt, sizeof block);
+        return block;
+    }
 
 private:
     void SetText(const char *text, uint32_t count);
     void SetTextFromStream(TStream &stream, uint32_t length);
 
-    char *FData;
-    uint32_t FLength;
-    uint32_t FBlock;
+    // FStore: inline, the characters from byte 0 and kInlineLength - length in byte kTag (so a
+    // text of kInlineLength characters has its NUL there); on the heap, the buffer's address
+    // and the length from byte 0 and kOnHeap in byte kTag. The block in the last two bytes.
+    static constexpr unsigned kTag = kInlineLength;
+    static constexpr unsigned kBlockAt = kTag + 1;
+    static constexpr char kOnHeap = static_cast<char>(0xFF);
+
+    bool OnHeap() const { return FStore[kTag] == kOnHeap; }
+    char *HeapData() const
+    {
+        char *data;
+        std::memcpy(&data, FStore, sizeof data);
+        return data;
+    }
+    uint32_t HeapLength() const
+    {
+        uint32_t length;
+        std::memcpy(&length, FStore + sizeof(char *), sizeof length);
+        return length;
+    }
+    void SetHeap(char *data, uint32_t length);
+    void SetInlineLength(uint32_t length);
+    void SetBlock(uint16_t block) { std::memcpy(FStore + kBlockAt, &block, sizeof block); }
+    void MakeEmpty();
+
+    alignas(char *) char FStore[kBlockAt + sizeof(uint16_t)];
 };
+
+static_assert(sizeof(char *) + sizeof(uint32_t) <= TQXString::kInlineLength, "the heap fields fit before the tag");
+static_assert(sizeof(TQXString) == 16, "a text costs its record no more than a pointer and a length");
 
 // Czech collation of two NUL-terminated Windows-1250 texts: -1, 0 or 1.
 int str_cmp(const char *left, const char *right);

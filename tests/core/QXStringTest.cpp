@@ -148,6 +148,112 @@ TEST(TQXStringTest, EditsFromTheStringItself)
     }
 }
 
+// A short text keeps its characters inside the object, a longer one on the heap: every edit
+// that crosses kInlineLength must carry the characters and the NUL over, either way.
+TEST(TQXStringTest, EditsAcrossTheInlineBoundary)
+{
+    constexpr uint32_t n = TQXString::kInlineLength;
+    const std::string full(n, 'f');        // the longest inline text
+    const std::string over(n + 1, 'o');    // the shortest heap text
+    struct TCase {
+        const char *Name;
+        std::string Start;
+        void (*Edit)(TQXString &);
+        std::string Expected;
+    } cases[] = {
+        {"append one past the full buffer", full, [](TQXString &s) { s += 'x'; }, full + "x"},
+        {"insert one into the full buffer's middle", full, [](TQXString &s) { s.Insert(3, 'x'); },
+         full.substr(0, 3) + "x" + full.substr(3)},
+        {"insert a text into the full buffer's head", full, [](TQXString &s) { s.Insert(0, "ab"); }, "ab" + full},
+        {"insert up to the full buffer", "abc", [](TQXString &s) { s.Insert(1, "0123456789"); }, "a0123456789bc"},
+        {"insert itself into the full buffer", full, [](TQXString &s) { s.Insert(2, s); },
+         full.substr(0, 2) + full + full.substr(2)},
+        {"insert its own tail past the buffer", "abcdefghijkl", [](TQXString &s) { s.Insert(0, s.ToCharPtr() + 10); },
+         "klabcdefghijkl"},
+        {"replace past the full buffer", full, [](TQXString &s) { s.Replace(n - 1, "xyz", 3); },
+         full.substr(0, n - 1) + "xyz"},
+        {"replace its own head onto its end", "abcdefghijkl", [](TQXString &s) { s.Replace(11, s.ToCharPtr(), 3); },
+         "abcdefghijkabc"},
+        {"remove down to the full buffer", over, [](TQXString &s) { s.Remove(0, 1); }, std::string(n, 'o')},
+        {"remove from the full buffer's middle", full, [](TQXString &s) { s.Remove(5, 2); }, std::string(n - 2, 'f')},
+        {"cut a heap text short", over + "abc", [](TQXString &s) { s.Cut(2); }, "oo"},
+        {"trim a heap text to an inline one", "   " + full + "  ", [](TQXString &s) { s.Trim(); }, full},
+        {"assign a part of itself", "0123456789abcdefgh", [](TQXString &s) { s = s.ToCharPtr() + 5; }, "56789abcdefgh"},
+        {"format past the full buffer", "", [](TQXString &s) { s.PrintF("%s%d", "0123456789ab", 42); }, "0123456789ab42"},
+        {"format after a full head", full, [](TQXString &s) { s.PrintF(n, "%c", 'z'); }, full + "z"},
+        {"clear a heap text", over, [](TQXString &s) { s.Clear(); }, ""},
+        {"to UTF-8 past the buffer", "\xE8\xE8\xE8\xE8\xE8\xE8\xE8", [](TQXString &s) { s.ToUTF8(); },
+         "\xC4\x8D\xC4\x8D\xC4\x8D\xC4\x8D\xC4\x8D\xC4\x8D\xC4\x8D"},
+    };
+    for (const TCase &c : cases) {
+        TQXString s(c.Start.c_str());
+        c.Edit(s);
+        EXPECT_EQ(std::string(s.ToCharPtr(), s.Length()), c.Expected) << c.Name;
+        EXPECT_EQ(s.ToCharPtr()[s.Length()], '\0') << c.Name;
+    }
+
+    // one character at a time up past two heap blocks and back down again
+    TQXString grown;
+    std::string model;
+    for (int i = 0; i < 40; ++i) {
+        grown.Insert(grown.Length() / 2, static_cast<char>('a' + i % 26));
+        model.insert(model.size() / 2, 1, static_cast<char>('a' + i % 26));
+        ASSERT_EQ(std::string(grown.ToCharPtr(), grown.Length()), model) << "grown to " << model.size();
+        ASSERT_EQ(grown.ToCharPtr()[grown.Length()], '\0') << "grown to " << model.size();
+    }
+    while (!model.empty()) {
+        grown.Remove(0, 1);
+        model.erase(0, 1);
+        ASSERT_EQ(std::string(grown.ToCharPtr(), grown.Length()), model) << "shrunk to " << model.size();
+        ASSERT_EQ(grown.ToCharPtr()[grown.Length()], '\0') << "shrunk to " << model.size();
+    }
+    grown += "again";
+    EXPECT_EQ(grown, "again");
+}
+
+// Copies and moves between empty, inline and heap texts, and onto themselves: the value
+// arrives whole, the source of a move is an empty text that can be used again, and the
+// block stays with its string.
+TEST(TQXStringTest, CopiesAndMovesAcrossTheInlineBoundary)
+{
+    const std::string values[] = {"", "abc", std::string(TQXString::kInlineLength, 'f'),
+                                  std::string(TQXString::kInlineLength + 1, 'o'), std::string(40, 'h')};
+    for (const std::string &from : values) {
+        for (const std::string &to : values) {
+            const std::string name = std::to_string(from.size()) + " onto " + std::to_string(to.size());
+            TQXString source(from.c_str(), 4);
+            TQXString target(to.c_str());
+            target = source;
+            EXPECT_EQ(target.ToAnsiString(), from) << "copy " << name;
+            EXPECT_EQ(target.Block(), 16) << "copy " << name;
+            EXPECT_EQ(source.ToAnsiString(), from) << "copy " << name;
+
+            TQXString moved(to.c_str());
+            const char *heap = source.Length() > TQXString::kInlineLength ? source.ToCharPtr() : nullptr;
+            moved = std::move(source);
+            EXPECT_EQ(moved.ToAnsiString(), from) << "move " << name;
+            EXPECT_EQ(moved.Block(), 4) << "move " << name;
+            if (heap) {
+                EXPECT_EQ(moved.ToCharPtr(), heap) << "a heap text's characters stay where they were " << name;
+            }
+            EXPECT_TRUE(source.IsEmpty()) << "move " << name;  // NOLINT(bugprone-use-after-move)
+            EXPECT_EQ(source.ToCharPtr()[0], '\0') << "move " << name;
+            source += to.c_str();
+            EXPECT_EQ(source.ToAnsiString(), to) << "the moved-from source used again " << name;
+
+            TQXString constructed(std::move(moved));
+            EXPECT_EQ(constructed.ToAnsiString(), from) << "move construction " << name;
+            EXPECT_TRUE(moved.IsEmpty()) << name;  // NOLINT(bugprone-use-after-move)
+        }
+        TQXString self(from.c_str());
+        TQXString &alias = self;
+        self = alias;
+        EXPECT_EQ(self.ToAnsiString(), from) << "copy onto itself " << from.size();
+        self = std::move(alias);
+        EXPECT_EQ(self.ToAnsiString(), from) << "move onto itself " << from.size();
+    }
+}
+
 TEST(TQXStringTest, PrintFFormatsIntoTheStringWithoutLimit)
 {
     TQXString s("keep");
@@ -260,6 +366,20 @@ TEST(TQXStringTest, StreamFormsCurrentAndOld)
     FillStream(m, HexBytes("02 00 68 69"));
     old.ReadOld(m);
     EXPECT_EQ(old, "hi");
+
+    // the same bytes on either side of the inline boundary, over a text of the other kind
+    for (const uint32_t length : {TQXString::kInlineLength, TQXString::kInlineLength + 1}) {
+        const std::string text(length, 'z');
+        TMemoryStream out;
+        TQXString(text.c_str()).Write(out);
+        const std::string bytes{static_cast<char>(length), 0, 0, 0};
+        EXPECT_EQ(StreamBytes(out), bytes + text);
+        out.SetPosition(0);
+        TQXString back(length == TQXString::kInlineLength ? std::string(30, 'a').c_str() : "a");
+        back.Read(out);
+        EXPECT_EQ(back.ToAnsiString(), text);
+        EXPECT_EQ(back.ToCharPtr()[length], '\0');
+    }
 }
 
 TEST(TQXStringTest, StreamLengthBeyondTheDataIsRefused)
