@@ -20,6 +20,7 @@
 #include "TextStore.h"
 #include "WPQtDocument.h"
 #include "WPRtfReader.h"
+#include "WPRtfWriter.h"
 #include "volby.h"
 
 #include <QAction>
@@ -380,6 +381,46 @@ TEST(TextEditorFrameTest, TheTextWindowsCommandsOutliveCutPasteAndCtrlBackspace)
         ASSERT_GE(at, 0) << shown.toStdString();
         EXPECT_EQ(HiddenLook(rich), "#ffe793, underlined #ff00ff");
         EXPECT_NE(rich.Text().Doc().Par(0)->Text.find("IF"), std::string::npos);
+    }
+}
+
+// A text window's text is a file of its own, which opens with at most 8 MB of text and 100 000
+// paragraphs: 10 MB pasted into it saved a file that could not be opened again. Such a paste is
+// refused with a message; what fits goes in, and the text saves and opens again either way.
+TEST(TextEditorFrameTest, TheTextWindowRefusesAPasteItsFileCouldNotHold)
+{
+    RegisterOptionsDataClasses();
+    const struct {
+        const char *What;
+        QString Clip;
+        bool Refused;
+    } cases[] = {
+        {"8 MB of words", QStringLiteral("slovo ").repeated((8 << 20) / 6 + 1), true},
+        {"100 000 lines", QStringLiteral("x\n").repeated(100000), true},
+        {"a thousand lines", QStringLiteral("x\n").repeated(1000), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::string> told;
+        const TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned) {
+            told.push_back(QXToUtf8(text));
+            return IDOK;
+        });
+        TFTextEditor window(nullptr);
+        TQXRichText &rich = *window.findChild<TFTextEditorFrame *>()->QXRichText1;
+        ShowText(rich, "abcd", 2);
+        rich.setFocus();
+        QApplication::clipboard()->setText(c.Clip);
+        QTest::keyClick(&rich, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(told.size(), c.Refused ? 1u : 0u);
+        if (c.Refused)
+            EXPECT_EQ(told[0], "Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde.");
+        EXPECT_EQ(rich.toPlainText().size(), c.Refused ? 4 : 4 + c.Clip.size());
+        TWPDocument saved;
+        window.SaveText(saved);
+        const std::string rtf = WriteRtf(saved);
+        TWPDocument opened;
+        EXPECT_NO_THROW(LoadDocument(rtf.data(), rtf.size(), opened));
     }
 }
 

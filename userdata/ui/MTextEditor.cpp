@@ -56,6 +56,7 @@ TFTextEditor::TFTextEditor(TQXTextDocument *doc, QWidget *parent)
 {
     setWindowTitle(ToQString("Textový editor"_cz));
     TQXRichText *edit = Editor();
+    edit->KeepsFileBounds = true;
     // the template commands of a text are shown here in any case, underlined in fuchsia
     TWPHiddenTextAttr hidden = edit->GetHiddenTextAttr();
     hidden.Hidden = false;

@@ -15,6 +15,7 @@
 #include "QXQt.h"
 #include "RPForm.h"
 #include "WPQtDocument.h"
+#include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
 
@@ -1605,6 +1606,21 @@ void TQXRichText::insertFromMimeData(const QMimeData *source)
         if (kept + fragment.toPlainText().size() > kTableCellTextLimit) {
             QXMessageBox("Do buňky tabulky lze vložit nejvýše 10 000 znaků."_cz, "Upozornění"_cz,
                          MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
+    if (KeepsFileBounds) {
+        const QTextCursor c = textCursor();
+        const QString pasted = fragment.toPlainText();
+        const QString replaced = c.selectedText();
+        // every paragraph's end counted as a character of its text
+        const qsizetype text = document()->characterCount() - replaced.size() + pasted.size();
+        const qsizetype paragraphs = document()->blockCount() - replaced.count(QChar::ParagraphSeparator) +
+                                     pasted.count(QLatin1Char('\n'));
+        static_assert(WPMaxTextBytes == 8u << 20 && WPMaxParagraphs == 100000, "the message names the bounds");
+        if (static_cast<size_t>(text) > WPMaxTextBytes || static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
+            QXMessageBox("Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde."_cz,
+                         "Upozornění"_cz, MB_OK | MB_ICONWARNING);
             return;
         }
     }

@@ -55,6 +55,9 @@ class TQXRichText : public TQXControl<QTextEdit>
 
     TQXResetFontMode ResetFontInRTFMode = rfAutomatic;
     bool AllowParTagging = true;
+    // The text is a file of its own: a paste that would take it past what a text file may hold
+    // (WPMaxTextBytes, WPMaxParagraphs) is refused, as the file could not be opened again.
+    bool KeepsFileBounds = false;
 
     // Every live control, and the collection given to all that use the global one.
     static std::set<TQXRichText *> ExistingRichTexts;
