@@ -53,6 +53,27 @@ constexpr double kTallestParagraph = 8'000'000;
 // Shorter paragraphs are that tall only in lines thousands of pixels high.
 constexpr int kLongParagraph = 1000;
 
+// Qt breaks a word longer than its line by looking for the word's end again on every line: a
+// word of 200 000 letters takes seconds, one of a megabyte minutes.
+constexpr int kRunawayWord = 10000;
+
+// Whether a paragraph holds a word no line can take whole, as only pasted data does.
+bool HasRunawayWord(const QTextDocument &doc)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.length() <= kRunawayWord)
+            continue;
+        const QString text = b.text();
+        int run = 0;
+        for (const QChar c : text) {
+            run = c.isSpace() ? 0 : run + 1;
+            if (run > kRunawayWord)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The narrowest text width at which no paragraph of the view is taller than the layout
 // reaches; 0 when any width does. A line is filled at least half before its next word goes to
 // the next line, so a paragraph of total advance S has at most 2 S / width + 1 lines.
@@ -466,6 +487,17 @@ void TQXRichText::AttachView(QTextDocument *doc)
     FSafeWidth = text > 0 ? static_cast<int>(std::min(std::ceil(text + 2 * doc->documentMargin()), 1e9)) : 0;
     const int wrap = WrapWidth();
     SetWrap(wrap);
+    // such a text breaks its lines anywhere, so that its long word is laid out in a line's time
+    const QTextOption::WrapMode words =
+        HasRunawayWord(*doc) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != words)
+        setWordWrapMode(words);
+    // the text is laid out below before the view gives it the view's option
+    QTextOption option = doc->defaultTextOption();
+    if (option.wrapMode() != words) {
+        option.setWrapMode(words);
+        doc->setDefaultTextOption(option);
+    }
     // Laid out before the view takes it, so that what answers the view's change signal reads
     // its size; at the width the view wraps at, not the one the text had: laid out at a narrow
     // window's width, one long paragraph never came back.

@@ -1555,6 +1555,54 @@ TEST_F(RichTextControlTest, ATableCellRefusesAPasteBeyondItsBoundAndSaysWhy)
     }
 }
 
+// Qt breaks a word longer than its line by looking for the word's end again on every line: a
+// megabyte of letters without a space, pasted or opened, ran for minutes. A text with such a word
+// breaks its lines anywhere; a text of words keeps breaking between them.
+TEST_F(RichTextControlTest, ARunawayWordIsLaidOutInALinesTime)
+{
+    const QString word(1000000, QLatin1Char('a'));
+    const QString words = QStringLiteral("slovo ").repeated(200000);
+    const struct {
+        const char *What;
+        const QString &Text;
+        bool Paste;
+        QTextOption::WrapMode Wrap;
+    } cases[] = {
+        {"a megabyte word pasted", word, true, QTextOption::WrapAnywhere},
+        {"a megabyte word opened", word, false, QTextOption::WrapAnywhere},
+        {"a megabyte of words pasted", words, true, QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.Paste) {
+            SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard \\par}");
+        } else {
+            TWPDocument &doc = ItemDoc(*Object);
+            doc.Paragraphs().clear();
+            auto p = std::make_unique<TWPParagraph>();
+            p->Append(c.Text.toStdString(), TWPCharAttr());
+            doc.Paragraphs().push_back(std::move(p));
+        }
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        {
+            // a second or two; the word's layout took minutes
+            THangGuard guard(std::chrono::seconds(120), c.What);
+            rich->GetData();
+            rich->setFocus();
+            if (c.Paste) {
+                QApplication::clipboard()->setText(c.Text);
+                rich->paste();
+            }
+            QCoreApplication::processEvents();
+        }
+        const QTextBlock b = rich->document()->firstBlock();
+        ASSERT_EQ(b.length(), c.Text.size() + 1);
+        EXPECT_GT(b.layout()->lineCount(), 100);
+        EXPECT_EQ(rich->document()->defaultTextOption().wrapMode(), c.Wrap);
+    }
+}
+
 // Qt never finishes laying out a paragraph whose lines reach 8 388 607 pixels down. One long
 // paragraph in a window a few pixels wide gets there (a line for each word): the window hung for
 // good. However the text and the window came to that, the text is laid out wider than the window,
