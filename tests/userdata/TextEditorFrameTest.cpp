@@ -413,8 +413,9 @@ TEST(TextEditorFrameTest, TheTextWindowRefusesAPasteItsFileCouldNotHold)
         QApplication::clipboard()->setText(c.Clip);
         QTest::keyClick(&rich, Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(told.size(), c.Refused ? 1u : 0u);
-        if (c.Refused)
+        if (c.Refused) {
             EXPECT_EQ(told[0], "Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde.");
+        }
         EXPECT_EQ(rich.toPlainText().size(), c.Refused ? 4 : 4 + c.Clip.size());
         TWPDocument saved;
         window.SaveText(saved);
