@@ -7,6 +7,7 @@
 #include "QXQt.h"
 #include "SmtpMailer.h"
 #include "volby.h"
+#include "QXTextWrap.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -170,7 +171,7 @@ void TFMail::SetFields(const TQXString &to, const TQXString &cc, const TQXString
     QXStringEdit2->setText(ToQString(to));
     QXStringEdit3->setText(ToQString(cc));
     QXStringEdit4->setText(ToQString(subject));
-    QXRichText1->setPlainText(ToQString(body));
+    ShowPlainText(QXRichText1, ToQString(body));
 }
 
 void TFMail::Send()

@@ -6,16 +6,24 @@
 #include "QXDataClass.h"
 #include "QXEditValues.h"
 #include "QXExpression.h"
+#include "HangGuard.h"
 #include "QXMessageSink.h"
 #include "QXMultiLineEdit.h"
+#include "QXQt.h"
+#include "QXTextWrap.h"
 #include "RPForm.h"
 #include "TypeText.h"
 
 #include "Cp1250.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +258,83 @@ TEST_F(QXMultiLineEditTest, UndoReturnsToTheTextBeforeTheEdit)
     stack.Redo();
     EXPECT_STREQ(Data->GetExpression("Vypocet").ToCharPtr(), "5+5");
     Globals->UndoStack = nullptr;
+}
+
+// Qt breaks a word longer than its line by looking for the word's end again on every line: a
+// megabyte of letters without a space ran for minutes in a note, and in Qt's own text controls
+// on our windows. Every text control breaks such a text anywhere, until the word is gone; a text
+// of words keeps breaking between them.
+TEST_F(QXMultiLineEditTest, ARunawayWordIsLaidOutInALinesTimeInEveryTextControl)
+{
+    const QString word(1000000, QLatin1Char('a'));
+    const QString words = QStringLiteral("slovo ").repeated(200000);
+    enum TWay { Paste, LoadFitted, PlainPaste, RichSet };
+    const struct {
+        const char *What;
+        const QString &Text;
+        TWay Way;
+        QTextOption::WrapMode Wrap;
+    } cases[] = {
+        {"a megabyte word pasted into a note", word, Paste, QTextOption::WrapAnywhere},
+        {"a megabyte word loaded into a note that fits its height", word, LoadFitted, QTextOption::WrapAnywhere},
+        {"a megabyte word pasted into Qt's plain text control", word, PlainPaste, QTextOption::WrapAnywhere},
+        {"a megabyte word shown in Qt's rich text control", word, RichSet, QTextOption::WrapAnywhere},
+        {"a megabyte of words pasted into a note", words, Paste, QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        TQXMultiLineEdit *note = Form->Note;
+        auto plain = std::make_unique<QPlainTextEdit>(Form.get());
+        auto rich = std::make_unique<QTextEdit>(Form.get());
+        plain->setGeometry(10, 110, 200, 60);
+        rich->setGeometry(10, 180, 200, 60);
+        plain->show();
+        rich->show();
+        QCoreApplication::processEvents();
+        QWidget *edit = c.Way == PlainPaste ? static_cast<QWidget *>(plain.get())
+                        : c.Way == RichSet  ? static_cast<QWidget *>(rich.get())
+                                            : note;
+        QTextDocument *doc = c.Way == PlainPaste ? plain->document() : c.Way == RichSet ? rich->document() : note->document();
+        {
+            // a second or two; the word's layout took minutes
+            THangGuard guard(std::chrono::seconds(120), c.What);
+            edit->setFocus();
+            switch (c.Way) {
+            case Paste:
+                note->Clear();
+                QApplication::clipboard()->setText(c.Text);
+                note->paste();
+                break;
+            case LoadFitted:
+                note->SetAutoHeight(true);
+                Data->SetString("Poznamka", FromQString(c.Text));
+                note->ReloadValue();
+                break;
+            case PlainPaste:
+                QApplication::clipboard()->setText(c.Text);
+                plain->paste();
+                break;
+            case RichSet:
+                ShowPlainText(rich.get(), c.Text);
+                break;
+            }
+            QCoreApplication::processEvents();
+            if (c.Way == LoadFitted)
+                EXPECT_GT(note->Lines().size(), 100u);
+        }
+        const QTextBlock b = doc->firstBlock();
+        ASSERT_EQ(b.length(), c.Text.size() + 1);
+        EXPECT_GT(b.layout()->lineCount(), 100);
+        EXPECT_EQ(doc->defaultTextOption().wrapMode(), c.Wrap);
+        if (c.Way == Paste && c.Wrap == QTextOption::WrapAnywhere) {
+            note->Clear();
+            QTest::keyClicks(note, QStringLiteral("dve slova"));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(doc->defaultTextOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere)
+                << "the word gone, lines break between words again";
+        }
+        note->SetAutoHeight(false);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "TextContexts.h"
 #include "UserDataUi.h"
 #include "volby.h"
+#include "QXTextWrap.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -85,7 +86,7 @@ void TFEditorKontextu::Choose()
         return;
     }
     FShown = FromQString(item->text()).ToAnsiString();
-    Texts->setPlainText(ToQString(TQXString(FDocument->TextsOf(FShown))));
+    ShowPlainText(Texts, ToQString(TQXString(FDocument->TextsOf(FShown))));
 }
 
 bool TFEditorKontextu::Confirm()

@@ -13,6 +13,7 @@
 #include "QXDefs.h"
 #include "QXDialogs.h"
 #include "QXQt.h"
+#include "QXTextWrap.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -463,7 +464,7 @@ void TFEditorVybaveni::ShowStandard()
     case 9: AppendConstructionTexts4(text, kListDecree, row32, element); break;
     default: break;
     }
-    Standard->setPlainText(ToQString(text));
+    ShowPlainText(Standard, ToQString(text));
 }
 
 void TFEditorVybaveni::Choose(QTreeWidgetItem *node)

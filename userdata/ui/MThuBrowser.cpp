@@ -15,6 +15,7 @@
 #include "Round.h"
 #include "ThuRts.h"
 #include "ThuUrs.h"
+#include "QXTextWrap.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -344,7 +345,7 @@ void TFURS::ShowValues()
     TQXDataObject &d = *FData;
     const TURS *urs = TURS::GetInstance();
     const uint8_t catalogue = d.GetByte("ROCNIK");
-    Description->setPlainText(ToQString(d.GetString("POPIS")));
+    ShowPlainText(Description, ToQString(d.GetString("POPIS")));
     for (int k = 0; k < 6; ++k) {
         const auto slot = static_cast<uint16_t>(k);
         const double quantity = d.GetDouble("MN", slot);

@@ -6,6 +6,7 @@
 #include "QXDefs.h"
 #include "QXExpression.h"
 #include "QXQt.h"
+#include "QXTextWrap.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -58,6 +59,8 @@ TQXMultiLineEdit::TQXMultiLineEdit(QWidget *parent, const char *reference)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // watched before it is first polished: a note gets its text and height before it is shown
+    KeepLongWordsLinear(document());
     QObject::connect(document(), &QTextDocument::contentsChanged, this, [this] {
         if (FRendering || LoadingValue())
             return;
@@ -110,7 +113,7 @@ std::vector<std::u16string> TQXMultiLineEdit::Lines() const
     if (text.isEmpty())
         return lines;
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(document()->defaultTextOption().wrapMode()); // the lines the control shows
     for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
         if (paragraph.isEmpty()) {
             lines.emplace_back(); // an empty line between paragraphs is a line too
@@ -220,7 +223,7 @@ QString TQXMultiLineEdit::SelText() const
 void TQXMultiLineEdit::ShowText(const QString &text)
 {
     if (!FAutoDivide) {
-        setPlainText(text);
+        ::ShowPlainText(this, text);
         FitHeight();
         return;
     }

@@ -13,6 +13,7 @@
 #include "QXKeys.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXTextWrap.h"
 #include "RPForm.h"
 #include "WPQtDocument.h"
 #include "WPRtfReader.h"
@@ -52,27 +53,6 @@ constexpr int kChanged = 1;
 constexpr double kTallestParagraph = 8'000'000;
 // Shorter paragraphs are that tall only in lines thousands of pixels high.
 constexpr int kLongParagraph = 1000;
-
-// Qt breaks a word longer than its line by looking for the word's end again on every line: a
-// word of 200 000 letters takes seconds, one of a megabyte minutes.
-constexpr int kRunawayWord = 10000;
-
-// Whether a paragraph holds a word no line can take whole, as only pasted data does.
-bool HasRunawayWord(const QTextDocument &doc)
-{
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (b.length() <= kRunawayWord)
-            continue;
-        const QString text = b.text();
-        int run = 0;
-        for (const QChar c : text) {
-            run = c.isSpace() ? 0 : run + 1;
-            if (run > kRunawayWord)
-                return true;
-        }
-    }
-    return false;
-}
 
 // The narrowest text width at which no paragraph of the view is taller than the layout
 // reaches; 0 when any width does. A line is filled at least half before its next word goes to
@@ -222,6 +202,8 @@ TQXRichText::TQXRichText(QWidget *parent, const char *reference) : TQXControl<QT
     FText.SetDefaultFont(Globals->DefaultFontName, static_cast<int32_t>(Globals->DefaultFontSize), false);
     ExistingRichTexts.insert(this);
     SetUseGlobalStyCol(true);
+    // the view swaps texts in and out: it sets the wrap rule each time it takes one back
+    setProperty(kOwnsLongWordWrap, true);
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int removed, int added) { MarkChanged(position, removed, added); });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { StepOverProtected(); });
@@ -488,8 +470,7 @@ void TQXRichText::AttachView(QTextDocument *doc)
     const int wrap = WrapWidth();
     SetWrap(wrap);
     // such a text breaks its lines anywhere, so that its long word is laid out in a line's time
-    const QTextOption::WrapMode words =
-        HasRunawayWord(*doc) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    const QTextOption::WrapMode words = WordWrapFor(*doc);
     if (wordWrapMode() != words)
         setWordWrapMode(words);
     // the text is laid out below before the view gives it the view's option
