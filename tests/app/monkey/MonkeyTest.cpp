@@ -154,8 +154,9 @@ private:
 };
 
 // The states of the clipboard the monkey pastes from.
-enum class TClip { None, NoFormats, Plain, Rich, Html, Image, FileUrl, Foreign, Huge, Count };
-const char *const kClipNames[] = {"none", "no formats", "plain", "rich", "html", "image", "file url", "foreign", "10 MB"};
+enum class TClip { None, NoFormats, Plain, Rich, Html, Image, FileUrl, Foreign, Huge, Word, Count };
+const char *const kClipNames[] = {"none", "no formats", "plain", "rich", "html", "image", "file url", "foreign", "10 MB",
+                                  "a megabyte word"};
 
 void SetClipboard(TClip state, const QString &file)
 {
@@ -181,6 +182,7 @@ void SetClipboard(TClip state, const QString &file)
     case TClip::FileUrl: data->setUrls({QUrl::fromLocalFile(file)}); break;
     case TClip::Foreign: data->setData(QStringLiteral("application/x-cizi-format"), QByteArray(300, '\x01')); break;
     case TClip::Huge: data->setText(QString(10 * 1024 * 1024 / 11, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("slovo "))); break;
+    case TClip::Word: data->setText(QString(1024 * 1024, QLatin1Char('a'))); break;
     default: break;  // no formats at all: what an X11 clipboard without an owner hands over
     }
     clip->setMimeData(data);
@@ -593,8 +595,8 @@ void TMonkey::Step(QWidget *window, int depth)
     }
     case 4: {  // the clipboard changes
         const auto state = TClip(Pick(size_t(TClip::Count)));
-        // the 10 MB text is rare: every paste of it is long
-        if (state == TClip::Huge && !Chance(10))
+        // the long texts are rare: every paste of them is long
+        if ((state == TClip::Huge || state == TClip::Word) && !Chance(10))
             break;
         Note(std::string("clipboard ") + kClipNames[int(state)]);
         ++Counts["clipboard"];
