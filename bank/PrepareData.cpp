@@ -588,7 +588,7 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareClassification(review, o, group);
     PrepareAttachments(d, o);
     PrepareValuationTotals(review, group, false, o);
-    UpdateBQRecapitulationFigures(review);
+    UpdateBQRecapitulationFigures(review, review->Valuation.get());
     PrepareRentAnalysis(d, o);
     PrepareValuationSection(review, o);
     PrepareChapterNumbers(o);
@@ -608,5 +608,5 @@ void PrepareBQSummary(TQXReview *review)
         return;
     PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
     // the indicators follow the totals as the outputs' are: one figure wherever it shows
-    UpdateBQRecapitulationFigures(review);
+    UpdateBQRecapitulationFigures(review, review->Valuation.get());
 }
