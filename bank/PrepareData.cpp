@@ -468,6 +468,12 @@ void UseComparisonOutsideCommercial(TQXReview &review, uint32_t group)
 {
     if (group == PTG_COMMERCIAL)
         return;
+    // lists the last pass found without a comparison, unedited since, have none still: a
+    // commit need not read every object for it
+    if (const TQXValuationPass *pass = review.Valuation.get(); pass && pass->ListsAsLeft(review) &&
+                                                               !pass->FirstObjectOf("SG_POROVNANI", false) &&
+                                                               !pass->FirstObjectOf("SG_POROVNANI", true))
+        return;
     for (const bool future : {false, true}) {
         TQXList *objects = review.Objects(future);
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {

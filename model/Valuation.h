@@ -55,6 +55,12 @@ public:
     // is of the group, used or not, as the last pass found the list; null when there is none.
     // Valid until the document changes.
     TQXObject *FirstObjectOf(const char *groupCode, bool future = false) const;
+    // Whether the tree has had no edit since the last pass and its object lists hold the same
+    // objects in the same order: what that pass found of the lists (FirstObjectOf) holds still.
+    bool ListsAsLeft(TQXReview &review) const
+    {
+        return FPassNumber != 0 && FEdits == TQXTreeEdits::Count() && ListsHold(review);
+    }
 
     // A used object of the last pass, in the pass's order (the current state's, then the future
     // state's). A reader of the methods' results may keep what it read of them in Figures while
