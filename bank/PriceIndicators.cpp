@@ -46,6 +46,8 @@ void GatherPriceIndicatorInputs(TQXReview *review, TQXDataObject &data, bool uni
 {
     if (review == nullptr)
         return;
+    if (pass != nullptr && !pass->ListsAsLeft(*review))
+        pass = nullptr;
     const uint32_t state = review->Data.GetDword("Typ stavby") & 0xFFu;
     TQXDataObject *building = FindFirstSectionInput(review, "SG_OBJEKTY", state == 2, pass);
     if (building == nullptr)

@@ -14,14 +14,15 @@ class TQXValuationPass;
 // The input data of the first method of the first object of the bundle ("ObjectsF" when future,
 // else "Objects") whose section has the group code; null when there is no such object or it has
 // no method (later objects of the section are not tried).
-// pass: the valuation pass just run on the document, with no edit of its lists since: its walk
-// found the first objects, so the list is not read (a document without land would be read
-// whole on every commit); null: the list is walked.
+// pass: the valuation pass just run on the document, its lists as it left them
+// (TQXValuationPass::ListsAsLeft): its walk found the first objects, so the list is not read (a
+// document without land would be read whole on every commit); null: the list is walked.
 TQXDataObject *FindFirstSectionInput(TQXReview *review, const char *groupCode, bool future,
                                      const TQXValuationPass *pass = nullptr);
 
 // Takes the inputs from the valuation into data; a document without a building object leaves
-// them as they stand. Null review: nothing. pass: see FindFirstSectionInput.
+// them as they stand. Null review: nothing. pass: the valuation pass just run on the document,
+// taken as FindFirstSectionInput takes it while the lists are as it left them.
 void GatherPriceIndicatorInputs(TQXReview *review, TQXDataObject &data, bool units,
                                 const TQXValuationPass *pass = nullptr);
 

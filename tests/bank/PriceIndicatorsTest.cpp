@@ -156,6 +156,20 @@ TEST_F(PriceIndicatorsTest, ThePassFindsTheFirstObjectsAWalkFinds)
     }
 }
 
+// A pass whose lists have changed since tells nothing of them: the land added after it counts.
+TEST_F(PriceIndicatorsTest, APassWhoseListsChangedSinceIsNotTaken)
+{
+    Set("Obvykla cena SS", 1000000);
+    Add("SG_OBJEKTY", {{"AdditionalBQ.Prepoctena plocha", 80}});
+    TQXValuationPass::Run(Review, true);
+    const TQXValuationPass *pass = Review.Valuation.get();
+    GatherPriceIndicatorInputs(&Review, Review.Data, false, pass);
+    EXPECT_DOUBLE_EQ(Get("JCZP Pozemky"), 0);
+    Add("SG_POZEMKY", {{"Celkova cena", 400000}});
+    GatherPriceIndicatorInputs(&Review, Review.Data, false, pass);
+    EXPECT_DOUBLE_EQ(Get("JCZP Pozemky"), 400000);
+}
+
 // Buildings mode over the document's figures; empty optionals stay without a value.
 struct BuildingCase {
     const char *name;
