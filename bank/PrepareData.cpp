@@ -468,6 +468,12 @@ void UseComparisonOutsideCommercial(TQXReview &review, uint32_t group)
 {
     if (group == PTG_COMMERCIAL)
         return;
+    // lists the last pass found without a comparison, unedited since, have none still: a
+    // commit need not read every object for it
+    if (const TQXValuationPass *pass = review.Valuation.get(); pass && pass->ListsAsLeft(review) &&
+                                                               !pass->FirstObjectOf("SG_POROVNANI", false) &&
+                                                               !pass->FirstObjectOf("SG_POROVNANI", true))
+        return;
     for (const bool future : {false, true}) {
         TQXList *objects = review.Objects(future);
         for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
@@ -588,7 +594,7 @@ double PrepareBQReviewData(TQXReview *review, TQXDataObject *&data)
     PrepareClassification(review, o, group);
     PrepareAttachments(d, o);
     PrepareValuationTotals(review, group, false, o);
-    UpdateBQRecapitulationFigures(review);
+    UpdateBQRecapitulationFigures(review, review->Valuation.get());
     PrepareRentAnalysis(d, o);
     PrepareValuationSection(review, o);
     PrepareChapterNumbers(o);
@@ -608,5 +614,5 @@ void PrepareBQSummary(TQXReview *review)
         return;
     PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
     // the indicators follow the totals as the outputs' are: one figure wherever it shows
-    UpdateBQRecapitulationFigures(review);
+    UpdateBQRecapitulationFigures(review, review->Valuation.get());
 }

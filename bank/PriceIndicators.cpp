@@ -1,11 +1,13 @@
 #include "PriceIndicators.h"
 
+#include "BankDocument.h"
 #include "Posudek.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXList.h"
 #include "QXRound.h"
 #include "Round.h"
+#include "Valuation.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,8 +26,11 @@ bool Empty(double v) { return std::isnan(v); }
 
 }  // namespace
 
-TQXDataObject *FindFirstSectionInput(TQXReview *review, const char *groupCode, bool future)
+TQXDataObject *FindFirstSectionInput(TQXReview *review, const char *groupCode, bool future,
+                                     const TQXValuationPass *pass)
 {
+    if (review != nullptr && pass != nullptr)
+        return FirstMethodData(pass->FirstObjectOf(groupCode, future));
     TQXList *objects = review ? review->Objects(future) : nullptr;
     for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
         auto *object = dynamic_cast<TQXObject *>(objects->GetItem(i));
@@ -37,28 +42,30 @@ TQXDataObject *FindFirstSectionInput(TQXReview *review, const char *groupCode, b
     return nullptr;
 }
 
-void GatherPriceIndicatorInputs(TQXReview *review, TQXDataObject &data, bool units)
+void GatherPriceIndicatorInputs(TQXReview *review, TQXDataObject &data, bool units, const TQXValuationPass *pass)
 {
     if (review == nullptr)
         return;
+    if (pass != nullptr && !pass->ListsAsLeft(*review))
+        pass = nullptr;
     const uint32_t state = review->Data.GetDword("Typ stavby") & 0xFFu;
-    TQXDataObject *building = FindFirstSectionInput(review, "SG_OBJEKTY", state == 2);
+    TQXDataObject *building = FindFirstSectionInput(review, "SG_OBJEKTY", state == 2, pass);
     if (building == nullptr)
         return;
     if (units) {
         data.SetDouble("JCZP Plocha", InputDouble(building, "Zapocitatelna plocha"));
         return;
     }
-    TQXDataObject *land = FindFirstSectionInput(review, "SG_POZEMKY", false);
+    TQXDataObject *land = FindFirstSectionInput(review, "SG_POZEMKY", false, pass);
     const bool current = state == 0;
     data.SetDouble("JCZP Obvykla cena", review->Data.GetDouble(current ? "Obvykla cena SS" : "Obvykla cena BS"));
     data.SetDouble("JCZP Pozemky", land ? InputDouble(land, current ? "Celkova cena" : "Celkova cena B") : 0.0);
     data.SetDouble("JCZP Plocha", InputDouble(building, "AdditionalBQ.Prepoctena plocha"));
 }
 
-double ComputePriceIndicators(TQXReview *review, TQXDataObject &data, bool units)
+double ComputePriceIndicators(TQXReview *review, TQXDataObject &data, bool units, const TQXValuationPass *pass)
 {
-    GatherPriceIndicatorInputs(review, data, units);
+    GatherPriceIndicatorInputs(review, data, units, pass);
     double base = data.GetDouble("JCZP Obvykla cena");
     if (Empty(base))
         base = 0;

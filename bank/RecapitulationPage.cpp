@@ -291,7 +291,7 @@ void UpdateBQUnitSumsOfDocument(TQXReview *review)
         UpdateBQUnitSums(review->Data, !layout.ClearPriceCap);
 }
 
-void UpdateBQPriceIndicators(TQXReview *review)
+void UpdateBQPriceIndicators(TQXReview *review, const TQXValuationPass *pass)
 {
     if (review == nullptr)
         return;
@@ -302,15 +302,15 @@ void UpdateBQPriceIndicators(TQXReview *review)
     SetBQIndicatorUsualPrice(d, layout);
     // the objects' inputs are only read here: no edit for the next valuation pass to look into
     const TQXTreeEdits::TReading reading;
-    ComputePriceIndicators(review, d, layout.Indicators == TBQIndicatorMode::Units);
+    ComputePriceIndicators(review, d, layout.Indicators == TBQIndicatorMode::Units, pass);
 }
 
-void UpdateBQRecapitulationFigures(TQXReview *review)
+void UpdateBQRecapitulationFigures(TQXReview *review, const TQXValuationPass *pass)
 {
     if (review == nullptr)
         return;
     if (GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")) == PTG_DEVELOPER)
         RecalcDevelopOverview(&review->Data);
     UpdateBQUnitSumsOfDocument(review);
-    UpdateBQPriceIndicators(review);
+    UpdateBQPriceIndicators(review, pass);
 }

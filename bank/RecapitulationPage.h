@@ -10,6 +10,7 @@
 
 class TQXDataObject;
 class TQXReview;
+class TQXValuationPass;
 
 // Whole ten thousands, halves up.
 double RoundToTenThousands(double x);
@@ -99,7 +100,8 @@ void UpdateBQUnitSumsOfDocument(TQXReview *review);
 void SetBQIndicatorUsualPrice(TQXDataObject &data, const TBQRecapLayout &layout);
 // The price indicators as the recapitulation page of the current state computes them, for the
 // outputs: they print and export what the valuation gives, whether the page was opened or not.
-void UpdateBQPriceIndicators(TQXReview *review);
+// pass: the valuation pass the recalculation has just run (FindFirstSectionInput); null: none.
+void UpdateBQPriceIndicators(TQXReview *review, const TQXValuationPass *pass = nullptr);
 // Every figure the recapitulation page shows beyond the valuation's totals, by the recalculation:
 // a developer project's overview, an apartment building's unit sums, the price indicators.
-void UpdateBQRecapitulationFigures(TQXReview *review);
+void UpdateBQRecapitulationFigures(TQXReview *review, const TQXValuationPass *pass = nullptr);

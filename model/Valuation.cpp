@@ -287,7 +287,8 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse, TGather gather)
     } else {
         size_t records = 0;
         FObjectEnds.clear();
-        FFirstOfSection.clear();
+        for (auto &first : FFirstOfSection)
+            first.clear();
         for (bool future : {false, true})
             Walk(review, future, order, count, same, dirty, records);
         FObjects.resize(records);
@@ -420,11 +421,12 @@ void TQXValuationPass::Walk(TQXReview &review, bool future, std::vector<TEntry> 
         if (object == nullptr)
             continue;
         TQXMSection *section = object->Section;
-        if (!future && section != nullptr && section != lastSection) {
+        if (section != nullptr && section != lastSection) {
             lastSection = section;
+            auto &firsts = FFirstOfSection[future];
             const auto known = [&](const auto &first) { return first.first == section; };
-            if (std::none_of(FFirstOfSection.begin(), FFirstOfSection.end(), known))
-                FFirstOfSection.emplace_back(section, object);
+            if (std::none_of(firsts.begin(), firsts.end(), known))
+                firsts.emplace_back(section, object);
         }
         static const TQXItemRef used("Is used");
         if (!used.Bool(object->Data))
@@ -451,9 +453,9 @@ void TQXValuationPass::Walk(TQXReview &review, bool future, std::vector<TEntry> 
     }
 }
 
-TQXObject *TQXValuationPass::FirstObjectOf(const char *groupCode) const
+TQXObject *TQXValuationPass::FirstObjectOf(const char *groupCode, bool future) const
 {
-    for (const auto &[section, object] : FFirstOfSection)
+    for (const auto &[section, object] : FFirstOfSection[future])
         if (section->GroupCode == groupCode)
             return object;
     return nullptr;

@@ -51,9 +51,16 @@ public:
     size_t Methods() const;
     // Whether the last pass walked the objects (see above for when it need not).
     bool Walked() const { return FWalked; }
-    // The first object of the current state (used or not) whose section is of the group, as
-    // the last pass found the list; null when there is none. Valid until the document changes.
-    TQXObject *FirstObjectOf(const char *groupCode) const;
+    // The first object of the current state (or the future state's, when future) whose section
+    // is of the group, used or not, as the last pass found the list; null when there is none.
+    // Valid until the document changes.
+    TQXObject *FirstObjectOf(const char *groupCode, bool future = false) const;
+    // Whether the tree has had no edit since the last pass and its object lists hold the same
+    // objects in the same order: what that pass found of the lists (FirstObjectOf) holds still.
+    bool ListsAsLeft(TQXReview &review) const
+    {
+        return FPassNumber != 0 && FEdits == TQXTreeEdits::Count() && ListsHold(review);
+    }
 
     // A used object of the last pass, in the pass's order (the current state's, then the future
     // state's). A reader of the methods' results may keep what it read of them in Figures while
@@ -140,6 +147,6 @@ private:
     std::vector<TQXBasic *> FListed[2];
     std::vector<uint32_t> FReplayed;                       // the items its repeated writes changed
     std::vector<std::pair<uint32_t, TItemValue>> FLeft;    // and what they held at its end
-    // per section met in the current state's list, its first object (in the list's order)
-    std::vector<std::pair<const TQXMSection *, TQXObject *>> FFirstOfSection;
+    // per section met in each state's list, its first object (in the list's order)
+    std::vector<std::pair<const TQXMSection *, TQXObject *>> FFirstOfSection[2];
 };

@@ -86,6 +86,10 @@ uint32_t AlignUp(uint32_t value, uint32_t alignment)
     return alignment <= 1 ? value : (value + alignment - 1) / alignment * alignment;
 }
 
+// The flag bytes of single values, and single one-byte values, lie in blocks of this many
+// bytes (at offsets it divides), each a slot's flag last.
+constexpr uint32_t kByteBlock = 8;
+
 
 bool IsRegisteredClass(const TQXDataClass *cls)
 {
@@ -206,13 +210,39 @@ uint32_t TQXDataClass::AddItem(DataItem *item)
     item->offset = FSize;
     FSize += declared;
 
-    uint32_t cursor = AlignUp(FStorageSize, slot.Size);
-    slot.Value = cursor;
-    cursor += uint32_t(slot.Size) * slot.Count;
+    // Flag bytes of single values, and single one-byte values, go in blocks of eight bytes of
+    // their own: after each value they would cost the next wide value seven bytes of padding,
+    // and a record of numbers and flags twice the cache lines.
+    uint32_t cursor = FStorageSize;
+    uint32_t pooled = UINT32_MAX;  // the last byte taken from a block
+    for (auto it = FSlots.rbegin(); it != FSlots.rend() && pooled == UINT32_MAX; ++it)
+        if (it->Count == 1)
+            pooled = it->Flag;
+    const auto poolByte = [&] {
+        if (pooled == UINT32_MAX || (pooled + 1) % kByteBlock == 0) {
+            cursor = AlignUp(cursor, kByteBlock);
+            pooled = cursor;
+            cursor += kByteBlock;
+            return pooled;
+        }
+        return ++pooled;
+    };
+    const bool single = slot.Count == 1;
+    if (single && slot.Size == 1) {
+        slot.Value = poolByte();
+    } else {
+        cursor = AlignUp(cursor, slot.Size);
+        slot.Value = cursor;
+        cursor += uint32_t(slot.Size) * slot.Count;
+    }
     if (slot.Type == QX_DATAOBJECT || slot.Type == QX_BASIC)
         slot.Owner = cursor++;
-    slot.Flag = cursor;
-    cursor += slot.Count == 0 ? 1 : slot.Count;
+    if (single) {
+        slot.Flag = poolByte();
+    } else {
+        slot.Flag = cursor;
+        cursor += slot.Count == 0 ? 1 : slot.Count;
+    }
     FStorageSize = cursor;
 
     FItems.push_back(item);

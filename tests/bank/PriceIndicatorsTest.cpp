@@ -9,6 +9,7 @@
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXRegReviewHierarchy.h"
+#include "Valuation.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,55 @@ TEST_F(PriceIndicatorsTest, FirstObjectOfTheSectionGivesItsFirstMethodsInput)
     other.Add("EMPTY", {});
     other.Add("SG_OBJEKTY", {{"Zapocitatelna plocha", 5}});
     EXPECT_EQ(FindFirstSectionInput(&other.Review, "SG_OBJEKTY", false), nullptr);
+}
+
+// The objects a valuation pass found first in its walk are those a walk of the lists finds,
+// in either state, used or not, a section without a method included.
+TEST_F(PriceIndicatorsTest, ThePassFindsTheFirstObjectsAWalkFinds)
+{
+    struct Shape {
+        const char *name;
+        std::vector<std::pair<const char *, bool>> current, future;  // section, used
+    };
+    const Shape shapes[] = {
+        {"empty", {}, {}},
+        {"buildings, no land", {{"SG_OBJEKTY", true}, {"SG_OBJEKTY", true}, {"SG_OSTATNI", true}}, {}},
+        {"land last", {{"SG_OBJEKTY", true}, {"SG_OSTATNI", true}, {"SG_POZEMKY", true}, {"SG_POZEMKY", true}}, {}},
+        {"first land unused", {{"SG_POZEMKY", false}, {"SG_POZEMKY", true}, {"SG_OBJEKTY", false}}, {}},
+        {"a building without a method first", {{"EMPTY", true}, {"SG_OBJEKTY", true}}, {}},
+        {"future state only", {}, {{"SG_OSTATNI", true}, {"SG_OBJEKTY", true}, {"SG_POZEMKY", true}}},
+        {"both states", {{"SG_OBJEKTY", true}, {"SG_POZEMKY", true}},
+         {{"SG_POZEMKY", true}, {"SG_OBJEKTY", false}, {"SG_OBJEKTY", true}}},
+    };
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        Doc doc;
+        for (bool future : {false, true})
+            for (const auto &[section, used] : future ? shape.future : shape.current)
+                doc.Add(section, {{"Zapocitatelna plocha", 1}}, future)->Data.SetBool("Is used", used);
+        TQXValuationPass::Run(doc.Review, true);
+        const TQXValuationPass *pass = doc.Review.Valuation.get();
+        ASSERT_NE(pass, nullptr);
+        for (bool future : {false, true})
+            for (const char *group : {"SG_OBJEKTY", "SG_POZEMKY", "SG_OSTATNI"})
+                EXPECT_EQ(FindFirstSectionInput(&doc.Review, group, future, pass),
+                          FindFirstSectionInput(&doc.Review, group, future))
+                    << group << (future ? " future" : " current");
+    }
+}
+
+// A pass whose lists have changed since tells nothing of them: the land added after it counts.
+TEST_F(PriceIndicatorsTest, APassWhoseListsChangedSinceIsNotTaken)
+{
+    Set("Obvykla cena SS", 1000000);
+    Add("SG_OBJEKTY", {{"AdditionalBQ.Prepoctena plocha", 80}});
+    TQXValuationPass::Run(Review, true);
+    const TQXValuationPass *pass = Review.Valuation.get();
+    GatherPriceIndicatorInputs(&Review, Review.Data, false, pass);
+    EXPECT_DOUBLE_EQ(Get("JCZP Pozemky"), 0);
+    Add("SG_POZEMKY", {{"Celkova cena", 400000}});
+    GatherPriceIndicatorInputs(&Review, Review.Data, false, pass);
+    EXPECT_DOUBLE_EQ(Get("JCZP Pozemky"), 400000);
 }
 
 // Buildings mode over the document's figures; empty optionals stay without a value.

@@ -6,6 +6,7 @@
 #include "PrepareData.h"
 #include "RulesTestSupport.h"
 
+#include "QXClassCast.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
@@ -503,6 +504,52 @@ TEST(SummaryTest, ComparisonCountsOutsideTheCommercialGroup)
         EXPECT_EQ(comparison->Data.GetBool("Is used"), c.Used);
         EXPECT_EQ(bool(comparison->GetMethod(0)->Used), c.Used);
     }
+}
+
+// Commits that found no comparison need not look for one until the objects change: one added
+// after them, in either state, or a building made a comparison, counts at the next commit, and
+// so does one switched off after a commit that used it.
+TEST(SummaryTest, ComparisonCountsWhenItComesAfterCommitsWithoutOne)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    const auto switchedOff = [](TQXObject *object) {
+        object->Data.SetBool("Is used", false);
+        object->GetMethod(0)->Used = false;
+    };
+    const auto counts = [](TQXObject *object) {
+        EXPECT_TRUE(object->Data.GetBool("Is used"));
+        EXPECT_TRUE(bool(object->GetMethod(0)->Used));
+    };
+    for (const bool future : {false, true}) {
+        SCOPED_TRACE(future ? "future" : "current");
+        auto review = bankhouses::HouseReview(2);
+        review->Data.SetDword("Typ stavby", future ? 1 : 0);
+        PrepareBQSummary(review.get());
+        PrepareBQSummary(review.get());
+        TQXObject *comparison = bankhouses::AddObject(*review, "SG_POROVNANI", future, "Porovnání"_cz);
+        ASSERT_GT(comparison->GetMethodCount(), 0);
+        switchedOff(comparison);
+        PrepareBQSummary(review.get());
+        counts(comparison);
+        switchedOff(comparison);
+        PrepareBQSummary(review.get());
+        counts(comparison);
+    }
+    auto review = bankhouses::HouseReview(2);
+    PrepareBQSummary(review.get());
+    PrepareBQSummary(review.get());
+    TQXMSection *section = nullptr;
+    for (TQXMSection *s : review->Methodology->Sections)
+        if (s->GroupCode == "SG_POROVNANI")
+            section = s;
+    ASSERT_NE(section, nullptr);
+    auto *house = ClassCast<TQXObject>(review->Objects(false)->GetItem(1));
+    ASSERT_NE(house, nullptr);
+    house->SetSection(section);
+    ASSERT_GT(house->GetMethodCount(), 0);
+    switchedOff(house);
+    PrepareBQSummary(review.get());
+    counts(house);
 }
 
 }  // namespace

@@ -64,6 +64,54 @@ TEST_F(TQXDataClassTest, StorageKeepsEveryValueAligned)
     }
 }
 
+// Every byte of the storage belongs to one value, flag or owner byte at most; the flags of
+// single values and one-byte values pack without padding the values after them.
+TEST_F(TQXDataClassTest, StorageGivesEachByteOnceAndPadsNoFlag)
+{
+    TQXDataClass grown(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
+    const struct {
+        const char *Name;
+        uint8_t Type;
+        TQXItemParam Param;
+        uint16_t Count;
+    } items[] = {
+        {"D1", QX_DOUBLE, nullptr, 0}, {"B1", QX_BOOL, nullptr, 0},   {"D2", QX_DOUBLE, nullptr, 0},
+        {"W1", QX_WORD, nullptr, 0},   {"Y1", QX_BYTE, nullptr, 0},   {"S1", QX_STRING, nullptr, 0},
+        {"AB", QX_ARRAY, QX_BYTE, 5},  {"B2", QX_BOOL, nullptr, 0},   {"AD", QX_ARRAY, QX_DOUBLE, 3},
+        {"A1", QX_ARRAY, QX_BYTE, 1},  {"O1", QX_DATAOBJECT, nullptr, 0}, {"X1", QX_BASIC, nullptr, 0},
+        {"B3", QX_BOOL, nullptr, 0},   {"DW", QX_DWORD, nullptr, 0},  {"A0", QX_ARRAY, QX_DOUBLE, 0},
+        {"B4", QX_BOOL, nullptr, 0},   {"B5", QX_BOOL, nullptr, 0},   {"D3", QX_DOUBLE, nullptr, 0},
+    };
+    for (const auto &item : items)
+        grown.InsertItem(item.Name, item.Type, item.Param, item.Count);
+    for (const TQXDataClass *cls : {&grown, &DC_T_LAYOUT, &DC_T_ROW}) {
+        std::vector<int> owner(cls->GetStorageSize(), -1);
+        const auto claim = [&](uint32_t at, uint32_t n, uint32_t i) {
+            for (uint32_t b = at; b < at + n; ++b) {
+                ASSERT_LT(b, owner.size()) << cls->GetItem(i)->name;
+                EXPECT_EQ(owner[b], -1) << cls->GetItem(i)->name << " byte " << b << " is also of item " << owner[b];
+                owner[b] = static_cast<int>(i);
+            }
+        };
+        for (uint32_t i = 0; i < cls->GetCount(); ++i) {
+            const TQXSlot &slot = cls->GetSlot(i);
+            claim(slot.Value, uint32_t(slot.Size) * slot.Count, i);
+            claim(slot.Flag, slot.Count == 0 ? 1 : slot.Count, i);
+            if (slot.Type == QX_DATAOBJECT || slot.Type == QX_BASIC) {
+                EXPECT_NE(slot.Owner, 0u) << cls->GetItem(i)->name;
+                claim(slot.Owner, 1, i);
+            }
+        }
+    }
+    // sixteen numbers and sixteen flags: their values, and two blocks of the flags' bytes
+    TQXDataClass numbers(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
+    for (int i = 0; i < 16; ++i) {
+        numbers.InsertItem(("D" + std::to_string(i)).c_str(), QX_DOUBLE, nullptr, 0);
+        numbers.InsertItem(("B" + std::to_string(i)).c_str(), QX_BOOL, nullptr, 0);
+    }
+    EXPECT_LE(numbers.GetStorageSize(), 16u * 8 + 6 * 8);
+}
+
 TEST_F(TQXDataClassTest, ClassWithoutTableOwnsItemsInsertedByName)
 {
     TQXDataClass cls(nullptr, 0, nullptr, 0, nullptr, nullptr, false);

@@ -480,6 +480,44 @@ TEST_F(TQXDataObjectTest, InsertItemGrowsTheObjectKeepingValues)
     EXPECT_EQ(o.TestData("Text"), QX_STRING);
 }
 
+// Grown one item at a time, the flags of the new items lying among the old ones: each item
+// keeps its value and its flag while the others are added and written.
+TEST_F(TQXDataObjectTest, GrowingItemByItemKeepsEveryValueAndFlag)
+{
+    TQXDataClass layout(nullptr, 0, nullptr, 0, nullptr, nullptr, false);
+    layout.InsertItem("D0", QX_DOUBLE, nullptr, 0);
+    TQXDataClassObject o(&layout);
+    o.SetDouble("D0", 0.5);
+    std::vector<std::string> names{"D0"};
+    for (int i = 1; i < 20; ++i) {
+        const std::string name = (i % 3 == 0 ? "B" : i % 3 == 1 ? "D" : "Y") + std::to_string(i);
+        o.InsertItem(name.c_str(), name[0] == 'B' ? QX_BOOL : name[0] == 'D' ? QX_DOUBLE : QX_BYTE, nullptr, 0);
+        EXPECT_TRUE(o.IsDefault(name.c_str())) << name;  // a new item's flag as the class starts it
+        // every other item's default bit cleared, so that a flag overwritten shows
+        uint8_t type = 0;
+        if (uint8_t *flag = o.GetFlagData(name.c_str(), type); flag && i % 2 == 0)
+            *flag = SetItemFlag(*flag, 1, false);
+        if (name[0] == 'B')
+            o.SetBool(name.c_str(), true);
+        else if (name[0] == 'D')
+            o.SetDouble(name.c_str(), i + 0.5);
+        else
+            o.SetByte(name.c_str(), static_cast<uint8_t>(200 + i));
+        names.push_back(name);
+        for (const std::string &held : names) {
+            SCOPED_TRACE(held + " after " + name);
+            const int n = std::stoi(held.substr(1));
+            EXPECT_EQ(o.IsDefault(held.c_str()), n % 2 == 1 || n == 0);
+            if (held[0] == 'B')
+                EXPECT_TRUE(o.GetBool(held.c_str()));
+            else if (held[0] == 'D')
+                EXPECT_EQ(o.GetDouble(held.c_str()), n + 0.5);
+            else
+                EXPECT_EQ(o.GetByte(held.c_str()), 200 + n);
+        }
+    }
+}
+
 // A caller keeps the position where an item was found and starts the next look-up there: a
 // position that no longer holds the item (another item's, past the class, from another class)
 // must cost only a search, never give another item's value.
