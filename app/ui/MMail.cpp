@@ -5,9 +5,9 @@
 #include "QXDialogs.h"
 #include "QXFileDialogs.h"
 #include "QXQt.h"
+#include "QXTextWrap.h"
 #include "SmtpMailer.h"
 #include "volby.h"
-#include "QXTextWrap.h"
 
 #include <QApplication>
 #include <QCloseEvent>

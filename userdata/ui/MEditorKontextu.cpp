@@ -5,10 +5,10 @@
 #include "MMainWindow.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
+#include "QXTextWrap.h"
 #include "TextContexts.h"
 #include "UserDataUi.h"
 #include "volby.h"
-#include "QXTextWrap.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -11,11 +11,11 @@
 #include "QXFormat.h"
 #include "QXList.h"
 #include "QXQt.h"
+#include "QXTextWrap.h"
 #include "ThuItem.h"
 #include "Round.h"
 #include "ThuRts.h"
 #include "ThuUrs.h"
-#include "QXTextWrap.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

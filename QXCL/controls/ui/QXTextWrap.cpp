@@ -100,18 +100,6 @@ void PrepareWordWrap(QTextDocument *doc, QStringView text)
         Switch(*doc, true);
 }
 
-void ShowPlainText(QPlainTextEdit *edit, const QString &text)
-{
-    PrepareWordWrap(edit->document(), text);
-    edit->setPlainText(text);
-}
-
-void ShowPlainText(QTextEdit *edit, const QString &text)
-{
-    PrepareWordWrap(edit->document(), text);
-    edit->setPlainText(text);
-}
-
 namespace
 {
 

@@ -3,12 +3,11 @@
 // take seconds, a megabyte minutes. A text holding such a word breaks its lines anywhere.
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <QTextOption>
 
-class QPlainTextEdit;
 class QTextDocument;
-class QTextEdit;
 
 // Longer than any word a line could take whole: only pasted or foreign data holds one.
 inline constexpr int kRunawayWord = 10000;
@@ -25,6 +24,9 @@ void KeepLongWordsLinear(QTextDocument *doc);
 // Qt lays a text that replaces a control's whole text out before it tells of the change: such a
 // text goes through here.
 void PrepareWordWrap(QTextDocument *doc, QStringView text);
-void ShowPlainText(QPlainTextEdit *edit, const QString &text);
-void ShowPlainText(QTextEdit *edit, const QString &text);
+template <class TEdit> void ShowPlainText(TEdit *edit, const QString &text)
+{
+    PrepareWordWrap(edit->document(), text);
+    edit->setPlainText(text);
+}
 inline constexpr char kOwnsLongWordWrap[] = "valmeroOwnsLongWordWrap";
