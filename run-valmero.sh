@@ -13,4 +13,9 @@ if [ "${1:-}" = "--launcher" ]; then
 fi
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVALMERO_TESTS=OFF
 cmake --build build/release --target valmero valmerostart
+# the heap on huge pages, as the launcher starts the program (a user's own choice stays)
+case ":${GLIBC_TUNABLES:-}" in
+  *:glibc.malloc.hugetlb=*) ;;
+  *) export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1" ;;
+esac
 exec "build/release/app/$program" "$@"

@@ -2,6 +2,7 @@
 // installer and the start of Valmero with its progress.
 #include "StartMMainWindow.h"
 
+#include "Heap.h"
 #include "ProgressChannel.h"
 #include "QXException.h"
 #include "System.h"
@@ -660,7 +661,14 @@ void TStartFMainWindow::StartMainProgram()
     repaint();
     // by absolute path and without a shell: nothing in the path or the environment can
     // turn the start into another command
-    QProcess::startDetached(FSetup.ProgramPath, QStringList());
+    QProcess program;
+    program.setProgram(FSetup.ProgramPath);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString tunables = QString::fromLatin1(os::kTunablesVariable);
+    environment.insert(tunables, QString::fromStdString(os::TunablesWithHugePageHeap(
+                                     environment.value(tunables).toStdString())));
+    program.setProcessEnvironment(environment);
+    program.startDetached();
 }
 
 void TStartFMainWindow::WaitForMainProgramReady()

@@ -1,5 +1,6 @@
 #include "Heap.h"
 
+#include <algorithm>
 #include <atomic>
 #include <malloc.h>
 
@@ -8,6 +9,21 @@ namespace os {
 namespace {
 std::atomic<int> gScopes{0};
 }  // namespace
+
+std::string TunablesWithHugePageHeap(std::string_view current)
+{
+    const std::string_view name = "glibc.malloc.hugetlb=";
+    for (size_t at = 0; at <= current.size();) {
+        const size_t end = std::min(current.find(':', at), current.size());
+        if (current.substr(at, end - at).substr(0, name.size()) == name)
+            return std::string(current);
+        at = end + 1;
+    }
+    std::string tunables(current);
+    if (!tunables.empty())
+        tunables += ':';
+    return tunables += kHugePageHeap;
+}
 
 HeapReuseScope::HeapReuseScope()
 {

@@ -33,6 +33,7 @@ TEST(LauncherProgramTest, StartsValmeroBesideItselfAndClosesOnItsEnd)
                QString::fromStdString(dir / "registry")); // no server set
     env.insert(QStringLiteral("VALMERO_DOUBLE_MARK"), QString::fromStdString(dir / "mark"));
     env.insert(QStringLiteral("VALMERO_DOUBLE_TEXTS"), QString::fromUtf8("Načítají se data voleb ..."));
+    env.remove(QStringLiteral("GLIBC_TUNABLES"));
     QProcess launcher;
     launcher.setProcessEnvironment(env);
     launcher.setWorkingDirectory(QString::fromStdString(dir.Path().string()));
@@ -42,11 +43,13 @@ TEST(LauncherProgramTest, StartsValmeroBesideItselfAndClosesOnItsEnd)
     EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(launcher.exitCode(), 0);
     // "closed": the launcher let its channel go within seconds of "END", well before the
-    // five seconds of silence after which it would have given up waiting
-    for (int i = 0; i < 100 && testsupport::ReadFileBytes(dir / "mark").find('\n', 8) == std::string::npos;
+    // five seconds of silence after which it would have given up waiting; Valmero ran with its
+    // heap on huge pages
+    const std::string started = "started\ntunables=glibc.malloc.hugetlb=1\n";
+    for (int i = 0; i < 100 && testsupport::ReadFileBytes(dir / "mark").find('\n', started.size()) == std::string::npos;
          ++i)
         QThread::msleep(50);
-    EXPECT_EQ(testsupport::ReadFileBytes(dir / "mark"), "started\nclosed\n");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / "mark"), started + "closed\n");
 }
 
 } // namespace

@@ -91,6 +91,17 @@ class LauncherWindowTest : public testing::Test
         return Find<QWidget>(window, name)->isVisibleTo(&window);
     }
     QString Text(TStartFMainWindow &window, const char *name) { return Find<QLabel>(window, name)->text(); }
+    // The program a case started notes the closed channel last: once it has, its mark goes and
+    // the next one is the next case's alone.
+    void ForgetTheLastStartedProgram()
+    {
+        const auto lastDone = [&] {
+            const std::string m = testsupport::ReadFileBytes(FDir / "mark");
+            return m.empty() || m.find("closed\n") != std::string::npos || m.find("open\n") != std::string::npos;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastDone(), kHangGuardMs);
+        std::filesystem::remove(FDir / "mark");
+    }
 
     void ReadyUpdateOnDisk(const std::string &version, const std::string &installerScript)
     {
@@ -160,6 +171,29 @@ TEST_F(LauncherWindowTest, NoServerConfiguredStartsValmeroWithoutACheck)
         EXPECT_FALSE(action.contains(Q("Zjišťují se nové aktualizace"))) << action.toStdString();
     }
     EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").substr(0, 8), "started\n");
+}
+
+// Valmero runs with its heap on huge pages: the settings it is started with say so, next to
+// the user's own, and a user's own choice of paging stays.
+TEST_F(LauncherWindowTest, ValmeroStartsWithItsHeapOnHugePages)
+{
+    const struct {
+        const char *own, *given;
+    } cases[] = {
+        {nullptr, "glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
+        {"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0"},
+    };
+    for (const auto &c : cases) {
+        ForgetTheLastStartedProgram();
+        testsupport::EnvGuard own("GLIBC_TUNABLES", c.own);
+        auto window = MakeWindow();
+        window->StartUp();
+        QTRY_VERIFY_WITH_TIMEOUT(window->Closed(), kHangGuardMs);
+        const std::string started = "started\ntunables=" + std::string(c.given) + "\n";
+        EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark").substr(0, started.size()), started)
+            << (c.own ? c.own : "none");
+    }
 }
 
 TEST_F(LauncherWindowTest, UpdateFoundOpensTheInformationPanel)
@@ -276,16 +310,9 @@ TEST_F(LauncherWindowTest, DownloadedInstallerRunsOnlyWithAValidSignature)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        // the program the last case started notes the closed channel last: once it has, the
-        // mark is this case's alone
-        const auto lastDone = [&] {
-            const std::string m = testsupport::ReadFileBytes(FDir / "mark");
-            return m.empty() || m.find("closed\n") != std::string::npos || m.find("open\n") != std::string::npos;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(lastDone(), kHangGuardMs);
+        ForgetTheLastStartedProgram();
         FActions.clear();
         std::filesystem::remove(ranMark);
-        std::filesystem::remove(FDir / "mark");
         TUpdateServer server;
         server.SetFile(kInfoPath, Description("1.12.0", {"Nov\xe1 verze"}));
         server.SetFile(kExePath, installer);
@@ -486,7 +513,11 @@ TEST_F(LauncherWindowTest, ValmeroThatNeverReportsEndsTheWaitAfterSilence)
     EXPECT_FALSE(Shown(*window, "Label4")); // no version to name
     // 50 empty polls of 20 ms
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-    EXPECT_EQ(testsupport::ReadFileBytes(FDir / "mark"), "started\n");
+    // started, and ended without a word over the channel
+    const std::string mark = testsupport::ReadFileBytes(FDir / "mark");
+    EXPECT_EQ(mark.substr(0, 8), "started\n");
+    EXPECT_EQ(mark.find("closed"), std::string::npos);
+    EXPECT_EQ(mark.find("open"), std::string::npos);
 }
 
 // A missing "version.ini" (Valmero has never run here) is said in a box that the splash, on
