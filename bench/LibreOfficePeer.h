@@ -32,10 +32,12 @@ inline std::string CommandOutput(const std::string &cmd)
 // only headless conversions ever saw makes every timed start pay for them, a user's does not.
 // So the profile is made by one conversion and given the version before anything is timed, and
 // a second conversion shows the tests no longer run. Empty when that fails; `error` says why.
+// soffice runs with the heap a user's has, without the setting the benchmarks start with.
 inline std::string LibreOfficeCommand(const std::filesystem::path &dir, std::string &error)
 {
     const std::string home = dir.string();
-    const std::string cmd = "cd '" + home + "' && HOME='" + home + "' soffice --headless --convert-to pdf report.rtf >/dev/null 2>&1";
+    const std::string cmd = "cd '" + home + "' && HOME='" + home +
+                            "' env -u GLIBC_TUNABLES soffice --headless --convert-to pdf report.rtf >/dev/null 2>&1";
     static std::map<std::string, std::string> prepared;  // HOME -> why not, empty once ready
     if (auto it = prepared.find(home); it != prepared.end()) {
         error = it->second;
