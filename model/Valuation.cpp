@@ -187,9 +187,13 @@ bool StoreAt(TQXDataClassObject &data, const std::string &item, uint32_t &positi
 // live as long as the program (as TQXDataMirror::SimpleItem trusts), so the offsets stay those
 // of the class at that address; one that grew since is taken again.
 struct TPointerSlots {
+    struct TNested {
+        uint32_t Value, Owner;  // offsets of the pointer and of its "object is owned" byte
+    };
     const TQXDataClass *Class = nullptr;
     uint32_t Count = 0;  // the class's items when the offsets were taken
-    std::vector<uint32_t> Texts, Records;
+    std::vector<uint32_t> Texts;
+    std::vector<TNested> Records;
 };
 
 }  // namespace
@@ -269,21 +273,29 @@ private:
         if (!second) {
             for (uint32_t offset : slots->Texts)
                 __builtin_prefetch(Held<const TQXString>(storage, offset));
-            for (uint32_t offset : slots->Records)
-                __builtin_prefetch(Held<const TQXDataObject>(storage, offset));
+            for (const TPointerSlots::TNested &nested : slots->Records)
+                if (Owned(storage, nested))
+                    __builtin_prefetch(Held<const TQXDataObject>(storage, nested.Value));
             return;
         }
         for (uint32_t offset : slots->Texts)
             if (const auto *text = Held<const TQXString>(storage, offset);
                 text && text->Length() > TQXString::kInlineLength)
                 __builtin_prefetch(text->ToCharPtr());
-        for (uint32_t offset : slots->Records) {
+        for (const TPointerSlots::TNested &nested : slots->Records) {
             const TQXDataClass *nestedClass = nullptr;
-            std::byte *nested = nullptr;
-            if (auto *object = Held<TQXDataObject>(storage, offset);
-                object && TQXDataMirror::Storage(*object, nestedClass, nested))
-                Lines(nested, nestedClass->GetStorageSize());
+            std::byte *values = nullptr;
+            if (auto *object = Owned(storage, nested) ? Held<TQXDataObject>(storage, nested.Value) : nullptr;
+                object && TQXDataMirror::Storage(*object, nestedClass, values))
+                Lines(values, nestedClass->GetStorageSize());
         }
+    }
+
+    // Whether the record owns the nested object: one it only borrows may have gone since
+    // without the record's knowing, and its computation need not read it.
+    static bool Owned(const std::byte *storage, const TPointerSlots::TNested &nested)
+    {
+        return storage[nested.Owner] != std::byte{0};
     }
 
     const TPointerSlots *SlotsOf(const TQXDataClass &cls, size_t &last)
@@ -310,8 +322,8 @@ private:
                 continue;
             if (slot.Type == QX_STRING)
                 slots.Texts.push_back(slot.Value);
-            else if (slot.Type == QX_DATAOBJECT)
-                slots.Records.push_back(slot.Value);
+            else if (slot.Type == QX_DATAOBJECT && slot.Owner != 0 && slot.Owner < cls.GetStorageSize())
+                slots.Records.push_back({slot.Value, slot.Owner});
         }
         return &slots;
     }
