@@ -1,8 +1,8 @@
 #include "Valuation.h"
 
+#include "QXClassCast.h"
 #include "QXDataClass.h"
 #include "QXDataMirror.h"
-#include "QXClassCast.h"
 #include "QXItemRef.h"
 #include "QXList.h"
 

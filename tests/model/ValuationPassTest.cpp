@@ -170,7 +170,6 @@ TEST_F(ValuationPassTest, APassWithoutAGatherDropsWhatItCannotVouchFor)
     ExpectGatheredFiguresCurrent();
 }
 
-
 // A document of thousands of methods: the pass asks for each method's lines some methods ahead,
 // following the pointers its records hold (texts, nested records). It follows only what a
 // record owns: a nested object the record only borrows may have gone since, and no computation
