@@ -1,7 +1,8 @@
 #include "Valuation.h"
 
-#include "QXDataClass.h"
 #include "QXClassCast.h"
+#include "QXDataClass.h"
+#include "QXDataMirror.h"
 #include "QXItemRef.h"
 #include "QXList.h"
 
@@ -181,21 +182,157 @@ bool StoreAt(TQXDataClassObject &data, const std::string &item, uint32_t &positi
     return true;
 }
 
-// A large document's methods lie far apart in memory, and each computation would wait for its
-// method's lines one after another: the pass asks for the method two ahead, then for the data
-// and results of the next one, whose places that has brought. Changes nothing.
-void PrefetchMethod(const TQXMethod &method)
-{
-    const auto *at = reinterpret_cast<const char *>(&method);
-    for (size_t offset = 0; offset < sizeof(TQXMethod); offset += 64)
-        __builtin_prefetch(at + offset);
-}
+// Where a record's texts and nested records lie in its storage, taken once per class so that
+// asking for what they point to costs no walk over every item. Only of a named class: those
+// live as long as the program (as TQXDataMirror::SimpleItem trusts), so the offsets stay those
+// of the class at that address; one that grew since is taken again.
+struct TPointerSlots {
+    struct TNested {
+        uint32_t Value, Owner;  // offsets of the pointer and of its "object is owned" byte
+    };
+    const TQXDataClass *Class = nullptr;
+    uint32_t Count = 0;  // the class's items when the offsets were taken
+    std::vector<uint32_t> Texts;
+    std::vector<TNested> Records;
+};
 
-void PrefetchData(TQXMethod &method)
-{
-    TQXItemView(method.Data).Prefetch();
-    TQXItemView(method.Result).Prefetch();
-}
+}  // namespace
+
+// A large document's houses lie far apart in memory, and each valuation would wait for its
+// lines one pointer after another: the method, its data and results, the texts and nested
+// records these hold, the texts' characters and the nested records' values. While a method
+// computes (some microseconds, far more than a wait for memory), the pass asks for these of
+// the methods ahead in stages, each stage reading only what the stage before asked for one
+// method earlier, so that no stage waits either. Changes nothing: it only asks for lines.
+class TQXValuationPass::TPrefetcher {
+public:
+    static constexpr size_t kAhead = 4;
+    // The lines a commit reads of fewer methods stay in the processor's last-level cache
+    // between commits (16 MB: the asking paid at 2 000 houses, cost time at 1 000 and 500),
+    // and asking for them ahead only costs time.
+    static constexpr size_t kFromMethods = 2000;
+
+    // Asks for the lines of the method at the given distance ahead (1 to kAhead).
+    void Ahead(size_t distance, TQXMethod &method, const void *touches, size_t touchBytes)
+    {
+        switch (distance) {
+        case 4: Lines(&method, sizeof(TQXMethod)); break;
+        case 3:
+            Values(method.Data);
+            Values(method.Result);
+            Lines(touches, touchBytes);
+            break;
+        case 2:
+            Pointed(method.Data, 0, false);
+            Pointed(method.Result, 1, false);
+            break;
+        case 1:
+            Pointed(method.Data, 0, true);
+            Pointed(method.Result, 1, true);
+            break;
+        default: break;
+        }
+    }
+
+private:
+    // at most a few lines of a block: a large one is read in part, and asking costs too
+    static void Lines(const void *at, size_t bytes)
+    {
+        const auto *from = static_cast<const char *>(at);
+        for (size_t offset = 0; offset < bytes && offset < 512; offset += 64)
+            __builtin_prefetch(from + offset);
+    }
+
+    static void Values(TQXDataObject &record)
+    {
+        const TQXDataClass *cls = nullptr;
+        std::byte *storage = nullptr;
+        if (TQXDataMirror::Storage(record, cls, storage))
+            Lines(storage, cls->GetStorageSize());
+    }
+
+    template <class T> static T *Held(const std::byte *storage, uint32_t offset)
+    {
+        T *held = nullptr;
+        std::memcpy(&held, storage + offset, sizeof held);
+        return held;
+    }
+
+    // The objects the record's slots point to; second: what those hold in turn (the texts'
+    // characters, the nested records' values), their objects asked for a method earlier.
+    // kind: the record's place in the method (data, result), where its class was found last.
+    void Pointed(TQXDataObject &record, size_t kind, bool second)
+    {
+        const TQXDataClass *cls = nullptr;
+        std::byte *storage = nullptr;
+        if (!TQXDataMirror::Storage(record, cls, storage))
+            return;
+        const TPointerSlots *slots = SlotsOf(*cls, FLast[kind]);
+        if (slots == nullptr)
+            return;
+        if (!second) {
+            for (uint32_t offset : slots->Texts)
+                __builtin_prefetch(Held<const TQXString>(storage, offset));
+            for (const TPointerSlots::TNested &nested : slots->Records)
+                if (Owned(storage, nested))
+                    __builtin_prefetch(Held<const TQXDataObject>(storage, nested.Value));
+            return;
+        }
+        for (uint32_t offset : slots->Texts)
+            if (const auto *text = Held<const TQXString>(storage, offset);
+                text && text->Length() > TQXString::kInlineLength)
+                __builtin_prefetch(text->ToCharPtr());
+        for (const TPointerSlots::TNested &nested : slots->Records) {
+            const TQXDataClass *nestedClass = nullptr;
+            std::byte *values = nullptr;
+            if (auto *object = Owned(storage, nested) ? Held<TQXDataObject>(storage, nested.Value) : nullptr;
+                object && TQXDataMirror::Storage(*object, nestedClass, values))
+                Lines(values, nestedClass->GetStorageSize());
+        }
+    }
+
+    // Whether the record owns the nested object: one it only borrows may have gone since
+    // without the record's knowing, and its computation need not read it.
+    static bool Owned(const std::byte *storage, const TPointerSlots::TNested &nested)
+    {
+        return storage[nested.Owner] != std::byte{0};
+    }
+
+    const TPointerSlots *SlotsOf(const TQXDataClass &cls, size_t &last)
+    {
+        if (cls.GetDataClassId() == nullptr)
+            return nullptr;
+        const auto same = [&](size_t at) { return FSlots[at].Class == &cls && FSlots[at].Count == cls.GetCount(); };
+        if (last < FSlots.size() && same(last))
+            return &FSlots[last];
+        for (last = 0; last < FSlots.size(); ++last)
+            if (same(last))
+                return &FSlots[last];
+        // a pass meets a few classes; should many come, those met before are taken again
+        if (FSlots.size() >= 64) {
+            FSlots.clear();
+            last = 0;
+        }
+        TPointerSlots &slots = FSlots.emplace_back();
+        slots.Class = &cls;
+        slots.Count = cls.GetCount();
+        for (uint32_t position = 0; position < cls.GetCount(); ++position) {
+            const TQXSlot &slot = cls.GetSlot(position);
+            if (slot.Size != sizeof(void *) || slot.Count != 1 || slot.Value + sizeof(void *) > cls.GetStorageSize())
+                continue;
+            if (slot.Type == QX_STRING)
+                slots.Texts.push_back(slot.Value);
+            else if (slot.Type == QX_DATAOBJECT && slot.Owner != 0 && slot.Owner < cls.GetStorageSize())
+                slots.Records.push_back({slot.Value, slot.Owner});
+        }
+        return &slots;
+    }
+
+    std::vector<TPointerSlots> FSlots;
+    size_t FLast[2] = {};
+};
+
+namespace {
 
 // Whether the data holds a reference to other data (a unit overview of the document): what the
 // method reads through it is not reported to the pass.
@@ -304,15 +441,18 @@ unsigned TQXValuationPass::Pass(TQXReview &review, bool reuse, TGather gather)
     unsigned computed = 0;
     size_t first = 0;
     FNested = FUnbounded = false;
+    const bool prefetch = FEntries.size() >= TPrefetcher::kFromMethods;
+    if (prefetch && !FPrefetcher)
+        FPrefetcher = std::make_unique<TPrefetcher>();
     FReplayed.clear();
     for (size_t r = 0; r < FObjects.size(); ++r) {
         // an object without used methods has nothing the pass could vouch for
         bool kept = first < FObjectEnds[r];
         for (size_t i = first; i < FObjectEnds[r]; ++i) {
-            if (i + 2 < FEntries.size())
-                PrefetchMethod(*FEntries[i + 2].Method);
-            if (i + 1 < FEntries.size())
-                PrefetchData(*FEntries[i + 1].Method);
+            for (size_t ahead = 1; prefetch && ahead <= TPrefetcher::kAhead && i + ahead < FEntries.size(); ++ahead) {
+                const TEntry &next = FEntries[i + ahead];
+                FPrefetcher->Ahead(ahead, *next.Method, next.Touches.data(), next.Touches.size() * sizeof(TTouch));
+            }
             TEntry &entry = FEntries[i];
             const bool unchanged = same && entry.Kept && !dirty[i];
             if (unchanged && Holds(entry)) {

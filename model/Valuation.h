@@ -27,6 +27,7 @@
 
 #include "Posudek.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +106,7 @@ private:
     struct TTouch;
     struct TEntry;
     struct TDocumentItem;
+    class TPrefetcher;
 
     unsigned Pass(TQXReview &review, bool reuse, TGather gather);
     bool ItemsHoldTheirStart();
@@ -124,6 +126,7 @@ private:
 
     TQXReviewData *FData = nullptr;
     std::vector<TEntry> FEntries;
+    std::unique_ptr<TPrefetcher> FPrefetcher;  // asks for the lines of the methods ahead
     std::vector<TObjectRecord> FObjects;
     std::vector<size_t> FObjectEnds;  // per object record, the end of its entries
     // The document items the methods touched, each read once per pass for all the methods

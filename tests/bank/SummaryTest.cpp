@@ -584,3 +584,51 @@ TEST(SummaryTest, UnitSumsCapTheUsualPriceWithoutTheRecapitulationShown)
 }
 
 }  // namespace
+
+// A document of thousands of methods: the pass asks for each house's lines some houses ahead,
+// reading the pointers its records hold. What changes between commits what it reads (a nested
+// record made anew, a house of another data class, a house gone) must leave the totals those of
+// the full preparation, and the sanitizers see each pointer it reads.
+TEST(SummaryTest, ALargeDocumentsCommitsGiveTheTotalsOfTheFullPreparation)
+{
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<rulestest::FakeLexikon>()); });
+    using TEdit = std::function<void(TQXReview &)>;
+    const auto method = [](TQXReview &r, uint16_t object) { return r.GetObject(object)->GetMethod(0); };
+    const auto k5 = [](TQXReview &r, double value) { r.Data.SetDouble("Koeficient K5", value); };
+    struct Step {
+        const char *What;
+        TEdit Edit;
+    } steps[] = {
+        {"K5", [&](TQXReview &r) { k5(r, 0.95); }},
+        {"nested records made anew, with K5",
+         [&](TQXReview &r) {
+             for (uint16_t object : {3, 40, 41, 1500}) {
+                 method(r, object)->Data.CreateDataObject("KP");
+                 method(r, object)->Data.CreateDataObject("Radon");
+                 method(r, object)->Dirty = true;
+             }
+             k5(r, 1.05);
+         }},
+        {"houses of another data class, with K5",
+         [&](TQXReview &r) {
+             for (uint16_t object : {5, 6, 900})
+                 method(r, object)->SetVariant(TQXRegReviewHierarchy::FindVariant("Chata BQK"));
+             k5(r, 0.9);
+         }},
+        {"houses gone, with K5",
+         [&](TQXReview &r) {
+             for (uint16_t object : {8, 700})
+                 delete r.Objects(false)->Extract(object);
+             k5(r, 1.1);
+         }},
+    };
+    auto summary = bankhouses::HouseReview(1850), full = bankhouses::HouseReview(1850);
+    PrepareBQSummary(summary.get());
+    // more methods than the pass needs before it asks ahead
+    ASSERT_GT(summary->Valuation->Methods(), 2000u);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.What);
+        CommitOnBothTwins(*summary, *full, step.Edit);
+        EXPECT_GT(summary->Valuation->Computed(), 1800u) << "every house reads K5";
+    }
+}

@@ -170,4 +170,44 @@ TEST_F(ValuationPassTest, APassWithoutAGatherDropsWhatItCannotVouchFor)
     ExpectGatheredFiguresCurrent();
 }
 
+// A document of thousands of methods: the pass asks for each method's lines some methods ahead,
+// following the pointers its records hold (texts, nested records). It follows only what a
+// record owns: a nested object the record only borrows may have gone since, and no computation
+// reads it. What each method computes is its own price, whatever the pass asked for.
+TEST_F(ValuationPassTest, ALargeDocumentFollowsOnlyWhatItsRecordsOwn)
+{
+    static DataItem items[] = {
+        {"Cena", QX_DOUBLE, {}, 0, 0, true, nullptr},
+        {"Popis", QX_STRING, {}, 0, 0, true, nullptr},
+        {"Vlastni", QX_DATAOBJECT, &doubles::LandClass(), 0, 0, true, nullptr},
+        {"Odkaz", QX_DATAOBJECT, {}, 0, 0, false, nullptr},
+        {},
+    };
+    static TQXDataClass cls("DC_TEST_NESTED", 0, items);
+    const TQXString texts[] = {TQXString(), TQXString("krátký"_cz), TQXString("Rodinný dům se dvěma byty a dílnou"_cz)};
+    std::vector<TQXMethod *> methods;
+    for (int i = 0; i < 2500; ++i) {
+        TQXMethod *method = doubles::AddObject(*Review, "SG_OBJEKTY")->GetMethod(0);
+        method->Data.SetDataClass(&cls);
+        method->Data.SetDouble("Cena", i);
+        method->Data.SetString("Popis", texts[i % 3]);
+        if (i % 4 != 0)
+            method->Data.CreateDataObject("Vlastni");
+        // lent and gone again: the item keeps the address
+        auto lent = std::make_unique<TQXDataClassObject>(&doubles::LandClass());
+        method->Data.SetDataObject("Odkaz", lent.get());
+        methods.push_back(method);
+    }
+    for (double shift : {0.0, 0.5}) {
+        SCOPED_TRACE(shift);
+        for (size_t i = 0; i < methods.size(); ++i) {
+            methods[i]->Data.SetDouble("Cena", static_cast<double>(i) + shift);
+            methods[i]->Dirty = true;
+        }
+        EXPECT_GE(TQXValuationPass::Run(*Review, true), 2500u);
+        for (size_t i = 0; i < methods.size(); ++i)
+            ASSERT_EQ(methods[i]->Result.GetDouble("Hodnota"), static_cast<double>(i) + shift) << "method " << i;
+    }
+}
+
 }  // namespace
