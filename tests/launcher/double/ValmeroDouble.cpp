@@ -1,8 +1,9 @@
 // Stands in for Valmero in the launcher's tests: sends the start-up texts of
 // $VALMERO_DOUBLE_TEXTS (separated by '|', UTF-8) and "END" over the progress channel,
 // unless $VALMERO_DOUBLE_SILENT is set; $VALMERO_DOUBLE_PAUSE_MS paces the texts (default 20).
-// $VALMERO_DOUBLE_MARK names a file it writes: "started", its glibc settings ("tunables=..."), then, after "END", "closed" once the launcher's
-// channel is gone (within four seconds) or "open" when it is not.
+// $VALMERO_DOUBLE_MARK names a file it writes: "started", its glibc settings ("tunables=..."),
+// then, after "END", "closed" once the launcher's channel is gone (within four seconds) or
+// "open" when it is not.
 #include "ProgressChannel.h"
 #include "QXString.h"
 
