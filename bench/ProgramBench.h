@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 namespace programbench {
@@ -39,6 +40,8 @@ inline std::unique_ptr<TFMainWindow> StartProgram(char *name)
     RegisterCostFrames();
     RegisterBankWindows();
     FreeOptions();
+    // the options go before the classes they are made of, as the program's shut-down frees them
+    std::atexit(&FreeOptions);
     auto window = std::make_unique<TFMainWindow>();
     InstallQtDocumentServices(window->ValApplication());
     InitApplication(*window);

@@ -35,7 +35,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <clocale>
 #include <numeric>
 #include <vector>
@@ -125,7 +124,8 @@ THouse &House(benchmark::State &state)
     return house;
 }
 
-// Each sample: the edit, the method recomputed, the quick values on the bar, the bar painted.
+// Each sample: the edit, the method recomputed, the quick values on the bar, the bar painted, in
+// the thread's processor time: on a loaded machine the wall clock's p99 is one scheduler slice.
 template <class Edit> void Measure(benchmark::State &state, Edit edit)
 {
     THouse &house = House(state);
@@ -135,10 +135,10 @@ template <class Edit> void Measure(benchmark::State &state, Edit edit)
     bool odd = false;
     for (auto _ : state) {
         odd = !odd;
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = programbench::ThreadCpuMicroseconds();
         edit(house, odd);
         house.Window->QuickValuesBar()->repaint();
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(programbench::ThreadCpuMicroseconds() - t0);
     }
     if (QuickValues.CC <= 0)
         state.SkipWithError("the house has no price");
