@@ -400,9 +400,8 @@ TQXDataObject *NemovitostPartInformace(TDataStack *stack)
     info->SetString("ZC text", "Základní cena"_cz);
     info->SetDouble("ZC cena", 0);
     info->SetDouble("ZC koef", 0);
-    // A session of its own stands on the property's territory: the document's lexicon stays
-    // where its pages put it, so a report run between two edits moves nothing they read.
-    if (const std::unique_ptr<ILexikon> lexicon = review->Lexicon ? review->Lexicon->NewSession() : nullptr) {
+    if (ILexikon *lexicon = review->Lexicon.get()) {
+        // Stand on the property's territory here: an earlier caller may have moved the lexicon.
         uint32_t territory = UnsignedItem(data, "KU", 0);
         if (territory == 0 || territory == 0xFFFFFFFF)
             territory = UnsignedItem(data, "Kód KU"_cz, 0);
