@@ -2,18 +2,12 @@
 // lists and sheets of their pages as the user does it: the document they land in values them.
 // Its figures are then the ones the same document saved, reopened and computed from scratch
 // gives (LiveAgainstFresh.h), and a unit brings none of the values its old document worked out.
-#include "AppraisalShapes.h"
-#include "BankWindowFixture.h"
 #include "LiveAgainstFresh.h"
-#include "SpzAppraisals.h"
+#include "ShapesInTheProgram.h"
 
 #include "MBQPrehledJednotek.h"
-#include "MPosudek.h"
-#include "ProgramFolders.h"
-#include "QXAppStatus.h"
 #include "QXDataSeq.h"
 #include "QXSheet.h"
-#include "SpzWriter.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -21,11 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,40 +41,8 @@ std::vector<TQXDataSeq *> ListsOf(QWidget *page)
     return lists;
 }
 
-class ValuedWhereItLandsTest : public banktest::MainWindowTest {
+class ValuedWhereItLandsTest : public banktest::ShapesInTheProgramTest {
 protected:
-    ValuedWhereItLandsTest() : MainWindowTest({.ShippedLexicon = true})
-    {
-        SetBQExpertOptionsProc(&spzappraisals::Expert);
-        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
-        OpenMainWindow();
-    }
-    ~ValuedWhereItLandsTest() override
-    {
-        CloseMainWindow();
-        SetBQExpertOptionsProc(nullptr);
-    }
-
-    // The appraisal opened from its file in a window of its own.
-    TFPosudekBar *Open(uint16_t type, void (*fill)(TQXReview &), const std::string &folder)
-    {
-        fs::create_directories(Docs() + folder);
-        auto review = spzappraisals::Appraisal(Docs() + folder, type, 0);
-        fill(*review);
-        Complete(*review);
-        review->WriteToFile(review->FileName);
-        Window->ValApplication().OpenDocument(review->FileName);
-        QCoreApplication::processEvents();
-        return dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
-    }
-
-    void SwitchTo(TFPosudekBar *posudek)
-    {
-        posudek->activateWindow();
-        Window->ValApplication().ChangeActiveWnd(posudek);
-        QCoreApplication::processEvents();
-    }
-
     TFBQPrehledJednotek *Overview(TFPosudekBar *posudek)
     {
         SwitchTo(posudek);
@@ -91,8 +50,6 @@ protected:
         auto *overview = page ? page->findChild<TFBQPrehledJednotek *>() : nullptr;
         return overview ? overview : dynamic_cast<TFBQPrehledJednotek *>(page);
     }
-
-    spzappraisals::FixedClock Clock;
 };
 
 // Every kind of unit copied (and cut) on "Přehled jednotek" of a valued apartment building and

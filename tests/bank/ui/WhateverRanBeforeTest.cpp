@@ -4,16 +4,10 @@
 // document's pages, outputs and lexicon moved what the program shares. The valuation reads the
 // document and the read-only tables alone; a figure that follows what a window or another
 // document did last differs here.
-#include "AppraisalShapes.h"
-#include "BankWindowFixture.h"
 #include "FreshProcess.h"
 #include "LiveAgainstFresh.h"
-#include "SpzAppraisals.h"
+#include "ShapesInTheProgram.h"
 
-#include "MPosudek.h"
-#include "ProgramFolders.h"
-#include "QXAppStatus.h"
-#include "SpzWriter.h"
 #include "Streams.h"
 #include "TestSupport.h"
 
@@ -68,34 +62,12 @@ void Report(std::vector<std::string> &faults, const std::string &what, const std
     faults.push_back(text);
 }
 
-class WhateverRanBeforeTest : public banktest::MainWindowTest {
+class WhateverRanBeforeTest : public banktest::ShapesInTheProgramTest {
 protected:
-    WhateverRanBeforeTest() : MainWindowTest({.ShippedLexicon = true})
-    {
-        SetBQExpertOptionsProc(&spzappraisals::Expert);
-        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
-        OpenMainWindow();
-    }
-    ~WhateverRanBeforeTest() override
-    {
-        CloseMainWindow();
-        SetBQExpertOptionsProc(nullptr);
-    }
-
-    // The shape as the user opens it from its file, in a folder of its own.
-    std::unique_ptr<TQXReview> Built(const TShape &shape, const std::string &folder)
-    {
-        fs::create_directories(Docs() + folder);
-        auto built = spzappraisals::Appraisal(Docs() + folder, shape.Type, 0);
-        shape.Fill(*built);
-        Complete(*built);
-        return built;
-    }
-
     // A new document of the shape, read from its file and valued.
     livefresh::TFigures Valued(const TShape &shape)
     {
-        std::unique_ptr<TQXReview> review = livefresh::Reopened(*Built(shape, shape.Name));
+        std::unique_ptr<TQXReview> review = livefresh::Reopened(*Built(shape.Type, shape.Fill, shape.Name));
         return AllFigures(*review, Docs());
     }
 
@@ -114,11 +86,7 @@ protected:
     // The shape's file opened in the program's window of its own; its document.
     TQXReview *Open(const TShape &shape)
     {
-        std::unique_ptr<TQXReview> built = Built(shape, shape.Name);
-        built->WriteToFile(built->FileName);
-        Window->ValApplication().OpenDocument(built->FileName);
-        QCoreApplication::processEvents();
-        auto *posudek = dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
+        TFPosudekBar *posudek = ShapesInTheProgramTest::Open(shape.Type, shape.Fill, shape.Name);
         EXPECT_TRUE(posudek) << shape.Name;
         return posudek ? posudek->Review() : nullptr;
     }
@@ -132,15 +100,7 @@ protected:
         return nullptr;
     }
 
-    // The user turns to the document's window.
-    void SwitchTo(TQXReview *review)
-    {
-        if (TFPosudekBar *posudek = WindowOf(review)) {
-            posudek->activateWindow();
-            Window->ValApplication().ChangeActiveWnd(posudek);
-            QCoreApplication::processEvents();
-        }
-    }
+    void SwitchTo(TQXReview *review) { ShapesInTheProgramTest::SwitchTo(WindowOf(review)); }
 
     void ShowEveryPage(TQXReview *review)
     {
@@ -165,7 +125,6 @@ protected:
         SwitchTo(review);
     }
 
-    spzappraisals::FixedClock Clock;
 };
 
 // The half of the check that runs in a process of its own; the case below starts it.
