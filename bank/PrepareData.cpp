@@ -8,6 +8,7 @@
 #include "RecapitulationPage.h"
 #include "Cp1250.h"
 #include "Findings.h"
+#include "PageSet.h"
 #include "ILexikon.h"
 #include "KatastrData.h"
 #include "Posudek.h"
@@ -612,6 +613,10 @@ void PrepareBQSummary(TQXReview *review)
 {
     if (review == nullptr)
         return;
+    // The pages' parameters (the valuation kind of the cost page among them) follow the document's
+    // own data here, not only when its title page is shown: a cost read from them is then the same
+    // whether a window showed that page or not.
+    ApplyBQPageRule(review);
     PrepareValuationTotals(review, GetPropertyTypeGroup(review->Data.GetWord("Typ nemovitosti")), true, nullptr);
     // the indicators follow the totals as the outputs' are: one figure wherever it shows
     UpdateBQRecapitulationFigures(review, review->Valuation.get());

@@ -85,6 +85,12 @@ void InitNewBQUnit(TQXDataObject &overview, TBQUnitKind kind, TQXDataObject &uni
         overview.SetDword("Base index", next);
         unit.SetDword("Idx jednotka", next);
     }
+    // A row pasted from another document, or copied within this one, brings what its old place's
+    // methods worked out for it: here the methods of the document it landed in value it, or
+    // nothing does. A new row has none of these figures yet.
+    for (const char *figure : kBQUnitValuedFigures)
+        if (unit.TestData(figure) == QX_DOUBLE)
+            unit.SetDouble(figure, NAN);
     if (copy)
         return;
     if (TQXDataObject *first = FirstType(overview, kind)) {

@@ -27,9 +27,15 @@ inline constexpr uint16_t kBQNoUnitType = 0xFFFF;
 void RecomputeBQUnitAreas(TQXDataObject &unit);
 // A flat takes "Koeficient" of the flat type its "Typ prostoru" names; unchanged without one.
 void TakeBQFlatTypeCoefficient(const TQXDataObject &overview, TQXDataObject &flat);
-// A unit just added to its list: flats and non-residential units get the next "Idx jednotka"
-// of "Base index"; every kind gets the first type of its list (a flat also its coefficient),
-// except a copy of another row, which keeps its type.
+// The figures of a unit that its document's methods work out: the comparison's coefficients and
+// prices, the income's rent, costs and value, the cost's reproduction and worn values.
+inline constexpr const char *kBQUnitValuedFigures[] = {
+    "Koef velikost", "Koef podlazi", "Koef orientace", "KC", "JC", "UJC", "UC",
+    "RC", "VHS", "VHB", "Najem", "Naklady", "Zisk", "CV"};
+// A unit just added to its list (new, copied or pasted): flats and non-residential units get the
+// next "Idx jednotka" of "Base index"; every kind gets the first type of its list (a flat also its
+// coefficient), except a copy of another row, which keeps its type. None keeps the figures its
+// old place's methods worked out for it (kBQUnitValuedFigures).
 void InitNewBQUnit(TQXDataObject &overview, TBQUnitKind kind, TQXDataObject &unit, bool copy = false);
 // A type just added to its list: "Id" one above the largest of the list.
 void InitNewBQUnitType(TQXList *types, TQXDataObject &type);

@@ -3,6 +3,7 @@
 #include "AddOns.h"
 #include "Bpej.h"
 #include "DecreeTables.h"
+#include "ILexikon.h"
 #include "KP.h"
 #include "Ki.h"
 #include "Posudek.h"
@@ -1003,11 +1004,16 @@ double ComputePozemky(TQXMethod *method, TQuickValues &values, TQXDataObject *re
         return 0;
 
     if (source && source->GetBool("Is auto STP") && method->Review && method->Review->Lexicon) {
-        auto *review = const_cast<TQXReview *>(method->Review);
-        const uint32_t ku = review->Data.GetDword("KU");
-        if (ku != 0xFFFFFFFFu)
-            review->Lexicon->SetKodKU(ku);
-        source->SetDouble("Cena SPoz", GetBuildingLandBasePrice(D, *review->Lexicon, source->GetDword("Počet obyvatel"_cz)));
+        // A session of its own on the document's territory: the document's lexicon stands wherever
+        // a page or an output last moved it, and a price read from there would follow them. A
+        // document without a territory stands nowhere.
+        TQXReview *review = method->Review;
+        if (const std::unique_ptr<ILexikon> lexicon = review->Lexicon->NewSession()) {
+            const uint32_t ku = review->Data.GetDword("KU");
+            if (ku != 0xFFFFFFFFu)
+                lexicon->SetKodKU(ku);
+            source->SetDouble("Cena SPoz", GetBuildingLandBasePrice(D, *lexicon, source->GetDword("Počet obyvatel"_cz)));
+        }
     }
 
     double kpBefore = 0, kiOut = NAN;

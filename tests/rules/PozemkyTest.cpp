@@ -6,6 +6,7 @@
 #include "Bpej.h"
 #include "DecreeTableErrors.h"
 #include "DecreeTables.h"
+#include "HookGuard.h"
 #include "Posudek.h"
 #include "PozemkyPravidla.h"
 #include "QXAppStatus.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace
@@ -677,6 +679,47 @@ TEST_F(PozemkyTest, DividedDocumentWithoutPartIsAnErrorNotAPrice)
     EXPECT_EQ(QXToUtf8(list.GetItem(0).Text), "Pozemek nemá určenou část posudku, jeho cenu nelze zjistit");
     EXPECT_DOUBLE_EQ(GetStavPozemekBasePrice(m), 0);
     EXPECT_DOUBLE_EQ(GetZemPozemekBasePrice(m), 0);
+}
+
+// The automatic building-land price takes the document's territory, never the place its lexicon
+// last stood on (a page or an output moves it); a document without a territory stands nowhere.
+// Reading it leaves the document's lexicon where it was.
+TEST_F(PozemkyTest, AutomaticBuildingLandPriceTakesTheDocumentsTerritoryAlone)
+{
+    // Praha (region 11) is the one area the register knows; a session of it starts nowhere
+    struct Register : rulestest::FakeLexikon {
+        void SetKodKU(uint32_t code) override
+        {
+            KU = code;
+            Valid = code == 727121;
+            Kraj = Valid ? 11 : 0;
+        }
+        std::unique_ptr<ILexikon> NewSession() const override
+        {
+            auto session = std::make_unique<Register>();
+            session->Valid = 0;
+            return session;
+        }
+    };
+    const testsupport::HookGuard guard;
+    TQXReview::LexiconFactory.Set([] { return std::unique_ptr<ILexikon>(std::make_unique<Register>()); });
+    const struct {
+        uint32_t Territory;  // the document's "KU"
+        double Price;        // edition 13: 2 050 Kč in Praha, 35 Kč where nothing is known
+    } cases[] = {{0xFFFFFFFFu, 35}, {727121, 2050}};
+    for (const auto &c : cases)
+        for (const uint32_t before : {0u, 727121u}) {
+            SCOPED_TRACE(std::to_string(c.Territory) + ", the lexicon on " + std::to_string(before));
+            review = std::make_unique<TQXReview>(LandMethodology().Review);
+            TQXMethod *m = Land(13);
+            St(m, "Stav1", 0, 100);
+            review->Data.SetBool("Is auto STP", true);
+            review->Data.SetDword("KU", c.Territory);
+            review->Lexicon->SetKodKU(before);
+            Compute(m);
+            EXPECT_DOUBLE_EQ(review->Data.GetDouble("Cena SPoz"), c.Price);
+            EXPECT_EQ(review->Lexicon->KodKU(), before);
+        }
 }
 
 TEST_F(PozemkyTest, VariantChangeMovesSecondGroupIntoTheFirst)

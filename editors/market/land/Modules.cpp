@@ -309,6 +309,10 @@ int CheckAGBpejPorov(TQXMethod *method, TQXConsistList &list)
         list.AddError("Pokud je hodnota Korekce tržních vlivů větší než 1.00, musí být tato hodnota zdůvodněna "
                       "v políčku \"vlastní:\"."_cz,
                       "Pozemky");
+    if (!IsBpejComparisonLocated(method))
+        list.AddWarning("Okres pozemku nelze určit: na listu vlastnictví není zvoleno katastrální území. "
+                        "Porovnání průměrných cen BPEJ a realizovaných cen proto nemá hodnotu."_cz,
+                        "Pozemky");
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "UnitComparison.h"
 #include "UnitOverviewEdit.h"
 #include "Vyhlaska.h"
+#include "BankReview.h"
 
 #include <gtest/gtest.h>
 
@@ -438,6 +439,44 @@ void HouseWithOtherBuildings(TQXReview &review)
     AddRow(priced->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("4*5*2,5")));
 }
 
+// Farmland whose location nobody chose: the place a new document and its first ownership sheet
+// start with (the municipality Praha, no cadastral area), an arable field and a meadow whose
+// parcels were typed by hand, one soil unit priced (00100) and one the decree does not know
+// (99999), each culture valued by every method its section offers.
+void FarmlandAtTheDefaultLocation(TQXReview &review)
+{
+    TQXReview blank(GetBQReview());
+    for (const char *item : {"Region", "Okres"})
+        review.Data.SetByte(item, blank.Data.GetByte(item));
+    for (const char *item : {"Obec", "Kód obce"_cz, "KU", "Kód KU"_cz})
+        review.Data.SetDword(item, blank.Data.GetDword(item));
+    TQXList *sheets = review.Data.GetList("Listy vlastnictvi");
+    sheets->Clear();
+    TQXDataObject *sheet = AddRow(review.Data, "Listy vlastnictvi");
+    sheet->SetDword("Id", 1);
+    const struct {
+        const char *Group, *Name;
+        std::vector<std::pair<uint32_t, uint32_t>> Parcels;  // BPEJ, m²
+    } cultures[] = {{"SG_ORNA_PUDA", "Pole u cesty", {{100, 5000}, {99999, 2000}}},
+                    {"SG_TRAVNI_POROST", "Louka za lesem", {{100, 1500}}}};
+    int number = 300;
+    for (const auto &c : cultures) {
+        TQXObject *field = bankhouses::AddObject(review, c.Group, false, c.Name);
+        for (uint16_t m = 0; m < field->GetMethodCount(); ++m) {
+            TQXMethod *method = field->GetMethod(m);
+            method->Used = true;
+            for (const auto &[bpej, area] : c.Parcels) {
+                TQXDataObject *parcel = AddRow(method->Data, "Pozemky");
+                parcel->SetString("PCKmen", std::to_string(number + m * 10 + static_cast<int>(area % 7)).c_str());
+                parcel->SetDword("Vymera", area);
+                parcel->SetDword("BPEJ", bpej);
+                parcel->SetByte("Druh", 1);
+            }
+        }
+        number += 100;
+    }
+}
+
 }  // namespace
 
 const std::vector<TShape> &CheckedShapes()
@@ -454,6 +493,7 @@ const std::vector<TShape> &CheckedShapes()
         {"farmland-arable-and-meadow", 99, &FarmlandOfArableAndMeadow},
         {"house-with-a-shed-on-its-list", 0, &HouseWithOtherBuildings},
         {"house-with-garages-on-its-list", 100, &HouseWithStructures},
+        {"farmland-at-the-default-location", 99, &FarmlandAtTheDefaultLocation},
     };
     return shapes;
 }

@@ -38,18 +38,25 @@
 namespace
 {
 
-// A lexicon that stands on the region and district of the cadastral area it is moved to.
+// A lexicon that stands on the region and district of the cadastral area it is moved to, and
+// nowhere for an area it does not know; a session of it starts nowhere, as the register's does.
 struct DistrictLexikon : rulestest::FakeLexikon {
     std::map<uint32_t, std::pair<uint8_t, uint8_t>> Areas;
     void SetKodKU(uint32_t code) override
     {
         KU = code;
-        if (const auto it = Areas.find(code); it != Areas.end()) {
-            Kraj = it->second.first;
-            Okres = it->second.second;
-        }
+        const auto it = Areas.find(code);
+        Valid = it != Areas.end();
+        Kraj = Valid ? it->second.first : 0;
+        Okres = Valid ? it->second.second : 0;
     }
-    std::unique_ptr<ILexikon> NewSession() const override { return std::make_unique<DistrictLexikon>(*this); }
+    std::unique_ptr<ILexikon> NewSession() const override
+    {
+        auto session = std::make_unique<DistrictLexikon>();
+        session->Areas = Areas;
+        session->Valid = 0;
+        return session;
+    }
 };
 
 // A section per land method with its one descriptor, so that a new object's method starts from
@@ -361,6 +368,8 @@ TEST_F(LandModulesTest, ChecksNameTheMissingParcelsAndTheUnjustifiedCorrection)
 {
     const std::string noParcel = "Musí být zadán alespoň jeden pozemek. @Pozemky";
     const std::string noComparable = "Musí být zadán alespoň jeden srovnávací pozemek. @Srov_pozemky";
+    // the parcels' sheet lies in a known district: the BPEJ comparison has its location
+    Sheet(1, 600001);
     for (uint8_t i = 0; i < kLandMethodCount; ++i) {
         const auto kind = static_cast<TLandMethod>(i);
         TQXMethod *m = Method(kind);
@@ -549,17 +558,53 @@ TEST_F(LandModulesTest, BpejComparisonTakesTheParcelsDistrict)
     EXPECT_DOUBLE_EQ(GetDistrictPriceRatio(9909), 0);
 }
 
-TEST_F(LandModulesTest, BpejComparisonWithoutOwnershipSheetsYieldsNothing)
+// The district is the one of the parcel's sheet, whatever the document's lexicon stood on last (a
+// page or an output moves it); the valuation leaves it where it was. A sheet without a cadastral
+// area the register knows, or no sheet at all, gives no district: no value, and the check says so.
+TEST_F(LandModulesTest, BpejComparisonTakesTheDistrictFromTheDocumentAlone)
 {
-    TQXMethod *m = Method(TLandMethod::Bpej);
-    TQXDataObject *p = Parcel(m, 1000, 100);
-    p->SetDouble("CenaS", 7.0);
-    p->SetDouble("CenaC", 7000.0);
-    EXPECT_DOUBLE_EQ(Calc(m), 0);
-    EXPECT_DOUBLE_EQ(p->GetDouble("JC"), 14.62);
-    // the parcel's district prices are left as they were
-    EXPECT_DOUBLE_EQ(p->GetDouble("CenaS"), 7.0);
-    EXPECT_DOUBLE_EQ(p->GetDouble("CenaC"), 7000.0);
+    const std::string why = "Okres pozemku nelze určit: na listu vlastnictví není zvoleno katastrální území. "
+                            "Porovnání průměrných cen BPEJ a realizovaných cen proto nemá hodnotu. @Pozemky";
+    const struct {
+        const char *Case;
+        std::vector<uint32_t> Sheets;  // the "KU" of each sheet; 0xFFFFFFFF: none chosen
+        double Cena;                   // NaN: no value
+    } cases[] = {
+        {"an area of district 2104", {600001}, 2510},
+        {"an area the register does not know", {600999}, NAN},
+        {"no area chosen, as a new document's sheet", {0xFFFFFFFF}, NAN},
+        {"no ownership sheet", {}, NAN},
+    };
+    for (auto &g : tables->BpejFixed.MutableGroups())
+        if (g.From <= 15 && 15 <= g.To)
+            g.Rows.push_back({99001, 8.44});
+    for (const auto &c : cases)
+        for (const uint32_t before : {0u, 600001u, 600002u}) {
+            SCOPED_TRACE(std::string(c.Case) + ", the lexicon on " + std::to_string(before));
+            review = std::make_unique<TQXReview>(Methodology().Review);
+            for (size_t i = 0; i < c.Sheets.size(); ++i)
+                Sheet(static_cast<uint32_t>(i + 1), c.Sheets[i]);
+            TQXMethod *m = Method(TLandMethod::Bpej);
+            AllOwn(m->Data, 1.0);
+            TQXDataObject *p = Parcel(m, 1000, 99001);
+            p->SetDword("IdxLV", 1);
+            if (before != 0)
+                review->Lexicon->SetKodKU(before);
+            const uint32_t standing = review->Lexicon->KodKU();
+            const double value = Calc(m);
+            EXPECT_EQ(review->Lexicon->KodKU(), standing);
+            EXPECT_DOUBLE_EQ(p->GetDouble("JC"), 8.44);
+            if (std::isnan(c.Cena)) {
+                EXPECT_TRUE(std::isnan(m->Result.GetDouble("Cena")));
+                EXPECT_TRUE(std::isnan(p->GetDouble("CenaS")));
+                EXPECT_DOUBLE_EQ(value, 0);
+                EXPECT_EQ(Errors(m), std::vector<std::string>{why});
+            } else {
+                EXPECT_DOUBLE_EQ(m->Result.GetDouble("Cena"), c.Cena);
+                EXPECT_DOUBLE_EQ(value, c.Cena);
+                EXPECT_EQ(Errors(m), std::vector<std::string>());
+            }
+        }
 }
 
 TEST_F(LandModulesTest, EveryDistrictOfTheRegisterHasItsRatio)
