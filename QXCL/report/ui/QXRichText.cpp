@@ -15,6 +15,7 @@
 #include "QXQt.h"
 #include "QXTextWrap.h"
 #include "RPForm.h"
+#include "WPFontMap.h"
 #include "WPQtDocument.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
@@ -412,6 +413,11 @@ void TQXRichText::ShowDocument()
     look.TableRowsPerPart = kTableRowsPerPart;
     look.ThinnestBorder = 1; // a pixel at 100 %
     WPToQTextDocument(ShowsFieldNames() ? WithFieldNames(FText.Doc()) : FText.Doc(), *doc, nullptr, {}, 0, look);
+    // the blocks Qt adds of its own (after a table) show what is typed into them in the
+    // text's default font, as it is stored
+    QFont unset(QString::fromStdString(WPMapFontName(FText.GetDefaultFontName().empty() ? std::string("Arial") : FText.GetDefaultFontName())));
+    unset.setPointSizeF(FText.GetDefaultFont().Size / 2.0);
+    doc->setDefaultFont(unset);
     doc->documentLayout()->setPaintDevice(FZoomDevice.get());
     QTextCursor c(doc);
     // the layout scales fonts and spacing by the device; the indents are taken as they are given
@@ -529,25 +535,48 @@ void TQXRichText::FlushEdits()
 
 bool TQXRichText::ReadEdits()
 {
+    if (!Typed())
+        return false;
     TWPDocument &doc = FText.Doc();
-    const int32_t count = doc.CountParagraphs();
+    TWPDocument before;
+    if (!FReplaying)
+        before = doc;
+    MergeTyping(doc);
+    // typed and taken back is no step
+    if (!FReplaying && !(before == doc))
+        PushUndoDoc(FUndoDocs, FRedoDocs, before);
+    return true;
+}
+
+TWPDocument TQXRichText::DocumentWithTyping() const
+{
+    TWPDocument doc = FText.Doc();
+    if (Typed())
+        MergeTyping(doc);
+    return doc;
+}
+
+bool TQXRichText::Typed() const
+{
+    const int32_t count = FText.CountParagraphs();
     std::vector<bool> used(static_cast<size_t>(count), false);
-    bool changed = false;
-    for (QTextBlock b = document()->begin(); b.isValid() && !changed; b = b.next()) {
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         const int src = SourceOf(b);
         if (b.userState() == kChanged || (src >= 0 && (src >= count || used[static_cast<size_t>(src)])))
-            changed = true;
-        else if (src >= 0)
+            return true;
+        if (src >= 0)
             used[static_cast<size_t>(src)] = true;
     }
     // Without a change mark the user changed nothing: a paragraph the view does not show
     // (none should be) is never lost by a store.
-    if (!changed)
-        return false;
-    TWPDocument before;
-    if (!FReplaying)
-        before = doc;
+    return false;
+}
 
+void TQXRichText::MergeTyping(TWPDocument &doc) const
+{
+    const int32_t count = doc.CountParagraphs();
+    // what Qt shows in its own font (typed below a table) is in the text's default font
+    const TWPCharAttr unset = FText.DefaultFontIn(doc);
     // An untouched block showing the next paragraphs in order takes its paragraph unchanged.
     // The blocks between two such (typed into, split, joined, pasted) are merged with the
     // paragraphs between theirs.
@@ -579,7 +608,7 @@ bool TQXRichText::ReadEdits()
         std::vector<const TWPParagraph *> views;
         bool sameParagraphs = group.size() == sources.size();
         for (size_t i = 0; i < group.size(); ++i) {
-            WPParagraphFromQTextBlock(group[i], doc, read[i]);
+            WPParagraphFromQTextBlock(group[i], doc, read[i], &unset);
             views.push_back(&read[i]);
             sameParagraphs = sameParagraphs && SourceOf(group[i]) == next + static_cast<int32_t>(i);
         }
@@ -640,10 +669,6 @@ bool TQXRichText::ReadEdits()
     if (body.empty())
         body.push_back(std::make_unique<TWPParagraph>());
     doc.Paragraphs() = std::move(body);
-    // typed and taken back is no step
-    if (!FReplaying && !(before == doc))
-        PushUndoDoc(FUndoDocs, FRedoDocs, before);
-    return true;
 }
 
 void TQXRichText::RefreshView()
@@ -1622,18 +1647,26 @@ void TQXRichText::insertFromMimeData(const QMimeData *source)
             return;
         }
     }
-    if (KeepsFileBounds) {
+    {
         const QTextCursor c = textCursor();
         const QString pasted = fragment.toPlainText();
         const QString replaced = c.selectedText();
-        // every paragraph's end counted as a character of its text
-        const qsizetype text = document()->characterCount() - replaced.size() + pasted.size();
         const qsizetype paragraphs = document()->blockCount() - replaced.count(QChar::ParagraphSeparator) +
                                      pasted.count(QLatin1Char('\n'));
-        static_assert(WPMaxTextBytes == 8u << 20 && WPMaxParagraphs == 100000, "the message names the bounds");
-        if (static_cast<size_t>(text) > WPMaxTextBytes || static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
-            QXMessageBox("Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde."_cz,
-                         "Upozornění"_cz, MB_OK | MB_ICONWARNING);
+        static_assert(WPMaxTextBytes == 8u << 20 && WPMaxParagraphs == 100000, "the messages name the bounds");
+        if (KeepsFileBounds) {
+            // every paragraph's end counted as a character of its text
+            const qsizetype text = document()->characterCount() - replaced.size() + pasted.size();
+            if (static_cast<size_t>(text) > WPMaxTextBytes || static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
+                QXMessageBox("Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde."_cz,
+                             "Upozornění"_cz, MB_OK | MB_ICONWARNING);
+                return;
+            }
+        } else if (static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
+            // A text field holds no more paragraphs than a text file: 10 MB of short lines made
+            // 815 000, minutes of layout and a text no file could hold.
+            QXMessageBox("Text může mít nejvýše 100 000 odstavců; vložený text se do něj nevejde."_cz, "Upozornění"_cz,
+                         MB_OK | MB_ICONWARNING);
             return;
         }
     }
