@@ -1612,6 +1612,15 @@ void TQXRichText::paintEvent(QPaintEvent *event)
 namespace
 {
 
+// Whether Qt's own paste makes the fragment of the plain text alone.
+bool PastesPlainText(const QMimeData &source, bool rich)
+{
+    const QStringList formats = source.formats();
+    if (!formats.isEmpty() && formats.front() == QStringLiteral("text/markdown"))
+        return false;
+    return !(rich && (source.hasFormat(QStringLiteral("application/x-qrichtext")) || source.hasHtml()));
+}
+
 // What Qt's own paste makes of the data, the rich formats first when taken; an empty fragment
 // when nothing of it is text.
 QTextDocumentFragment PastedFragment(const QMimeData &source, bool rich, const QTextDocument *doc)
@@ -1630,9 +1639,39 @@ QTextDocumentFragment PastedFragment(const QMimeData &source, bool rich, const Q
 
 } // namespace
 
+bool TQXRichText::PasteFits(const QString &pasted)
+{
+    const QTextCursor c = textCursor();
+    const QString replaced = c.selectedText();
+    const qsizetype paragraphs = document()->blockCount() - replaced.count(QChar::ParagraphSeparator) +
+                                 pasted.count(QLatin1Char('\n'));
+    static_assert(WPMaxTextBytes == 8u << 20 && WPMaxParagraphs == 100000, "the messages name the bounds");
+    if (KeepsFileBounds) {
+        // every paragraph's end counted as a character of its text
+        const qsizetype text = document()->characterCount() - replaced.size() + pasted.size();
+        if (static_cast<size_t>(text) > WPMaxTextBytes || static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
+            QXMessageBox("Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde."_cz,
+                         "Upozornění"_cz, MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    } else if (static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
+        // A text field holds no more paragraphs than a text file: 10 MB of short lines made
+        // 815 000, minutes of layout and a text no file could hold.
+        QXMessageBox("Text může mít nejvýše 100 000 odstavců; vložený text se do něj nevejde."_cz, "Upozornění"_cz,
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
 void TQXRichText::insertFromMimeData(const QMimeData *source)
 {
     if (!source || isReadOnly())
+        return;
+    // plain text is measured before Qt makes a fragment of it: megabytes too many are refused at
+    // once, not after seconds
+    const bool plain = PastesPlainText(*source, acceptRichText());
+    if (plain && !PasteFits(source->text()))
         return;
     const QTextDocumentFragment fragment = PastedFragment(*source, acceptRichText(), document());
     if (fragment.isEmpty())
@@ -1647,29 +1686,8 @@ void TQXRichText::insertFromMimeData(const QMimeData *source)
             return;
         }
     }
-    {
-        const QTextCursor c = textCursor();
-        const QString pasted = fragment.toPlainText();
-        const QString replaced = c.selectedText();
-        const qsizetype paragraphs = document()->blockCount() - replaced.count(QChar::ParagraphSeparator) +
-                                     pasted.count(QLatin1Char('\n'));
-        static_assert(WPMaxTextBytes == 8u << 20 && WPMaxParagraphs == 100000, "the messages name the bounds");
-        if (KeepsFileBounds) {
-            // every paragraph's end counted as a character of its text
-            const qsizetype text = document()->characterCount() - replaced.size() + pasted.size();
-            if (static_cast<size_t>(text) > WPMaxTextBytes || static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
-                QXMessageBox("Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde."_cz,
-                             "Upozornění"_cz, MB_OK | MB_ICONWARNING);
-                return;
-            }
-        } else if (static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
-            // A text field holds no more paragraphs than a text file: 10 MB of short lines made
-            // 815 000, minutes of layout and a text no file could hold.
-            QXMessageBox("Text může mít nejvýše 100 000 odstavců; vložený text se do něj nevejde."_cz, "Upozornění"_cz,
-                         MB_OK | MB_ICONWARNING);
-            return;
-        }
-    }
+    if (!plain && !PasteFits(fragment.toPlainText()))
+        return;
     // pasted or dropped over a command, the text replaces only what is around it
     if (SelectionProtected()) {
         const QTextCursor c = textCursor();

@@ -213,6 +213,8 @@ class TQXRichText : public TQXControl<QTextEdit>
 
   private:
     void ShowDocument();
+    // Whether a paste of this text keeps the text within its bounds; says why not.
+    bool PasteFits(const QString &pasted);
     // The typing brought into the document without building the view again; false when
     // there was none. The view is stale until the caller shows the document.
     bool ReadEdits();
