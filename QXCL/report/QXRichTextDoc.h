@@ -107,7 +107,6 @@ public:
     // The default font given to an empty text loaded in place of the document.
     void ReapplyDefaultFont();
     TWPCharAttr GetDefaultFont() const { return FDefaultAttr; }
-    const std::string &GetDefaultFontName() const { return FDefaultName; }
     // The default font as text of doc takes it: its slot in doc's fonts (added when missing).
     TWPCharAttr DefaultFontIn(TWPDocument &doc) const;
 

@@ -15,8 +15,8 @@
 #include "QXQt.h"
 #include "QXTextWrap.h"
 #include "RPForm.h"
-#include "WPFontMap.h"
 #include "WPQtDocument.h"
+#include "WPQtText.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
@@ -413,11 +413,12 @@ void TQXRichText::ShowDocument()
     look.TableRowsPerPart = kTableRowsPerPart;
     look.ThinnestBorder = 1; // a pixel at 100 %
     WPToQTextDocument(ShowsFieldNames() ? WithFieldNames(FText.Doc()) : FText.Doc(), *doc, nullptr, {}, 0, look);
-    // the blocks Qt adds of its own (after a table) show what is typed into them in the
-    // text's default font, as it is stored
-    QFont unset(QString::fromStdString(WPMapFontName(FText.GetDefaultFontName().empty() ? std::string("Arial") : FText.GetDefaultFontName())));
-    unset.setPointSizeF(FText.GetDefaultFont().Size / 2.0);
-    doc->setDefaultFont(unset);
+    // A text whose last paragraph is a table cell ends in a block Qt adds of its own, with no
+    // font: what is typed there takes the mark of the paragraph before it, as it is stored.
+    if (const QTextBlock end = doc->lastBlock(); SourceOf(end) < 0 && FText.CountParagraphs() > 0) {
+        const TWPDocument &text = FText.Doc();
+        QTextCursor(end).setBlockCharFormat(WPCharFormat(text, text.Par(text.CountParagraphs() - 1)->DefaultAttr, false));
+    }
     doc->documentLayout()->setPaintDevice(FZoomDevice.get());
     QTextCursor c(doc);
     // the layout scales fonts and spacing by the device; the indents are taken as they are given
@@ -575,8 +576,7 @@ bool TQXRichText::Typed() const
 void TQXRichText::MergeTyping(TWPDocument &doc) const
 {
     const int32_t count = doc.CountParagraphs();
-    // what Qt shows in its own font (typed below a table) is in the text's default font
-    const TWPCharAttr unset = FText.DefaultFontIn(doc);
+    const TWPCharAttr textFont = FText.DefaultFontIn(doc);
     // An untouched block showing the next paragraphs in order takes its paragraph unchanged.
     // The blocks between two such (typed into, split, joined, pasted) are merged with the
     // paragraphs between theirs.
@@ -604,6 +604,8 @@ void TQXRichText::MergeTyping(TWPDocument &doc) const
                 body.push_back(std::make_unique<TWPParagraph>(*s));
             return;
         }
+        // characters Qt gives no font (typed below a table) take the mark of the paragraph before
+        const TWPCharAttr unset = next > 0 ? doc.Par(next - 1)->DefaultAttr : textFont;
         std::vector<TWPParagraph> read(group.size());
         std::vector<const TWPParagraph *> views;
         bool sameParagraphs = group.size() == sources.size();

@@ -1414,17 +1414,19 @@ TEST_F(RichTextControlTest, LongTableShowsItsFirstRowsAndIsLaidOutInSteps)
 }
 
 
-// Qt shows what is typed below a table in a block of its own whose format names no font: the
-// text was stored at 1 pt without a font ("\pard\plain\fs2 Text pod tabulkou") and came back as
-// specks a pixel high. It takes the text's default font, in the file and on the screen.
-TEST_F(RichTextControlTest, TextTypedBelowANewTableTakesTheDefaultFont)
+// Qt shows what is typed below a table that ends the text in a block of its own whose format
+// names no font: the text was stored at 1 pt without a font ("\pard\plain\fs2 Text pod
+// tabulkou") and came back as specks a pixel high. It takes the text's font (here a text
+// document's Times New Roman 12 pt, not the program's default), in the file and on the screen.
+TEST_F(RichTextControlTest, TextTypedBelowANewTableTakesTheTextsFont)
 {
     auto form = NewForm();
     TQXRichText *rich = form->Rich;
     TWPDocument &doc = rich->Text().Doc();
     TWPCharAttr font;
-    font.FontNr = static_cast<uint8_t>(doc.FontNr(Globals->DefaultFontName));
-    font.Size = static_cast<uint16_t>(Globals->DefaultFontSize * 2);
+    font.FontNr = static_cast<uint8_t>(doc.FontNr("Times New Roman"));
+    font.Size = 24;
+    doc.Par(0)->DefaultAttr = font;
     doc.Par(0)->Append("Text", font);
     InsertTable(doc, 0, 2, 2, 4000); // as "Vytvořit tabulku" makes it
     rich->RefreshView();
@@ -1440,13 +1442,13 @@ TEST_F(RichTextControlTest, TextTypedBelowANewTableTakesTheDefaultFont)
     EXPECT_FALSE(below.HasCell);
     for (const TWPCharAttr *a : {&below.Attrs[0], &below.Attrs[below.Text.size() - 1], &below.DefaultAttr}) {
         EXPECT_EQ(a->Size, font.Size);
-        EXPECT_EQ(stored.FontName(a->FontNr), std::string(Globals->DefaultFontName));
+        EXPECT_EQ(stored.FontName(a->FontNr), "Times New Roman");
     }
     TWPDocument back;
     ReadRtf(WriteRtf(stored), back);
     const TWPParagraph &reopened = *back.Par(back.CountParagraphs() - 1);
     EXPECT_EQ(reopened.Attrs[0].Size, font.Size) << "not 1 pt after reopening";
-    EXPECT_EQ(back.FontName(reopened.Attrs[0].FontNr), std::string(Globals->DefaultFontName));
+    EXPECT_EQ(back.FontName(reopened.Attrs[0].FontNr), "Times New Roman");
 
     // the shown line is as high as a line of the text before the table
     const QTextBlock first = rich->document()->firstBlock();
