@@ -576,7 +576,6 @@ bool TQXRichText::Typed() const
 void TQXRichText::MergeTyping(TWPDocument &doc) const
 {
     const int32_t count = doc.CountParagraphs();
-    const TWPCharAttr textFont = FText.DefaultFontIn(doc);
     // An untouched block showing the next paragraphs in order takes its paragraph unchanged.
     // The blocks between two such (typed into, split, joined, pasted) are merged with the
     // paragraphs between theirs.
@@ -605,7 +604,7 @@ void TQXRichText::MergeTyping(TWPDocument &doc) const
             return;
         }
         // characters Qt gives no font (typed below a table) take the mark of the paragraph before
-        const TWPCharAttr unset = next > 0 ? doc.Par(next - 1)->DefaultAttr : textFont;
+        const TWPCharAttr unset = next > 0 ? doc.Par(next - 1)->DefaultAttr : FText.DefaultFontIn(doc);
         std::vector<TWPParagraph> read(group.size());
         std::vector<const TWPParagraph *> views;
         bool sameParagraphs = group.size() == sources.size();
