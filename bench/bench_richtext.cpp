@@ -3,20 +3,30 @@
 // control (read, shown and laid out, as the text window does) in under 5 s of processor time;
 // so does one of as many one-character format runs as a file may have. One long paragraph and
 // one long table open in the shown control in under 2 s.
+// Pasted or opened, megabytes of text are measured until the last paragraph is laid out: the
+// longest the window does not answer (under 100 ms), the processor time to the whole layout
+// (under 5 s), the memory it holds more (under 20 times the text) and the typing afterwards (99th
+// percentile under 16 ms). A save of a text of a long table takes under 1 s, in proportion to
+// its rows.
 // bench_richtext --open file [--shown]: that opening of a file, for /usr/bin/time.
 #include "BenchMain.h"
 #include "QXRichText.h"
+#include "Samples.h"
 
 #include "QXDataClass.h"
 #include "QXDataObject.h"
+#include "QXMessageSink.h"
 #include "RPFrame.h"
 #include "Streams.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
+#include "WPRtfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>
@@ -26,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -273,27 +284,160 @@ void BM_OpenLongParagraphShown(benchmark::State &state)
 }
 BENCHMARK(BM_OpenLongParagraphShown)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 10 MB pasted into a shown control between two letters of a short text, as the user pastes
-// it with Ctrl+V (the pasted text takes the default font): 0 short lines, 1 one paragraph of
-// words. Done when the control holds the text and has painted its first screen.
-void BM_PasteMegabytes(benchmark::State &state)
+// --- until the layout is done ------------------------------------------------------------------
+
+using programbench::Percentile;
+using programbench::ThreadCpuMicroseconds;
+
+long StatusKb(const char *field)
 {
-    const bool lines = state.range(0) == 0;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, n, field) == 0)
+            return std::atol(line.c_str() + n);
+    return 0;
+}
+
+// The process's peak memory starts again from what it holds now.
+void ResetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+bool LaidOut(const QTextDocument &doc)
+{
+    const QTextBlock last = doc.lastBlock();
+    return last.layout() && last.layout()->lineCount() > 0;
+}
+
+// What the way of a text into the shown control costs, from the action (a paste, an opening: one
+// event of the window) until its last paragraph is laid out, the event loop running meanwhile as
+// the window's: processor time to the whole layout; the longest the loop stayed in one turn, the
+// action itself included, which is the longest the window did not answer; the memory held at the
+// peak more than before the action; and afterwards the processor time of each of 200 keys typed
+// (fewer when they take more than a minute).
+struct TLayoutFigures {
+    double ToLaidOutMs = 0, LongestTurnMs = 0, PeakGrowthMB = 0, TypingP99Ms = 0;
+    int KeysTyped = 0;
+};
+
+TLayoutFigures MeasureUntilLaidOut(TQXRichText &rich, const std::function<void()> &action)
+{
+    TLayoutFigures f;
+    ResetPeakMemory();
+    const long before = StatusKb("VmRSS:");
+    const double start = ThreadCpuMicroseconds();
+    action();
+    double turn = ThreadCpuMicroseconds() - start;
+    double longest = turn;
+    // wakes the loop while Qt's layout steps wait for their timer
+    QTimer wake;
+    wake.start(50);
+    while (!LaidOut(*rich.document())) {
+        const double t = ThreadCpuMicroseconds();
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        turn = ThreadCpuMicroseconds() - t;
+        longest = std::max(longest, turn);
+        if (ThreadCpuMicroseconds() - start > 600e6)
+            break; // ten minutes: reported as they are
+    }
+    f.ToLaidOutMs = (ThreadCpuMicroseconds() - start) / 1000;
+    f.LongestTurnMs = longest / 1000;
+    f.PeakGrowthMB = static_cast<double>(StatusKb("VmHWM:") - before) / 1024;
+    std::vector<double> keys;
+    // a minute of typing at the most: a key in one long paragraph lays the paragraph out anew
+    const double typing = ThreadCpuMicroseconds();
+    for (int i = 0; i < 200 && ThreadCpuMicroseconds() - typing < 60e6; ++i) {
+        const double t = ThreadCpuMicroseconds();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&rich, &press);
+        QApplication::sendEvent(&rich, &release);
+        QApplication::processEvents();
+        keys.push_back(ThreadCpuMicroseconds() - t);
+    }
+    f.TypingP99Ms = Percentile(keys, 0.99) / 1000;
+    f.KeysTyped = static_cast<int>(keys.size());
+    return f;
+}
+
+void Report(benchmark::State &state, const TLayoutFigures &f, TQXRichText &rich, bool refused, double textMB)
+{
+    state.counters["laid_out_ms"] = f.ToLaidOutMs;
+    state.counters["longest_turn_ms"] = f.LongestTurnMs;
+    state.counters["peak_growth_MB"] = f.PeakGrowthMB;
+    state.counters["growth_per_text"] = textMB > 0 ? f.PeakGrowthMB / textMB : 0;
+    state.counters["typing_p99_ms"] = f.TypingP99Ms;
+    state.counters["keys"] = f.KeysTyped;
+    state.counters["refused"] = refused;
+    state.counters["paragraphs"] = static_cast<double>(rich.StoredText().CountParagraphs());
+}
+
+// A text field shown as a frame shows it, 800 by 600 pixels, holding the RTF given.
+struct TShownField {
+    explicit TShownField(const std::string &rtf)
+    {
+        Register();
+        Object.reset(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
+        if (!rtf.empty())
+            Object->GetRichText("Popis")->SetRtf(rtf);
+        Frame = std::make_unique<TQXFrame>(nullptr);
+        Frame->Data = Object.get();
+        Frame->resize(800, 600);
+        Rich = new TQXRichText(Frame.get(), "Popis");
+        Rich->setGeometry(0, 0, 800, 600);
+        Frame->show();
+    }
+    std::unique_ptr<TQXDataObject> Object;
+    std::unique_ptr<TQXFrame> Frame;
+    TQXRichText *Rich = nullptr;
+};
+
+// The texts pasted: 0 10 MB in lines of some 120 characters (fewer paragraphs than a text may
+// hold), 1 10 MB of short lines (815 000, more than a text may hold), 2 one paragraph of words
+// at the file's text bound (7.8 MB), 3 a word of 1 MB.
+QString PastedText(int kind)
+{
     QString text;
-    text.reserve(10 * 1024 * 1024 + 64);
-    for (int i = 0; text.size() < 10 * 1024 * 1024; ++i)
-        text += lines ? QStringLiteral("radek ") + QString::number(i) + QLatin1Char('\n') : QStringLiteral("slovo ");
+    const qsizetype size = kind == 2 ? qsizetype(WPMaxTextBytes) - 4096 : kind == 3 ? 1 << 20 : 10 << 20;
+    text.reserve(size + 128);
+    const QString line = QStringLiteral(
+        "Oceňovaná stavba stojí na pozemku, nemovitost se nachází v klidné části obce, přístup je po zpevněné komunikaci, č. ");
+    for (int i = 0; text.size() < size; ++i) {
+        switch (kind) {
+        case 0:
+            text += line + QString::number(i) + QLatin1Char('\n');
+            break;
+        case 1:
+            text += QStringLiteral("radek ") + QString::number(i) + QLatin1Char('\n');
+            break;
+        case 2:
+            text += QStringLiteral("slovo ");
+            break;
+        default:
+            text += QStringLiteral("slovo");
+            break;
+        }
+    }
+    return text;
+}
+
+// Pasted with Ctrl+V between two letters of a short text in a shown control (the pasted text
+// takes the default font), into an appraisal's text field and into a text document's text (the
+// text window keeps a file's bounds), measured until the layout is done.
+void BM_PasteUntilLaidOut(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const bool textWindow = state.range(1) != 0;
+    const QString text = PastedText(kind);
     Register();
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<TQXDataObject> object(TQXDataClassObject::CreateDCO(&DC_B_POPIS));
-        object->GetRichText("Popis")->SetRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard zac\\par\\pard konec\\par}");
-        TQXFrame frame(nullptr);
-        frame.Data = object.get();
-        frame.resize(800, 600);
-        auto *rich = new TQXRichText(&frame, "Popis");
-        rich->setGeometry(0, 0, 800, 600);
-        frame.show();
+        TShownField field("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard zac\\par\\pard konec\\par}");
+        TQXRichText *rich = field.Rich;
+        rich->KeepsFileBounds = textWindow;
         rich->GetData();
         rich->setFocus();
         QTextCursor at(rich->document());
@@ -301,17 +445,107 @@ void BM_PasteMegabytes(benchmark::State &state)
         rich->setTextCursor(at);
         QApplication::clipboard()->setText(text);
         QApplication::processEvents();
+        bool refused = false;
+        TQXMessageSinkGuard sink([&refused](const TQXString &, const TQXString &, unsigned flags) {
+            refused = true;
+            return QXDefaultButton(flags);
+        });
         state.ResumeTiming();
-        rich->paste();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(rich->grab());
+        const TLayoutFigures f = MeasureUntilLaidOut(*rich, [rich] { rich->paste(); });
         state.PauseTiming();
         rich->SetData(nullptr, sopUser);
-        state.counters["paragraphs"] = static_cast<double>(rich->Text().CountParagraphs());
+        Report(state, f, *rich, refused, static_cast<double>(text.size()) / (1 << 20));
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PasteMegabytes)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PasteUntilLaidOut)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"text", "window"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Files opened in the shown control as the text window opens them, until the layout is done: 0 a
+// 10 MB RTF file of lines (some 8 MB of text in 70 000 paragraphs), 1 one paragraph of words at
+// the text bound.
+void BM_OpenUntilLaidOut(benchmark::State &state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("bench_richtext_layout" + std::to_string(kind) + ".rtf")).string();
+    size_t textBytes = 0;
+    {
+        std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}";
+        if (kind == 0) {
+            const std::string line = "Oce\\'f2ovan\\'e1 stavba stoj\\'ed na pozemku, nemovitost se nach\\'e1z\\'ed v "
+                                     "klidn\\'e9 \\'e8\\'e1sti obce, p\\'f8\\'edstup je po zpevn\\'ecn\\'e9 komunikaci, "
+                                     "parc. \\'e8. ";
+            for (int i = 0; rtf.size() < (10u << 20) - 64; ++i) {
+                rtf += "\\pard " + line + std::to_string(i) + "\\par\n";
+                textBytes += 121 + std::to_string(i).size();
+            }
+        } else {
+            rtf += "\\pard ";
+            while (textBytes < WPMaxTextBytes - 4096) {
+                rtf += "slovo ";
+                textBytes += 6;
+            }
+            rtf += "\\par";
+        }
+        std::ofstream(path, std::ios::binary) << rtf << "}";
+    }
+    for (auto _ : state) {
+        TShownField field("");
+        QApplication::processEvents();
+        std::string refusal;
+        const TLayoutFigures f = MeasureUntilLaidOut(*field.Rich, [&] {
+            try {
+                TFileStream file(path, fmOpenRead);
+                LoadDocument(file, dynamic_cast<TWPRtfStorage *>(field.Object->GetRichText("Popis"))->Document());
+            } catch (const std::exception &e) {
+                refusal = e.what();
+            }
+            field.Rich->GetData();
+        });
+        if (!refusal.empty())
+            state.SkipWithError(refusal.c_str());
+        Report(state, f, *field.Rich, false, static_cast<double>(textBytes) / (1 << 20));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenUntilLaidOut)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A letter typed into a cell of a text of a table of that many rows of three cells, then the
+// text saved as the text window's save and autosave write it: the document with the typing, as
+// RTF into memory. The view is laid out before the typing and not again by the save.
+void BM_SaveLongTable(benchmark::State &state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}";
+    for (int row = 0; row < rows; ++row)
+        rtf += "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl \\'f8\\'e1dek " + std::to_string(row) +
+               "\\cell plocha\\cell 12,5 m\\'b2\\cell\\row\n";
+    rtf += "\\pard konec\\par}";
+    TShownField field(rtf);
+    TQXRichText *rich = field.Rich;
+    rich->GetData();
+    while (!LaidOut(*rich->document()))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QTextCursor c = rich->document()->find(QStringLiteral("plocha"));
+    rich->setTextCursor(c);
+    const int builds = rich->ViewBuilds();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rich->textCursor().insertText(QStringLiteral("x"));
+        state.ResumeTiming();
+        TMemoryStream out;
+        WriteRtf(rich->DocumentWithTyping(), out);
+        bytes = static_cast<size_t>(out.Size());
+    }
+    state.counters["view_builds"] = rich->ViewBuilds() - builds;
+    state.counters["rtf_MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_SaveLongTable)->Arg(10000)->Arg(20000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

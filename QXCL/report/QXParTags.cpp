@@ -42,6 +42,15 @@ int32_t TQXParTagList::GetNewParTag() const
     return largest + 1;
 }
 
+void TQXParTagList::Add(int32_t number, const TQXString &name)
+{
+    if (name.Length() <= ParTagMaxName) {
+        Items.push_back({number, name});
+        return;
+    }
+    Items.push_back({number, TQXString(std::string(name.ToCharPtr(), ParTagMaxName).c_str())});
+}
+
 bool TQXParTagList::ReadFromBytes(const std::string &bytes)
 {
     Items.clear();
@@ -61,9 +70,10 @@ bool TQXParTagList::ReadFromBytes(const std::string &bytes)
         const auto number = static_cast<int32_t>(ReadU32(bytes, at));
         const uint32_t length = ReadU32(bytes, at + 4);
         at += 8;
-        if (length > ParTagMaxName || length > bytes.size() - at)
+        if (length > bytes.size() - at)
             return false;
-        read.push_back({number, TQXString(bytes.substr(at, length).c_str())});
+        // a name written longer than a reader takes keeps its beginning, not the list its names
+        read.push_back({number, TQXString(bytes.substr(at, std::min<uint32_t>(length, ParTagMaxName)).c_str())});
         at += length;
     }
     Items = std::move(read);
@@ -138,34 +148,30 @@ void CopyTextOfPar(const TWPParagraph *source, TWPParagraph *target)
 {
     if (!source || !target)
         return;
-    auto lines = [](const std::string &text) {
-        std::vector<std::string> out(1);
-        for (char c : text) {
-            if (c == '\n')
-                out.emplace_back();
-            else
-                out.back() += c;
-        }
-        return out;
-    };
-    std::vector<std::string> targetLines = lines(target->Text);
-    size_t written = 0;
-    for (const std::string &line : lines(source->Text)) {
-        if (line.empty())
-            continue;
-        if (written < targetLines.size())
-            targetLines[written] = line;
-        else
-            targetLines.push_back(line);
-        ++written;
+    std::vector<std::string> written;
+    for (size_t start = 0; start <= source->Text.size();) {
+        size_t end = source->Text.find('\n', start);
+        if (end == std::string::npos)
+            end = source->Text.size();
+        if (end > start)
+            written.push_back(source->Text.substr(start, end - start));
+        start = end + 1;
     }
-    target->Text.clear();
-    target->Attrs.clear();
-    for (size_t i = 0; i < targetLines.size(); ++i) {
+    if (written.empty())
+        return;
+    // The source's lines replace the target's first line; its later lines follow them as they
+    // were, each character with its own attribute.
+    const size_t firstEnd = std::min(target->Text.find('\n'), target->Text.size());
+    TWPParagraph out;
+    for (size_t i = 0; i < written.size(); ++i) {
         if (i)
-            target->Append('\n', target->DefaultAttr);
-        target->Append(targetLines[i], target->DefaultAttr);
+            out.Append('\n', target->DefaultAttr);
+        out.Append(written[i], target->DefaultAttr);
     }
+    for (size_t i = firstEnd; i < target->Text.size(); ++i)
+        out.Append(target->Text[i], target->Attrs[i]);
+    target->Text = std::move(out.Text);
+    target->Attrs = std::move(out.Attrs);
 }
 
 void GetTaggedParsFrom(TWPDocument &target, const TWPDocument &source)

@@ -7,8 +7,9 @@
 //   32      4     count of tags, signed; 0 or less gives an empty list
 //   36      ...   count records: number (s32), name length n (u32), n name bytes (no NUL)
 // Version: only this layout exists; it is written and read as it stands.
-// Reading refuses (gives an empty list) a file shorter than its records, a count that the
-// remaining bytes cannot hold and a name longer than 511 bytes; nothing is reported.
+// Reading refuses (gives an empty list) a file shorter than its records and a count that the
+// remaining bytes cannot hold; a name longer than 511 bytes keeps its first 511. Nothing is
+// reported.
 // Where: the file is written into the user-data folder (through a temporary file and a
 // rename); reading takes the user's file, else the copy shipped in the program's data folder.
 #pragma once
@@ -29,7 +30,7 @@ struct TTagDesc {
 
 // The command number of "Nová značka..." in the tag menu.
 inline constexpr int32_t ParTagNewCommand = static_cast<int32_t>(0x80000001u);
-// Longest name the reader accepts.
+// Longest name the file keeps: a longer name is cut to it, when typed and when read.
 inline constexpr uint32_t ParTagMaxName = 511;
 
 class TQXParTagList {
@@ -39,7 +40,8 @@ public:
 
     // 1 for an empty list, else 1 + the largest number (taken as at least 0).
     int32_t GetNewParTag() const;
-    void Add(int32_t number, const TQXString &name) { Items.push_back({number, name}); }
+    // The name is cut to ParTagMaxName bytes: a longer one would not come back from the file.
+    void Add(int32_t number, const TQXString &name);
 
     // The list from a file image; false (and an empty list) for a damaged image.
     bool ReadFromBytes(const std::string &bytes);
@@ -62,8 +64,8 @@ TQXParTagList &ParTagPopupItemsDesc();
 // Pasted paragraphs and new paragraphs never carry a tag.
 void ClearParTags(TWPDocument &doc, int32_t firstPar, int32_t lastPar);
 
-// Writes the characters of each non-empty line of source into target (lines split at soft
-// breaks), all in target's paragraph-mark attribute; target lines beyond stay.
+// The non-empty lines of source (split at soft breaks) replace target's first line, in target's
+// paragraph-mark attribute; target's later lines follow them unchanged.
 void CopyTextOfPar(const TWPParagraph *source, TWPParagraph *target);
 
 // For each tagged paragraph of source whose tag target has: the untagged paragraphs under

@@ -491,6 +491,14 @@ void TQXRichTextDoc::SetDefaultFont(const std::string &name, int32_t size, bool 
     ApplyDefaultFont();
 }
 
+TWPCharAttr TQXRichTextDoc::DefaultFontIn(TWPDocument &doc) const
+{
+    TWPCharAttr a = FDefaultAttr;
+    if (!FDefaultName.empty())
+        a.FontNr = static_cast<uint8_t>(doc.FontNr(FDefaultName));
+    return a;
+}
+
 void TQXRichTextDoc::ReapplyDefaultFont()
 {
     // a text with characters keeps its own fonts, and its font table stays as stored

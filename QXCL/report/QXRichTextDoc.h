@@ -107,6 +107,8 @@ public:
     // The default font given to an empty text loaded in place of the document.
     void ReapplyDefaultFont();
     TWPCharAttr GetDefaultFont() const { return FDefaultAttr; }
+    // The default font as text of doc takes it: its slot in doc's fonts (added when missing).
+    TWPCharAttr DefaultFontIn(TWPDocument &doc) const;
 
     TWPCharAttr CPAttr();
     // Text at the cursor with the attributes; the cursor moves past it.

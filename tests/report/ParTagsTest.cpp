@@ -50,8 +50,6 @@ TEST(ParTagsTest, DamagedFilesGiveAnEmptyList)
         {anyHeader + HexBytes("01 00"), false, 0, "the count cut off"},
         {anyHeader + HexBytes("02 00 00 00 07 00 00 00 01 00 00 00 41"), false, 0, "a record missing"},
         {anyHeader + HexBytes("01 00 00 00 07 00 00 00 05 00 00 00 41"), false, 0, "a name shorter than its length"},
-        {anyHeader + HexBytes("01 00 00 00 07 00 00 00 00 02 00 00") + std::string(512, 'a'), false, 0,
-         "a name of 512 bytes"},
         {anyHeader + HexBytes("FF FF FF 7F 07 00 00 00"), false, 0, "a count the file cannot hold"},
     };
     for (const TCase &c : cases) {
@@ -162,17 +160,63 @@ TEST(ParTagsTest, TaggedTextMovesUnderTheSameTag)
     EXPECT_EQ(target.Par(4)->Props.ParId, 0u) << "added after the last paragraph";
 }
 
-TEST(ParTagsTest, CopyTextOfParWritesLineByLine)
+// A name longer than the file keeps was written whole, the next run refused the file, and its
+// first save wiped every name.
+TEST(ParTagsTest, ALongNameIsCutToWhatTheFileKeeps)
 {
-    TWPParagraph source, target;
-    source.Append(std::string("a\n\nb"), TWPCharAttr());
-    target.Append(std::string("x\ny\nz"), TWPCharAttr());
-    target.DefaultAttr.Style = afsBold;
-    CopyTextOfPar(&source, &target);
-    EXPECT_EQ(target.Text, "a\nb\nz") << "the empty line is skipped, the third target line stays";
-    EXPECT_EQ(target.Attrs[0].Style, afsBold);
+    TQXParTagList typed;
+    typed.Add(1, TQXString("\xDAvod"));
+    typed.Add(2, TQXString(std::string(600, 'n').c_str()));
+    ASSERT_EQ(typed.Items.size(), 2u);
+    EXPECT_EQ(typed.Items[1].TagName.Length(), ParTagMaxName) << "cut when typed";
+    TQXParTagList next;
+    ASSERT_TRUE(next.ReadFromBytes(typed.ToBytes()));
+    ASSERT_EQ(next.Items.size(), 2u) << "the next run reads every name";
+    EXPECT_STREQ(next.Items[0].TagName.ToCharPtr(), "\xDAvod");
+
+    // a file written with a longer name keeps its other names
+    const std::string written = std::string(32, 'x') + HexBytes("02 00 00 00 07 00 00 00 00 02 00 00") +
+                                std::string(512, 'a') + HexBytes("08 00 00 00 01 00 00 00 42");
+    TQXParTagList read;
+    ASSERT_TRUE(read.ReadFromBytes(written));
+    ASSERT_EQ(read.Items.size(), 2u);
+    EXPECT_EQ(read.Items[0].TagName.Length(), ParTagMaxName);
+    EXPECT_EQ(read.Items[1].TagNumber, 8);
+    EXPECT_STREQ(read.Items[1].TagName.ToCharPtr(), "B");
+}
+
+// The source's non-empty lines replace the target's first line; the target's later lines follow
+// them, each character in its own attribute; what is written takes the paragraph's.
+TEST(ParTagsTest, CopyTextOfParAddsLinesAndKeepsTheRest)
+{
+    const TWPCharAttr italic{.Style = afsItalic};
+    struct TCase {
+        const char *Source, *Target, *Expected;
+        const char *Looks; // b: the paragraph's (bold), i: the target line's own (italic)
+        const char *What;
+    } cases[] = {
+        {"a\n\nb", "x\ny\nz", "a\nb\ny\nz", "bbbiiii", "the empty line skipped, two lines added before y and z"},
+        {"a", "x\ny", "a\ny", "bii", "one line replaces the first"},
+        {"a\nb", "x", "a\nb", "bbb", "a target of one line"},
+        {"a\nb", "", "a\nb", "bbb", "an empty target"},
+        {"\n\n", "x\ny", "x\ny", "iii", "no line with characters: the target stays"},
+    };
+    for (const TCase &c : cases) {
+        TWPParagraph source, target;
+        source.Append(std::string(c.Source), TWPCharAttr());
+        target.Append(std::string(c.Target), italic);
+        target.DefaultAttr.Style = afsBold;
+        CopyTextOfPar(&source, &target);
+        EXPECT_EQ(target.Text, c.Expected) << c.What;
+        std::string looks;
+        for (const TWPCharAttr &a : target.Attrs)
+            looks += a.Style == afsBold ? 'b' : a.Style == afsItalic ? 'i' : '?';
+        EXPECT_EQ(looks, c.Looks) << c.What;
+    }
+    TWPParagraph target;
+    target.Append(std::string("x"), italic);
     CopyTextOfPar(nullptr, &target);
-    EXPECT_EQ(target.Text, "a\nb\nz");
+    EXPECT_EQ(target.Text, "x");
 }
 
 }  // namespace

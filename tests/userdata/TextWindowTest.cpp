@@ -13,6 +13,7 @@
 #include "QuickValuesBar.h"
 #include "Screenshot.h"
 #include "ScriptedDialogs.h"
+#include "Streams.h"
 #include "TestSupport.h"
 #include "TextDocuments.h"
 #include "WPRtfReader.h"
@@ -21,6 +22,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +102,45 @@ TEST(TextWindowTest, CloseAsksOnlyForAnUnsavedEditableTextAndDoesWhatTheAnswerSa
         EXPECT_EQ(std::filesystem::exists(written), c.Written) << c.What;
         EXPECT_EQ(files.Asked().size() - asked0, asksName ? 1u : 0u) << c.What;
         EXPECT_EQ(doc.Saved, c.Saved || c.Written) << c.What;
+    }
+    FreeOptions();
+}
+
+// A save writes the text and never lays the view out again: saving a text of a long table
+// rebuilt the whole view first (122 s for 30 000 rows), and so did the autosave.
+TEST(TextWindowTest, SavingWritesTheTextWithoutBuildingTheView)
+{
+    testsupport::HookGuard hooks;
+    RegisterOptionsDataClasses();
+    TQXTextDocument doc;
+    TFTextEditor window(&doc);
+    doc.Window = &window; // as the document's window is made
+    constexpr int kRows = 2000;
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    for (int row = 0; row < kRows; ++row)
+        rtf += "\\trowd\\cellx2000\\cellx4000\\intbl r" + std::to_string(row) + "\\cell plocha\\cell\\row";
+    TWPDocument text;
+    ReadRtf(rtf + "\\pard konec\\par}", text);
+    window.LoadText(text);
+    window.show();
+    TQXRichText *rich = window.Editor();
+    QTextCursor at = rich->document()->find(QStringLiteral("r1500"));
+    ASSERT_FALSE(at.isNull());
+    at.movePosition(QTextCursor::EndOfBlock);
+    rich->setFocus();
+    rich->setTextCursor(at);
+    for (const char *typed : {"x", "y"}) {
+        QTest::keyClicks(rich, QString::fromLatin1(typed));
+        const int builds = rich->ViewBuilds();
+        TMemoryStream autosaved;
+        doc.Write(autosaved); // the autosave's image, which the file save writes too
+        EXPECT_EQ(rich->ViewBuilds(), builds) << "after typing " << typed;
+        TWPDocument back;
+        ReadRtf(std::string(autosaved.Memory(), autosaved.Size()), back);
+        ASSERT_EQ(back.CountParagraphs(), 2 * kRows + 1);
+        EXPECT_EQ(back.Par(2 * 1500)->Text, std::string("r1500x") + (*typed == 'y' ? "y" : ""));
+        EXPECT_TRUE(back.Par(2 * 1500)->HasCell);
+        EXPECT_EQ(back.Par(2 * kRows)->Text, "konec");
     }
     FreeOptions();
 }

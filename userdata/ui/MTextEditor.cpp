@@ -178,9 +178,8 @@ bool TFTextEditor::CloseQuery()
 
 void TFTextEditor::SaveText(TWPDocument &doc) const
 {
-    doc = FText;
-    if (!FReadOnly)
-        doc = Editor()->Text().Doc();
+    // a save writes the text; the view stays as it is, unlaid-out parts and all
+    doc = FReadOnly ? FText : Editor()->DocumentWithTyping();
 }
 
 void TFTextEditor::LoadText(const TWPDocument &doc)

@@ -14,6 +14,7 @@
 #include "System.h"
 
 #include "Cp1250.h"
+#include "WPQtText.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -381,14 +382,7 @@ void TQXImage::GetData()
 // the user's: a box in its place says so, and the commands that rewrite the item leave it.
 void TQXImage::ShowPlaceholder(TPictureRefusal why)
 {
-    QImage box(160, 120, QImage::Format_RGB32);
-    box.fill(QColor(240, 240, 240));
-    QPainter p(&box);
-    p.setPen(Qt::gray);
-    p.drawRect(0, 0, box.width() - 1, box.height() - 1);
-    p.drawLine(0, 0, box.width() - 1, box.height() - 1);
-    p.drawLine(0, box.height() - 1, box.width() - 1, 0);
-    p.end();
+    const QImage box = WPPicturePlaceholder();
     FPicture = QImage();
     FPlaceholder = true;
     FShown = box.size();

@@ -1,6 +1,7 @@
 #include "QXParTagName.h"
 
 #include "QXDialogs.h"
+#include "QXParTags.h"
 #include "QXQt.h"
 
 #include <QLabel>
@@ -16,6 +17,8 @@ TFParTagProp::TFParTagProp(QWidget *parent) : TQXForm(parent)
     label->setGeometry(12, 12, 276, 18);
     NameEdit = new QLineEdit(this);
     NameEdit->setGeometry(12, 32, 276, 24);
+    // a byte a character in Windows-1250: the name stays within what the tag file keeps
+    NameEdit->setMaxLength(static_cast<int>(ParTagMaxName));
     OkButton = new QPushButton(QStringLiteral("OK"), this);
     OkButton->setGeometry(132, 66, 75, 25);
     CancelButton = new QPushButton(QStringLiteral("Zrušit"), this);

@@ -16,6 +16,7 @@
 #include "QXTextWrap.h"
 #include "RPForm.h"
 #include "WPQtDocument.h"
+#include "WPQtText.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
@@ -412,6 +413,12 @@ void TQXRichText::ShowDocument()
     look.TableRowsPerPart = kTableRowsPerPart;
     look.ThinnestBorder = 1; // a pixel at 100 %
     WPToQTextDocument(ShowsFieldNames() ? WithFieldNames(FText.Doc()) : FText.Doc(), *doc, nullptr, {}, 0, look);
+    // A text whose last paragraph is a table cell ends in a block Qt adds of its own, with no
+    // font: what is typed there takes the mark of the paragraph before it, as it is stored.
+    if (const QTextBlock end = doc->lastBlock(); SourceOf(end) < 0 && FText.CountParagraphs() > 0) {
+        const TWPDocument &text = FText.Doc();
+        QTextCursor(end).setBlockCharFormat(WPCharFormat(text, text.Par(text.CountParagraphs() - 1)->DefaultAttr, false));
+    }
     doc->documentLayout()->setPaintDevice(FZoomDevice.get());
     QTextCursor c(doc);
     // the layout scales fonts and spacing by the device; the indents are taken as they are given
@@ -529,25 +536,46 @@ void TQXRichText::FlushEdits()
 
 bool TQXRichText::ReadEdits()
 {
+    if (!Typed())
+        return false;
     TWPDocument &doc = FText.Doc();
-    const int32_t count = doc.CountParagraphs();
+    TWPDocument before;
+    if (!FReplaying)
+        before = doc;
+    MergeTyping(doc);
+    // typed and taken back is no step
+    if (!FReplaying && !(before == doc))
+        PushUndoDoc(FUndoDocs, FRedoDocs, before);
+    return true;
+}
+
+TWPDocument TQXRichText::DocumentWithTyping() const
+{
+    TWPDocument doc = FText.Doc();
+    if (Typed())
+        MergeTyping(doc);
+    return doc;
+}
+
+bool TQXRichText::Typed() const
+{
+    const int32_t count = FText.CountParagraphs();
     std::vector<bool> used(static_cast<size_t>(count), false);
-    bool changed = false;
-    for (QTextBlock b = document()->begin(); b.isValid() && !changed; b = b.next()) {
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
         const int src = SourceOf(b);
         if (b.userState() == kChanged || (src >= 0 && (src >= count || used[static_cast<size_t>(src)])))
-            changed = true;
-        else if (src >= 0)
+            return true;
+        if (src >= 0)
             used[static_cast<size_t>(src)] = true;
     }
     // Without a change mark the user changed nothing: a paragraph the view does not show
     // (none should be) is never lost by a store.
-    if (!changed)
-        return false;
-    TWPDocument before;
-    if (!FReplaying)
-        before = doc;
+    return false;
+}
 
+void TQXRichText::MergeTyping(TWPDocument &doc) const
+{
+    const int32_t count = doc.CountParagraphs();
     // An untouched block showing the next paragraphs in order takes its paragraph unchanged.
     // The blocks between two such (typed into, split, joined, pasted) are merged with the
     // paragraphs between theirs.
@@ -575,11 +603,13 @@ bool TQXRichText::ReadEdits()
                 body.push_back(std::make_unique<TWPParagraph>(*s));
             return;
         }
+        // characters Qt gives no font (typed below a table) take the mark of the paragraph before
+        const TWPCharAttr unset = next > 0 ? doc.Par(next - 1)->DefaultAttr : FText.DefaultFontIn(doc);
         std::vector<TWPParagraph> read(group.size());
         std::vector<const TWPParagraph *> views;
         bool sameParagraphs = group.size() == sources.size();
         for (size_t i = 0; i < group.size(); ++i) {
-            WPParagraphFromQTextBlock(group[i], doc, read[i]);
+            WPParagraphFromQTextBlock(group[i], doc, read[i], &unset);
             views.push_back(&read[i]);
             sameParagraphs = sameParagraphs && SourceOf(group[i]) == next + static_cast<int32_t>(i);
         }
@@ -640,10 +670,6 @@ bool TQXRichText::ReadEdits()
     if (body.empty())
         body.push_back(std::make_unique<TWPParagraph>());
     doc.Paragraphs() = std::move(body);
-    // typed and taken back is no step
-    if (!FReplaying && !(before == doc))
-        PushUndoDoc(FUndoDocs, FRedoDocs, before);
-    return true;
 }
 
 void TQXRichText::RefreshView()
@@ -1587,6 +1613,15 @@ void TQXRichText::paintEvent(QPaintEvent *event)
 namespace
 {
 
+// Whether Qt's own paste makes the fragment of the plain text alone.
+bool PastesPlainText(const QMimeData &source, bool rich)
+{
+    const QStringList formats = source.formats();
+    if (!formats.isEmpty() && formats.front() == QStringLiteral("text/markdown"))
+        return false;
+    return !(rich && (source.hasFormat(QStringLiteral("application/x-qrichtext")) || source.hasHtml()));
+}
+
 // What Qt's own paste makes of the data, the rich formats first when taken; an empty fragment
 // when nothing of it is text.
 QTextDocumentFragment PastedFragment(const QMimeData &source, bool rich, const QTextDocument *doc)
@@ -1605,9 +1640,39 @@ QTextDocumentFragment PastedFragment(const QMimeData &source, bool rich, const Q
 
 } // namespace
 
+bool TQXRichText::PasteFits(const QString &pasted)
+{
+    const QTextCursor c = textCursor();
+    const QString replaced = c.selectedText();
+    const qsizetype paragraphs = document()->blockCount() - replaced.count(QChar::ParagraphSeparator) +
+                                 pasted.count(QLatin1Char('\n'));
+    static_assert(WPMaxTextBytes == 8u << 20 && WPMaxParagraphs == 100000, "the messages name the bounds");
+    if (KeepsFileBounds) {
+        // every paragraph's end counted as a character of its text
+        const qsizetype text = document()->characterCount() - replaced.size() + pasted.size();
+        if (static_cast<size_t>(text) > WPMaxTextBytes || static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
+            QXMessageBox("Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde."_cz,
+                         "Upozornění"_cz, MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    } else if (static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
+        // A text field holds no more paragraphs than a text file: 10 MB of short lines made
+        // 815 000, minutes of layout and a text no file could hold.
+        QXMessageBox("Text může mít nejvýše 100 000 odstavců; vložený text se do něj nevejde."_cz, "Upozornění"_cz,
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
 void TQXRichText::insertFromMimeData(const QMimeData *source)
 {
     if (!source || isReadOnly())
+        return;
+    // plain text is measured before Qt makes a fragment of it: megabytes too many are refused at
+    // once, not after seconds
+    const bool plain = PastesPlainText(*source, acceptRichText());
+    if (plain && !PasteFits(source->text()))
         return;
     const QTextDocumentFragment fragment = PastedFragment(*source, acceptRichText(), document());
     if (fragment.isEmpty())
@@ -1622,21 +1687,8 @@ void TQXRichText::insertFromMimeData(const QMimeData *source)
             return;
         }
     }
-    if (KeepsFileBounds) {
-        const QTextCursor c = textCursor();
-        const QString pasted = fragment.toPlainText();
-        const QString replaced = c.selectedText();
-        // every paragraph's end counted as a character of its text
-        const qsizetype text = document()->characterCount() - replaced.size() + pasted.size();
-        const qsizetype paragraphs = document()->blockCount() - replaced.count(QChar::ParagraphSeparator) +
-                                     pasted.count(QLatin1Char('\n'));
-        static_assert(WPMaxTextBytes == 8u << 20 && WPMaxParagraphs == 100000, "the message names the bounds");
-        if (static_cast<size_t>(text) > WPMaxTextBytes || static_cast<size_t>(paragraphs) > WPMaxParagraphs) {
-            QXMessageBox("Text může mít nejvýše 8 MB a 100 000 odstavců; vložený text se do něj nevejde."_cz,
-                         "Upozornění"_cz, MB_OK | MB_ICONWARNING);
-            return;
-        }
-    }
+    if (!plain && !PasteFits(fragment.toPlainText()))
+        return;
     // pasted or dropped over a command, the text replaces only what is around it
     if (SelectionProtected()) {
         const QTextCursor c = textCursor();

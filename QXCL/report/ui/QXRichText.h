@@ -56,7 +56,8 @@ class TQXRichText : public TQXControl<QTextEdit>
     TQXResetFontMode ResetFontInRTFMode = rfAutomatic;
     bool AllowParTagging = true;
     // The text is a file of its own: a paste that would take it past what a text file may hold
-    // (WPMaxTextBytes, WPMaxParagraphs) is refused, as the file could not be opened again.
+    // (WPMaxTextBytes, WPMaxParagraphs) is refused, as the file could not be opened again. Every
+    // text refuses a paste past WPMaxParagraphs.
     bool KeepsFileBounds = false;
 
     // Every live control, and the collection given to all that use the global one.
@@ -75,6 +76,8 @@ class TQXRichText : public TQXControl<QTextEdit>
     // --- the document -------------------------------------------------------------------------
     // The document with the typing brought in; the caller may change it and then RefreshView.
     TQXRichTextDoc &Text();
+    // The document with the typing, the view left as it is: what a save writes.
+    TWPDocument DocumentWithTyping() const;
     // The document as stored last, without the typing since (cheap: for the cursor's moves).
     const TQXRichTextDoc &StoredText() const { return FText; }
     void FlushEdits();
@@ -210,9 +213,15 @@ class TQXRichText : public TQXControl<QTextEdit>
 
   private:
     void ShowDocument();
+    // Whether a paste of this text keeps the text within its bounds; says why not.
+    bool PasteFits(const QString &pasted);
     // The typing brought into the document without building the view again; false when
     // there was none. The view is stale until the caller shows the document.
     bool ReadEdits();
+    // Whether the view holds typing the document lacks.
+    bool Typed() const;
+    // The typing merged into doc, which is the document or a copy of it.
+    void MergeTyping(TWPDocument &doc) const;
     // The control lets its text go while a whole text is put in, showing the empty placeholder
     // meanwhile, and takes it back to be laid out in steps, the first screen first.
     QTextDocument *DetachView(QTextDocument &placeholder);

@@ -490,10 +490,11 @@ QTextCharFormat WPWithoutHiddenLook(const QTextCharFormat &f)
 
 namespace {
 
-TWPCharAttr AttrOf(TWPDocument &doc, const QTextCharFormat &f)
+TWPCharAttr AttrOf(TWPDocument &doc, const QTextCharFormat &f, const TWPCharAttr *unset)
 {
     TWPCharAttr a;
     const QStringList families = f.fontFamilies().toStringList();
+    const bool sized = f.hasProperty(QTextFormat::FontPointSize) || f.hasProperty(QTextFormat::FontPixelSize);
     std::string family = families.isEmpty() ? std::string("Arial") : families.first().toStdString();
     // Back to the document's own name of the mapped font.
     for (const TWPFont &font : doc.Fonts)
@@ -501,8 +502,8 @@ TWPCharAttr AttrOf(TWPDocument &doc, const QTextCharFormat &f)
             family = font.Name;
             break;
         }
-    a.FontNr = static_cast<uint8_t>(doc.FontNr(family));
-    a.Size = static_cast<uint16_t>(std::clamp(f.fontPointSize() * 2 + 0.5, 2.0, 3276.0));
+    a.FontNr = unset && families.isEmpty() ? unset->FontNr : static_cast<uint8_t>(doc.FontNr(family));
+    a.Size = unset && !sized ? unset->Size : static_cast<uint16_t>(std::clamp(f.fontPointSize() * 2 + 0.5, 2.0, 3276.0));
     if (f.fontWeight() >= QFont::DemiBold)
         a.Style |= afsBold;
     if (f.fontItalic())
@@ -528,7 +529,7 @@ TWPCharAttr AttrOf(TWPDocument &doc, const QTextCharFormat &f)
     return a;
 }
 
-void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
+void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p, const TWPCharAttr *unset = nullptr)
 {
     const QTextBlockFormat bf = b.blockFormat();
     const Qt::Alignment al = bf.alignment();
@@ -541,10 +542,10 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
     p.Props.IndentFirst = static_cast<int32_t>(std::lround(bf.textIndent()));
     p.Props.SpaceBefore = static_cast<int32_t>(std::lround(bf.topMargin() * WPTwipsPerQtUnit));
     p.Props.SpaceAfter = static_cast<int32_t>(std::lround(bf.bottomMargin() * WPTwipsPerQtUnit));
-    p.DefaultAttr = AttrOf(doc, b.charFormat());
+    p.DefaultAttr = AttrOf(doc, b.charFormat(), unset);
     for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
-        const TWPCharAttr a = AttrOf(doc, frag.charFormat());
+        const TWPCharAttr a = AttrOf(doc, frag.charFormat(), unset);
         if (frag.charFormat().isImageFormat()) {
             // our pictures are named "wpobj:<object number>"
             const QString name = frag.charFormat().toImageFormat().name();
@@ -585,9 +586,9 @@ void ReadBlock(TWPDocument &doc, const QTextBlock &b, TWPParagraph &p)
 
 }  // namespace
 
-void WPParagraphFromQTextBlock(const QTextBlock &block, TWPDocument &doc, TWPParagraph &p)
+void WPParagraphFromQTextBlock(const QTextBlock &block, TWPDocument &doc, TWPParagraph &p, const TWPCharAttr *unset)
 {
-    ReadBlock(doc, block, p);
+    ReadBlock(doc, block, p, unset);
 }
 
 void WPFromQTextDocument(const QTextDocument &in, TWPDocument &doc)

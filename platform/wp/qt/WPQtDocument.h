@@ -70,7 +70,9 @@ void WPPaintParBorders(QPainter &painter, const QTextDocument &doc, const QRectF
 void WPFromQTextDocument(const QTextDocument &in, TWPDocument &doc);
 // One block into a paragraph: characters with their attributes (a picture becomes the
 // object character of its object, a shown hidden character is hidden again without the
-// look), alignment, indents, space before and after.
-void WPParagraphFromQTextBlock(const QTextBlock &block, TWPDocument &doc, TWPParagraph &p);
+// look), alignment, indents, space before and after. Characters whose format names no font or
+// size (typed into a block Qt adds after a table) take those of unset, else Arial and 1 pt.
+void WPParagraphFromQTextBlock(const QTextBlock &block, TWPDocument &doc, TWPParagraph &p,
+                               const TWPCharAttr *unset = nullptr);
 // A format typed text takes next to shown hidden text: the hidden look and mark removed.
 QTextCharFormat WPWithoutHiddenLook(const QTextCharFormat &f);

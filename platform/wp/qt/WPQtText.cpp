@@ -273,6 +273,20 @@ QImage TWPPictureBudget::Placeholder(double aspect, const QString &text)
     return image;
 }
 
+QImage WPPicturePlaceholder()
+{
+    QImage box(160, 120, QImage::Format_RGB32);
+    box.setDotsPerMeterX(qRound(96 / 0.0254));
+    box.setDotsPerMeterY(qRound(96 / 0.0254));
+    box.fill(QColor(240, 240, 240));
+    QPainter p(&box);
+    p.setPen(Qt::gray);
+    p.drawRect(0, 0, box.width() - 1, box.height() - 1);
+    p.drawLine(0, 0, box.width() - 1, box.height() - 1);
+    p.drawLine(0, box.height() - 1, box.width() - 1, 0);
+    return box;
+}
+
 QString WPRefusedPictureText()
 {
     return QStringLiteral("Obrázek je příliš velký a nelze jej zobrazit.");
@@ -286,16 +300,19 @@ QString WPTooManyPicturesText()
 QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality, TWPPictureBudget &budget)
 {
     auto it = doc.Objects.find(ref);
-    if (it == doc.Objects.end() || it->second.Data.empty())
+    if (it == doc.Objects.end())
         return {};
     const TWPObject &o = it->second;
+    // the object stays the text's: shown, it is kept when the paragraph around it is edited
+    if (o.Data.empty())
+        return WPPicturePlaceholder();
     QByteArray bytes = QByteArray::fromRawData(o.Data.data(), static_cast<qsizetype>(o.Data.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize natural = reader.size();
     if (!natural.isValid())
-        return {}; // damaged: no picture, as before
+        return WPPicturePlaceholder();
     const double aspect = o.Width > 0 && o.Height > 0 ? double(o.Height) / o.Width : double(natural.height()) / natural.width();
     if (!PictureWithinLimits(natural.width(), natural.height()))
         return budget.Placeholder(aspect, WPRefusedPictureText());
@@ -314,7 +331,7 @@ QImage WPObjectImage(const TWPDocument &doc, uint32_t ref, int jpegQuality, TWPP
         reader.setScaledSize(decoded);
     QImage image = reader.read();
     if (image.isNull())
-        return {};
+        return WPPicturePlaceholder();
     if (image.depth() > 32)
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.size() != natural) {

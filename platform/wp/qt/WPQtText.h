@@ -101,7 +101,12 @@ private:
     std::map<std::pair<int, QString>, QImage> FPlaceholders;
 };
 
-// The picture of an object character (null when it has none or cannot be decoded), at the
+// The box a picture that cannot be decoded shows in its place, in the picture slots and in rich
+// text alike: light grey, framed and crossed, 160 by 120 pixels at 96 dpi.
+QImage WPPicturePlaceholder();
+
+// The picture of an object character (null when the text holds no such object; the placeholder
+// box when the object has no picture or its picture cannot be decoded), at the
 // pixels its shown size needs on either side; a picture whose header claims more pixels than
 // pictures may have gives a placeholder that tells so (WPRefusedPictureText), so does one past
 // what the document's pictures may hold (WPTooManyPicturesText). The natural size comes from

@@ -1,6 +1,7 @@
 // The data-bound rich-text control: loading, storing when the focus leaves, Escape, the
 // typing aids and the round trip of everything the document holds.
 #include "QXFormatDlg.h"
+#include "QXFormatUnits.h"
 #include "QXParTagName.h"
 #include "QXParTags.h"
 #include "QXRichText.h"
@@ -15,9 +16,11 @@
 #include "RPForm.h"
 #include "RPFrame.h"
 #include "HangGuard.h"
+#include "QXMessageSink.h"
 #include "QXQt.h"
 #include "ScriptedDialogs.h"
 #include "WPPageRenderer.h"
+#include "WPQtText.h"
 #include "WPRtfReader.h"
 #include "WPRtfStorage.h"
 #include "WPRtfWriter.h"
@@ -656,6 +659,10 @@ TEST_F(RichTextControlTest, TagNameWindowGivesTheNameOnlyOnOk)
     window.OkButton->click();
     EXPECT_EQ(window.result(), mrOk);
     EXPECT_STREQ(name.ToCharPtr(), "") << "an empty name is accepted";
+    // typed past what the tag file keeps, the name stops there
+    QTest::keyClicks(window.NameEdit, QString(600, QLatin1Char('n')));
+    window.OkButton->click();
+    EXPECT_EQ(name.Length(), ParTagMaxName);
 }
 
 } // namespace
@@ -1407,6 +1414,92 @@ TEST_F(RichTextControlTest, LongTableShowsItsFirstRowsAndIsLaidOutInSteps)
 }
 
 
+// Qt shows what is typed below a table that ends the text in a block of its own whose format
+// names no font: the text was stored at 1 pt without a font ("\pard\plain\fs2 Text pod
+// tabulkou") and came back as specks a pixel high. It takes the text's font (here a text
+// document's Times New Roman 12 pt, not the program's default), in the file and on the screen.
+TEST_F(RichTextControlTest, TextTypedBelowANewTableTakesTheTextsFont)
+{
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    TWPDocument &doc = rich->Text().Doc();
+    TWPCharAttr font;
+    font.FontNr = static_cast<uint8_t>(doc.FontNr("Times New Roman"));
+    font.Size = 24;
+    doc.Par(0)->DefaultAttr = font;
+    doc.Par(0)->Append("Text", font);
+    InsertTable(doc, 0, 2, 2, 4000); // as "Vytvořit tabulku" makes it
+    rich->RefreshView();
+    rich->setFocus();
+    rich->moveCursor(QTextCursor::End);
+    ASSERT_EQ(rich->textCursor().currentTable(), nullptr) << "below the table";
+    QTest::keyClicks(rich, QStringLiteral("Text pod tabulkou"));
+    form->Other->setFocus();
+
+    const TWPDocument &stored = ItemDoc(*Object);
+    const TWPParagraph &below = *stored.Par(stored.CountParagraphs() - 1);
+    ASSERT_EQ(below.Text, "Text pod tabulkou");
+    EXPECT_FALSE(below.HasCell);
+    for (const TWPCharAttr *a : {&below.Attrs[0], &below.Attrs[below.Text.size() - 1], &below.DefaultAttr}) {
+        EXPECT_EQ(a->Size, font.Size);
+        EXPECT_EQ(stored.FontName(a->FontNr), "Times New Roman");
+    }
+    TWPDocument back;
+    ReadRtf(WriteRtf(stored), back);
+    const TWPParagraph &reopened = *back.Par(back.CountParagraphs() - 1);
+    EXPECT_EQ(reopened.Attrs[0].Size, font.Size) << "not 1 pt after reopening";
+    EXPECT_EQ(back.FontName(reopened.Attrs[0].FontNr), "Times New Roman");
+
+    // the shown line is as high as a line of the text before the table
+    const QTextBlock first = rich->document()->firstBlock();
+    const QTextBlock typed = rich->document()->lastBlock();
+    ASSERT_EQ(typed.text(), QStringLiteral("Text pod tabulkou"));
+    rich->document()->documentLayout()->blockBoundingRect(typed);
+    ASSERT_GT(typed.layout()->lineCount(), 0);
+    EXPECT_NEAR(typed.layout()->lineAt(0).height(), first.layout()->lineAt(0).height(), 0.5);
+}
+
+// A picture that cannot be decoded was left out of the view, and typing in its paragraph then
+// dropped it from the text. It shows the photo slots' placeholder and stays, bytes and all.
+TEST_F(RichTextControlTest, APictureThatCannotBeDecodedStaysAndShowsThePlaceholder)
+{
+    const struct {
+        const char *What;
+        const char *Picture; // the \pict group's type and bytes
+    } cases[] = {
+        {"a PNG cut after its signature", "\\pngblip 89504e470d0a1a0a"},
+        {"not a picture at all", "\\jpegblip 00112233445566778899"},
+    };
+    const QImage placeholder = WPPicturePlaceholder();
+    for (const auto &c : cases) {
+        SetText(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard p\\'f8ed {\\pict\\picwgoal1440\\pichgoal1080") +
+                c.Picture + "} za\\par}");
+        const TWPDocument loaded = ItemDoc(*Object);
+        ASSERT_EQ(loaded.Objects.size(), 1u) << c.What;
+        auto form = NewForm();
+        TQXRichText *rich = form->Rich;
+        const QTextBlock b = rich->document()->firstBlock();
+        ASSERT_EQ(b.text().size(), 9) << c.What << ": the picture is a character of the view";
+        QTextCursor at(b);
+        at.setPosition(b.position() + 6); // the format of the character before
+        ASSERT_TRUE(at.charFormat().isImageFormat()) << c.What;
+        const QImage shown =
+            rich->document()->resource(QTextDocument::ImageResource, QUrl(at.charFormat().toImageFormat().name())).value<QImage>();
+        EXPECT_EQ(shown, placeholder) << c.What;
+
+        rich->setFocus();
+        rich->moveCursor(QTextCursor::End);
+        QTest::keyClicks(rich, QStringLiteral("kem"));
+        form->Other->setFocus();
+        const TWPDocument &stored = ItemDoc(*Object);
+        ASSERT_EQ(stored.Par(0)->Text.size(), 12u) << c.What;
+        const TWPCharAttr &object = stored.Par(0)->Attrs[5];
+        ASSERT_TRUE(object.Style & afsIsObject) << c.What << ": kept when its paragraph is typed into";
+        ASSERT_EQ(stored.Objects.count(object.Ref), 1u) << c.What;
+        EXPECT_EQ(stored.Objects.at(object.Ref).Data, loaded.Objects.begin()->second.Data) << c.What;
+    }
+}
+
 // Megabytes of plain text pasted into the text is taken whole, paragraph for paragraph, in one long
 // paragraph and in many short lines alike; the window used to run for minutes over it.
 TEST_F(RichTextControlTest, MegabytesOfPlainTextPasteWhole)
@@ -1418,7 +1511,7 @@ TEST_F(RichTextControlTest, MegabytesOfPlainTextPasteWhole)
         const char *LineEnd; // nullptr: one paragraph
     } cases[] = {
         {"one long paragraph", "slovo ", nullptr},
-        {"many short lines", "radek", "\n"},
+        {"many short lines", "radek s par slovy", "\n"}, // fewer than a text's 100 000 paragraphs
         {"lines of a letter", "Oceňovaná stavba stojí na pozemku parc. č. 1234/5 v obci.", "\n"},
     };
     for (const auto &c : cases) {
@@ -1469,6 +1562,34 @@ TEST_F(RichTextControlTest, MegabytesOfPlainTextPasteWhole)
             }
         EXPECT_EQ(shown(n), QStringLiteral("konec")) << c.What;
     }
+}
+
+// A text field takes no more paragraphs than a text may hold and says so: 10 MB of short lines
+// made 815 000 paragraphs and minutes of layout. The text stays as it was.
+TEST_F(RichTextControlTest, AFieldRefusesAPasteOfMoreParagraphsThanATextMayHold)
+{
+    std::vector<std::string> said;
+    TQXMessageSinkGuard sink([&](const TQXString &text, const TQXString &, unsigned flags) {
+        said.push_back(ToQString(text).toStdString());
+        return QXDefaultButton(flags);
+    });
+    SetText("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard zac\\par\\pard konec\\par}");
+    auto form = NewForm();
+    TQXRichText *rich = form->Rich;
+    rich->setFocus();
+    QTextCursor at(rich->document());
+    at.setPosition(2);
+    rich->setTextCursor(at);
+    QString lines;
+    for (size_t i = 0; i < WPMaxParagraphs; ++i)
+        lines += QStringLiteral("r\n");
+    QApplication::clipboard()->setText(lines);
+    rich->paste();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "Text může mít nejvýše 100 000 odstavců; vložený text se do něj nevejde.");
+    EXPECT_EQ(rich->toPlainText(), QStringLiteral("zac\nkonec"));
+    form->Other->setFocus();
+    EXPECT_EQ(ItemDoc(*Object).CountParagraphs(), 2);
 }
 
 // A paste builds the view from the text once, also when the text then takes the default font:
