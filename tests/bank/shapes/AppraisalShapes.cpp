@@ -131,14 +131,27 @@ void HouseWithStructures(TQXReview &review)
 {
     DecreeHouse(review);
     TQXMethod *house = dynamic_cast<TQXObject *>(review.Objects(false)->GetItem(0))->GetMethod(0);
-    for (const auto &[name, n] : {std::pair{"Garáž u domu", 5}, std::pair{"Dílna u domu", 8}}) {
-        std::unique_ptr<TQXObject> structure(bankhouses::AddHouse(review, n, false, true));
+    // a garage with two marks on its equipment rows fails its check
+    const struct {
+        const char *Name;
+        int N;
+        bool Complete, OwnList;
+    } structures[] = {{"Garáž u domu", 5, true, true},
+                      {"Dílna u domu", 8, true, true},
+                      {"Garáž před domem", 5, false, true},
+                      {"Garáž za domem", 5, false, false}};
+    for (const auto &[name, n, complete, ownList] : structures) {
+        std::unique_ptr<TQXObject> structure(bankhouses::AddHouse(review, n, false, complete));
         review.Objects(false)->Extract(structure.get());
         structure->SetSection(review.Methodology->FindSectionByGroup("SG_OSTATNI"));
         structure->Data.SetString("Name", Utf8ToQX(name));
         TQXMethod *m = structure->GetMethod(0);
         m->SetVariant(TQXRegReviewHierarchy::FindVariant("Garáž BQK"_cz));
         m->Used = true;
+        if (!ownList) {
+            review.Objects(false)->Insert(structure.release());
+            continue;
+        }
         TQXDataObject *row = AddRow(house->Data, "Prislusenstvi objekty");
         TQXDataClassObject carrier(house->Data.GetListClass("Prislusenstvi objekty"));
         carrier.SetString("Name", Utf8ToQX(name));
@@ -425,7 +438,32 @@ void FarmlandOfTwoCultures(TQXReview &review)
     }
 }
 
-// A family house by the decree's variant with a shed valued on its "Ostatní stavby" tab.
+// A combined well among the other structures: 6 m dug, 20 m deep, its two pumps worn 20 % apart
+// from the rest of the well, worn as its age gives it.
+void AddCombinedWell(TQXReview &review)
+{
+    TQXMethod *well = bankhouses::AddObject(review, "SG_OSTATNI", false, "Studna u domu")->GetMethod(0);
+    well->SetVariant(TQXRegReviewHierarchy::FindVariant("Studna"));
+    well->Used = true;
+    TQXDataObject &in = well->Data;
+    in.SetByte("Typ", 3);
+    in.SetWord("Prumer", 150);
+    in.SetDouble("Hloubka", 20);
+    in.SetDouble("Hloubka kop", 6);
+    in.SetByte("El pumpa", 1);
+    in.SetByte("Man pumpa", 1);
+    in.SetBool("Is opotrebeni pumpy", true);
+    in.SetDouble("Opotrebeni pump", 20);
+    in.SetByte("Opotrebeni.Opotrebeni typ", 0);
+    in.SetString("Opotrebeni.Rok", "2016");
+    in.SetWord("Opotrebeni.Rok v", 2016);
+    in.SetWord("Opotrebeni.Stari", 10);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 40);
+    in.SetWord("Opotrebeni.Celkova zivotnost", 50);
+}
+
+// A family house by the decree's variant with a shed valued on its "Ostatní stavby" tab, and a
+// combined well beside it.
 void HouseWithOtherBuildings(TQXReview &review)
 {
     TQXMethod *house = bankhouses::AddHouse(review, 1)->GetMethod(0);
@@ -436,6 +474,7 @@ void HouseWithOtherBuildings(TQXReview &review)
     TQXMethod *priced = shed->GetMethod(0);
     priced->Used = true;
     AddRow(priced->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("4*5*2,5")));
+    AddCombinedWell(review);
 }
 
 }  // namespace
