@@ -240,7 +240,8 @@ void PriceTheBuilding(TQXDataObject &in)
     room->SetExpression("Plocha", TQXExpression(TQXString("142,5")));
     room->SetByte("Typ_vymery", 0);
     room->SetDouble("Prepoctena_plocha", 142.5);
-    AddRow(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
+    // a volume of hundredths gives the price haléře
+    AddRow(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,53")));
     WriteFloorTotals(in, ComputeFloorTotals(in));
     banktest::PriceByUnitPrice(in);
     in.SetString("Opotrebeni.Rok", "1985");
@@ -466,7 +467,7 @@ void AddCombinedWell(TQXReview &review)
 // combined well beside it.
 void HouseWithOtherBuildings(TQXReview &review)
 {
-    TQXMethod *house = bankhouses::AddHouse(review, 1)->GetMethod(0);
+    TQXMethod *house = bankhouses::AddHouse(review, 1, false, true)->GetMethod(0);
     TQXDataObject *item = AddRow(house->Data, "Prislusenstvi objekty");
     TQXObject *shed =
         NewListObject(*item, &review, AccessoryDescriptor(KIND_BUDOVA, GetVyhlaskaOfMethod(house), 0));

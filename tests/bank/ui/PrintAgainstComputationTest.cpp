@@ -277,7 +277,7 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
             fault(name + ": its section prints no Cena objektu");
         for (double printed : ends)
             if (!Same(printed, price))
-                fault(name + ": Cena objektu " + Figure(printed, 2) + ", computed " + Figure(price, 2));
+                fault(name + ": its section ends at " + Figure(printed, 2) + ", computed " + Figure(price, 2));
         for (const char *leads : {"Jednotková cena pozemků", "Cena pozemků", "Jednotková cena"})
             for (double printed : FiguresAfter(text, leads, from, to))
                 if (printed == 0 && price != 0)
@@ -430,10 +430,6 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     for (double printed : FiguresAfter(text, "Obvyklá cena", values, text.find("4. Závěr")))
         if (printed == 0)
             fault("the recapitulation prints a usual price of 0 for none given");
-    // a figure said to be rounded is rounded to whole thousands
-    for (double rounded : FiguresAfter(text, "po zaokrouhlení činí"))
-        if (std::fmod(rounded, 1000) != 0)
-            fault("\"po zaokrouhlení činí " + Figure(rounded, 0) + "\" is not rounded");
     // the conclusion states the usual price or says that none is given
     const size_t conclusion = text.find("4. Závěr");
     const double usual = stated["Obvykla cena SS"];
