@@ -4,7 +4,6 @@
 #include "Cp1250.h"
 #include "Posudek.h"
 #include "PropertyTypes.h"
-#include "QXConsistList.h"
 #include "QXDataObject.h"
 #include "QXDefs.h"
 #include "QXClassCast.h"
@@ -222,12 +221,6 @@ void Gather(TQXObject *object, TSection section, TQXValuationPass::TObjectRecord
         method = ClassCast<TQXMethod>(methods->GetItem(0));
     }
     if (method == nullptr)
-        return;
-    // An object whose check finds an error has no value: it counts nothing, as its summary row
-    // and a building's own list of structures show it, and the report says it is incomplete.
-    TQXConsistList check;
-    method->IsConsistent(check);
-    if (check.IsError())
         return;
     TQXDataClassObject &r = method->Result;
     TQXDataClassObject &in = method->Data;

@@ -95,13 +95,11 @@ TSummaryValue SummaryMethodValue(TQXMethod *method, TSummaryStyle style, bool ro
     }
     TQXConsistList list;
     method->IsConsistent(list);
-    // A method whose check fails has no value: its row shows 0, as the document's totals count
-    // it, so that row and total never disagree.
-    if (list.IsError()) {
-        v.Image = currency ? 3 : -1;
-        return v;
-    }
-    if (currency && list.IsWarning())
+    // A method whose check fails still counts in the document's totals: its row shows what they
+    // count, marked where the list has marks, so that row and total never disagree.
+    if (currency && list.IsError())
+        v.Image = 3;
+    else if (currency && list.IsWarning())
         v.Image = 4;
     TQuickValues scratch;
     TQXDataClassObject discard;

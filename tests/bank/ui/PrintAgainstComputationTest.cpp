@@ -118,8 +118,9 @@ std::string ObjectName(TQXObject &o)
     return QXToUtf8(o.Data.GetString("Name"));
 }
 
-// An object whose check finds an error has no value: it counts nothing in any list or total,
-// and the report says that its valuation is incomplete.
+// An object whose check finds an error: the report says that its valuation is incomplete. Among a
+// section's objects it counts by what its computation gives; on a building's own list of
+// structures the building's valuation leaves its row at 0, and it counts so.
 bool Incomplete(TQXObject &o)
 {
     for (uint16_t m = 0; m < o.GetMethodCount(); ++m)
@@ -130,11 +131,6 @@ bool Incomplete(TQXObject &o)
                 return true;
         }
     return false;
-}
-
-double Counted(TQXObject &o)
-{
-    return Incomplete(o) ? 0 : o.GetPrice();
 }
 
 std::vector<TQXObject *> UsedObjects(TQXReview &review)
@@ -256,7 +252,7 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
         TQXObject &o = *objects[i];
         const std::string name = ObjectName(o);
         const bool incompleteObject = Incomplete(o);
-        const double price = Counted(o);
+        const double price = o.GetPrice();
         // its own section: the price it ends with, and no "0,00" on the rows that lead to it
         const auto [from, to] = SectionOf(text, objects, i);
         if (from == std::string::npos) {
@@ -308,14 +304,8 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
             if (TQXMethod *method = o.GetMethod(m); method && method->Used) {
                 TQuickValues values;
                 methodPrices.push_back(method->Calc(values));
-                // a method whose check fails shows no value, and counts none
-                TQXConsistList check;
-                method->IsConsistent(check);
                 const std::string shown = PlainBlanks(QXToUtf8(summary.Cells[firstCell + m]));
-                if (check.IsError()) {
-                    if (shown != "0,00 Kč")
-                        fault(name + ": its check fails, and its summary row shows " + shown);
-                } else if (shown != Figure(methodPrices.back(), 0) + " Kč")
+                if (shown != Figure(methodPrices.back(), 0) + " Kč")
                     fault(name + ": its summary row shows " + shown + ", computed " + Figure(methodPrices.back(), 2));
             }
         for (double printed : FiguresAfter(text, "Cena pozemků", from, to))
@@ -345,11 +335,13 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                     if (auto *row = dynamic_cast<TQXDataObject *>(structures->GetItem(r))) {
                         // its own object's price, as that object's method gives it
                         auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object"));
-                        const double own = structure ? Counted(*structure) : 0;
-                        const std::string rowName = QXToUtf8(row->GetString("Name"));
-                        if (structure && Incomplete(*structure) &&
-                            text.find(rowName + " Ocenění není úplné", from) >= to)
-                            fault(name + ": its structure " + rowName + " fails its check, and the report does not say so");
+                        const double own = structure && !Incomplete(*structure) ? structure->GetPrice() : 0;
+                        std::string rowName = QXToUtf8(row->GetString("Name"));
+                        if (structure && Incomplete(*structure)) {
+                            rowName += " (ocenění není úplné)";
+                            if (text.find(rowName, from) >= to)
+                                fault(name + ": its structure " + rowName + " fails its check, and the report does not say so");
+                        }
                         const std::vector<double> printed = FiguresAfter(text, rowName, from, to);
                         if (own != 0 && (printed.empty() || !Same(printed.front(), own)))
                             fault(name + ": its structure " + rowName + " prints not its price " + Figure(own, 2));
@@ -371,7 +363,7 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     for (TQXObject *o : objects) {
         const TQXString &group = o->Section->GroupCode;
         if (group == "SG_OSTATNI" || group == "SG_PRISLUSENSTVI")
-            structures += Counted(*o);
+            structures += o->GetPrice();
         for (uint16_t m = 0; m < o->GetMethodCount(); ++m) {
             TQXDataObject &in = o->GetMethod(m)->Data;
             if (group == "SG_POZEMKY" && !std::isnan(in.GetDouble("VHO")))
@@ -379,8 +371,9 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
             if (TQXList *own = in.TestData("Prislusenstvi objekty") ? in.GetList("Prislusenstvi objekty") : nullptr)
                 for (uint16_t r = 0; r < own->GetSize(); ++r)
                     if (auto *row = dynamic_cast<TQXDataObject *>(own->GetItem(r)))
-                        if (auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object")))
-                            structures += Counted(*structure);
+                        if (auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object"));
+                            structure && !Incomplete(*structure))
+                            structures += structure->GetPrice();
         }
     }
     // no value above what the buildings and structures would cost new; each reproduction value is
