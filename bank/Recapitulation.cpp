@@ -455,7 +455,8 @@ std::vector<TRecapitulationLine> RecapitulationLines(TQXReview *review)
                            : nullptr;
         for (uint16_t r = 0; own && r < own->GetSize(); ++r)
             if (auto *row = dynamic_cast<TQXDataObject *>(own->GetItem(r)); row && row->GetInt8("Status") == -1)
-                lines.push_back({row->GetString("Name"), std::isnan(row->GetDouble("Cena")) ? 0 : row->GetDouble("Cena")});
+                lines.push_back({row->GetString("Name").IsEmpty() ? TQXString("Ostatní stavba"_cz) : row->GetString("Name"),
+                                 std::isnan(row->GetDouble("Cena")) ? 0 : row->GetDouble("Cena")});
     }
     return lines;
 }

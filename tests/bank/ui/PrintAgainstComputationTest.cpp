@@ -185,7 +185,7 @@ std::vector<std::string> CountedNames(TQXReview &review)
             if (TQXList *own = in.TestData("Prislusenstvi objekty") ? in.GetList("Prislusenstvi objekty") : nullptr)
                 for (uint16_t r = 0; r < own->GetSize(); ++r)
                     if (auto *row = dynamic_cast<TQXDataObject *>(own->GetItem(r)); row && row->GetInt8("Status") == -1)
-                        names.push_back(QXToUtf8(row->GetString("Name")));
+                        names.push_back(row->GetString("Name").IsEmpty() ? "Ostatní stavba" : QXToUtf8(row->GetString("Name")));
         }
     }
     return names;
@@ -221,18 +221,22 @@ std::vector<std::string> RecapitulationTableFaults(TQXReview &review, const std:
         sum += f.back().Value;
         rows.push_back(lines[at].substr(0, f.back().At));
     }
+    const double stated = review.Data.GetDouble("Vecna celkem SS");
     if (!total) {
         faults.push_back("the recapitulation's table prints no total \"Cena celkem\"");
-        return faults;
+    } else {
+        if (std::fabs(sum - *total) > 0.005 * (rows.size() + 1))
+            faults.push_back("the recapitulation's rows sum to " + Figure(sum, 2) + ", its total is " + Figure(*total, 2));
+        if (std::fabs(*total - (std::isnan(stated) ? 0 : stated)) >= 1)
+            faults.push_back("the recapitulation's total " + Figure(*total, 2) + " is not the cost value " + Figure(stated, 2));
     }
-    if (std::fabs(sum - *total) > 0.005 * (rows.size() + 1))
-        faults.push_back("the recapitulation's rows sum to " + Figure(sum, 2) + ", its total is " + Figure(*total, 2));
-    const double stated = review.Data.GetDouble("Vecna celkem SS");
-    if (std::fabs(*total - (std::isnan(stated) ? 0 : stated)) >= 1)
-        faults.push_back("the recapitulation's total " + Figure(*total, 2) + " is not the cost value " + Figure(stated, 2));
-    for (const std::string &name : CountedNames(review))
+    const std::vector<std::string> counted = CountedNames(review);
+    for (const std::string &name : counted)
         if (std::none_of(rows.begin(), rows.end(), [&](const std::string &row) { return row.rfind(name + " ", 0) == 0; }))
             faults.push_back("the recapitulation's table leaves out " + name + ", which its total counts");
+    for (const std::string &row : rows)
+        if (std::none_of(counted.begin(), counted.end(), [&](const std::string &name) { return row.rfind(name + " ", 0) == 0; }))
+            faults.push_back("the recapitulation's table lists \"" + row + "\", which its total does not count");
     return faults;
 }
 
@@ -336,7 +340,10 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                         // its own object's price, as that object's method gives it
                         auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object"));
                         const double own = structure && !Incomplete(*structure) ? structure->GetPrice() : 0;
+                        // a row without a name prints as what it is
                         std::string rowName = QXToUtf8(row->GetString("Name"));
+                        if (rowName.empty())
+                            rowName = "Ostatní stavba";
                         if (structure && Incomplete(*structure)) {
                             rowName += " (ocenění není úplné)";
                             if (text.find(rowName, from) >= to)
