@@ -1,8 +1,11 @@
 // The printed report against the document's computation: each shape of appraisal is opened in
 // the program, its report composed and written as PDF, and its text read back. One check holds for
-// every shape: a figure printed for an object is its computed price, an object has one price in
-// the whole report, a figure said to be rounded is, a price that leads to a value is no "0,00", no
-// row prints for an element with nothing in it, and a sentence saying that sums agree is true.
+// every shape: a figure printed for an object is its computed price (in haléře: one rounded to
+// crowns shows), an object has one price in the whole report, a label the check reads is there, a
+// price that leads to a value is no "0,00", no row prints for an element with nothing in it, the
+// recapitulation's table adds up to its total and lists what that counts, an object whose check
+// fails is said to be incomplete, and a sentence saying that sums agree is true. Beside it the
+// report's own arithmetic (PrintArithmetic.h) holds whatever the document computed.
 #include "AppraisalShapes.h"
 #include "BankWindowFixture.h"
 #include "PrintArithmetic.h"
@@ -463,6 +466,47 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     return faults;
 }
 
+// The printed valuation cut into its blocks: each object's section and each section's heading
+// block, from its numbered heading to the next one or the chapter's end.
+std::vector<std::vector<std::string>> ValuationBlocks(const std::vector<std::string> &lines)
+{
+    static const std::regex chapter(R"(^\d+\. \S)"), heading(R"(^\d+\.\d+(\.\d+)? \S)");
+    std::vector<std::vector<std::string>> blocks;
+    bool inside = false;
+    for (const std::string &line : lines) {
+        if (std::regex_search(line, chapter) && !std::regex_search(line, heading)) {
+            inside = line.find("Ocenění") != std::string::npos;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (line.rfind("Přehled oceňovaných jednotek", 0) == 0 || line.rfind("Analýza tržního nájemného", 0) == 0) {
+            inside = false;
+            continue;
+        }
+        if (std::regex_search(line, heading) || blocks.empty())
+            blocks.emplace_back();
+        blocks.back().push_back(line);
+    }
+    return blocks;
+}
+
+// The report's own arithmetic, whatever the document computed: every object section's printed
+// chain leads to its printed price, no heading stands without content and no word is broken. (The
+// recapitulation's table, which the document's total decides, is PrintAgainstComputation's.)
+std::vector<std::string> PrintedArithmetic(const TWPDocument &doc, const std::string &text)
+{
+    std::vector<std::string> faults;
+    for (const std::vector<std::string> &block : ValuationBlocks(printarithmetic::DocumentLines(doc)))
+        for (const std::string &f : printarithmetic::ChainFaults(block))
+            faults.push_back(block.front() + ": " + f);
+    for (const std::string &f : printarithmetic::HeadingsWithoutContent(doc))
+        faults.push_back(f);
+    for (const std::string &f : printarithmetic::BrokenWords(doc, text))
+        faults.push_back(f);
+    return faults;
+}
+
 class PrintAgainstComputationTest : public banktest::MainWindowTest {
 public:
     PrintAgainstComputationTest() : MainWindowTest({.ShippedLexicon = true})
@@ -530,69 +574,15 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
         const std::string &text = printed.Text;
         const std::vector<std::string> faults = PrintAgainstComputation(*review, text, printed.Lines);
         EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults) << "\n" << text;
+        // and the report's own arithmetic, whatever the document computed
+        const std::vector<std::string> own = PrintedArithmetic(printed.Document, text);
+        EXPECT_TRUE(own.empty()) << ::testing::PrintToString(own) << "\n" << text;
         // the status bar, once the document is recalculated, states the cost value printed
         Globals->DataChangedHook(nullptr);
         QCoreApplication::processEvents();
         const std::string panels = PlainBlanks(apptest::StatusPanelTexts(*Window));
         for (double printed : FiguresAfter(text, "Věcná hodnota celkem", text.find("Hodnoty nemovitosti")))
             EXPECT_NE(panels.find("VH celk. = " + Figure(printed, 0) + " Kč"), std::string::npos) << panels;
-    }
-}
-
-// The printed valuation cut into its blocks: each object's section and each section's heading
-// block, from its numbered heading to the next one or the chapter's end.
-std::vector<std::vector<std::string>> ValuationBlocks(const std::vector<std::string> &lines)
-{
-    static const std::regex chapter(R"(^\d+\. \S)"), heading(R"(^\d+\.\d+(\.\d+)? \S)");
-    std::vector<std::vector<std::string>> blocks;
-    bool inside = false;
-    for (const std::string &line : lines) {
-        if (std::regex_search(line, chapter) && !std::regex_search(line, heading)) {
-            inside = line.find("Ocenění") != std::string::npos;
-            continue;
-        }
-        if (!inside)
-            continue;
-        if (line.rfind("Přehled oceňovaných jednotek", 0) == 0 || line.rfind("Analýza tržního nájemného", 0) == 0) {
-            inside = false;
-            continue;
-        }
-        if (std::regex_search(line, heading) || blocks.empty())
-            blocks.emplace_back();
-        blocks.back().push_back(line);
-    }
-    return blocks;
-}
-
-// The report's own arithmetic, whatever the document computed: every object section's printed
-// chain leads to its printed price, the recapitulation's table adds up to its printed total and
-// names what it counts, no heading stands without content and no word is broken.
-std::vector<std::string> PrintedArithmetic(TQXReview &review, const std::vector<std::string> &lines,
-                                           const TWPDocument &doc, const std::string &text)
-{
-    std::vector<std::string> faults;
-    for (const std::vector<std::string> &block : ValuationBlocks(printarithmetic::DocumentLines(doc)))
-        for (const std::string &f : printarithmetic::ChainFaults(block))
-            faults.push_back(block.front() + ": " + f);
-    for (const std::string &f : printarithmetic::HeadingsWithoutContent(doc))
-        faults.push_back(f);
-    for (const std::string &f : printarithmetic::BrokenWords(doc, text))
-        faults.push_back(f);
-    return faults;
-}
-
-TEST_F(PrintAgainstComputationTest, EveryShapesPrintedArithmeticHolds)
-{
-    for (const appraisalshapes::TShape &s : appraisalshapes::CheckedShapes()) {
-        SCOPED_TRACE(s.Name);
-        TPrinted printed;
-        TQXReview *review = Print(s.Type, s.Fill, s.Name, printed);
-        ASSERT_TRUE(review);
-        const std::vector<std::string> faults = PrintedArithmetic(*review, printed.Lines, printed.Document, printed.Text);
-        std::string shown;
-        for (const std::string &line : printed.Lines)
-            shown += line + "\n";
-        EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults) << "\n" << shown;
     }
 }
 
