@@ -72,8 +72,9 @@ void Derive(TQXDataObject *row)
 }
 
 struct TSectionSums {
-    // Structures: what the buildings' own lists of other structures value, counted as accessories
-    double Value = 0, Cost = 0, Investment = 0, Repair = 0, Structures = 0;
+    // Structures: what the buildings' own lists of other structures value and would cost new,
+    // counted as accessories
+    double Value = 0, Cost = 0, Investment = 0, Repair = 0, Structures = 0, StructuresCost = 0;
 };
 
 // The figures of the methods' results and inputs, each found by name once and then where it was.
@@ -121,6 +122,7 @@ TQXDataObject *MakeRow(TQXList *rows, TQXDataClass *cls, const TQXString &name, 
     collect(state.Objects, false, state.Future);
     collect(state.LandObjects, true, state.LandFuture);
     sums[kAccessories].Value += sums[kBuildings].Structures + sums[kOtherBuildings].Structures;
+    sums[kAccessories].Cost += sums[kBuildings].StructuresCost + sums[kOtherBuildings].StructuresCost;
     for (std::size_t g = 0; g < std::size(kSections); ++g)
         if (g == kLand ? state.LandObjects : state.Objects)
             WriteSection(row.get(), static_cast<TSection>(g), sums[g]);
@@ -177,19 +179,31 @@ bool InPart(TQXObject *object, uint32_t partIndex, bool partFilter)
 // What a row may add of the object's one method, read once: the bits of Present say which
 // figures the method has, Figures hold them.
 enum : uint8_t { kHasValue = 1, kHasCost = 2, kHasBudget = 4, kRepair = 8, kHasStructures = 16 };
-enum { kValueFuture, kValueNow, kCostFuture, kCostNow, kBudgetFigure, kStructures };
+enum { kValueFuture, kValueNow, kCostFuture, kCostNow, kBudgetFigure, kStructures, kStructuresCostFuture,
+       kStructuresCostNow };
 
 // The prices of the structures on a building's own list whose check passed (the building's
-// valuation marks them "Status" -1); they are no part of the building's price.
-bool SumOwnStructures(TQXDataObject &in, double &sum)
+// valuation marks them "Status" -1), and what they would cost new: their methods' reproduction
+// values, their prices where a method states none. They are no part of the building's price.
+bool SumOwnStructures(TQXDataObject &in, double *f)
 {
     if (in.TestData("Prislusenstvi objekty") != QX_LIST)
         return false;
     TQXList *rows = in.GetList("Prislusenstvi objekty");
-    sum = 0;
-    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i)
-        if (auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(i)); row && row->GetInt8("Status") == -1)
-            Add(sum, row->GetDouble("Cena"));
+    f[kStructures] = f[kStructuresCostFuture] = f[kStructuresCostNow] = 0;
+    for (uint16_t i = 0; rows && i < rows->GetSize(); ++i) {
+        auto *row = dynamic_cast<TQXDataObject *>(rows->GetItem(i));
+        if (row == nullptr || row->GetInt8("Status") != -1)
+            continue;
+        const double price = row->GetDouble("Cena");
+        Add(f[kStructures], price);
+        auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object"));
+        TQXMethod *method = structure && structure->GetMethodCount() == 1 ? structure->GetMethod(0) : nullptr;
+        const double *future = method ? kRcb.FindDouble(method->Result) : nullptr;
+        const double *now = method ? kRcs.FindDouble(method->Result) : nullptr;
+        Add(f[kStructuresCostFuture], future && !std::isnan(*future) ? *future : price);
+        Add(f[kStructuresCostNow], now && !std::isnan(*now) ? *now : price);
+    }
     return true;
 }
 
@@ -229,7 +243,7 @@ void Gather(TQXObject *object, TSection section, TQXValuationPass::TObjectRecord
         if (section == kBuildings && take(kHasBudget, kBudget.FindDouble(in), kBudgetFigure))
             if (const bool *repair = kIsBudget.FindBool(in); repair && *repair)
                 record.Present |= kRepair;
-        if (SumOwnStructures(in, f[kStructures]))
+        if (SumOwnStructures(in, f))
             record.Present |= kHasStructures;
         break;
     case kLand:
@@ -262,8 +276,10 @@ void AddFigures(TQXValuationPass::TObjectRecord &record, TSection section, bool 
             if (record.Present & kRepair)
                 Add(sums.Repair, f[kBudgetFigure]);
         }
-        if (record.Present & kHasStructures)
+        if (record.Present & kHasStructures) {
             Add(sums.Structures, f[kStructures]);
+            Add(sums.StructuresCost, f[future ? kStructuresCostFuture : kStructuresCostNow]);
+        }
         break;
     case kLand:
         if (value)
@@ -407,6 +423,42 @@ void BuildRecapitulation(TQXReview *review, bool afterPass)
     if (later.Objects)
         MakeRow(future, cls, whole, later, PART_INDEX_ALL, partitioned, source);
     ComputeRecapitulationTotals(review, partitioned);
+}
+
+std::vector<TRecapitulationLine> RecapitulationLines(TQXReview *review)
+{
+    std::vector<TRecapitulationLine> lines;
+    TQXDataObject &d = review->Data;
+    const uint32_t typ = d.GetDword("Typ stavby");
+    if (typ > 2 || GetPropertyTypeGroup(d.GetWord("Typ nemovitosti")) == PTG_FARMLAND)
+        return lines;
+    TQXList *objects = review->Objects(false);
+    const TQXTreeEdits::TReading reading;
+    for (uint16_t i = 0; objects && i < objects->GetSize(); ++i) {
+        auto *object = ClassCast<TQXObject>(objects->GetItem(i));
+        if (!Counts(object, PART_INDEX_ALL, false))
+            continue;
+        const TSection section = SectionOf(object->Section->GroupCode.ToCharPtr());
+        if (section > kLand)
+            continue;
+        // the same reading of the figures as the rows': land in the current column, the
+        // buildings in the column BuildRecapitulation reads for the current state
+        TSectionSums sums;
+        AddFigures(object, section, section == kLand ? false : typ != 1, sums);
+        TQXString name = object->Data.GetString("Name");
+        if (name.IsEmpty())
+            name = object->Section->Caption;
+        lines.push_back({name, sums.Value});
+        TQXMethod *method = object->GetMethodCount() == 1 ? object->GetMethod(0) : nullptr;
+        TQXList *own = method && method->Data.TestData("Prislusenstvi objekty") == QX_LIST
+                           ? method->Data.GetList("Prislusenstvi objekty")
+                           : nullptr;
+        for (uint16_t r = 0; own && r < own->GetSize(); ++r)
+            if (auto *row = dynamic_cast<TQXDataObject *>(own->GetItem(r)); row && row->GetInt8("Status") == -1)
+                lines.push_back({row->GetString("Name").IsEmpty() ? TQXString("Ostatní stavba"_cz) : row->GetString("Name"),
+                                 std::isnan(row->GetDouble("Cena")) ? 0 : row->GetDouble("Cena")});
+    }
+    return lines;
 }
 
 void ComputeFarmlandRecapitulation(TQXReview *review)

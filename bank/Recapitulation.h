@@ -3,9 +3,11 @@
 // totals taken from them. The rows are not stored; every run rebuilds them.
 #pragma once
 
+#include "QXString.h"
 #include "Valuation.h"
 
 #include <cstdint>
+#include <vector>
 
 class TQXList;
 class TQXDataObject;
@@ -33,6 +35,17 @@ double SumSectionValues(TQXList *objects, uint32_t partIndex, TQXDataObject *row
 // The document totals from the rows of both lists; manual sums are kept only in a document
 // divided into parts.
 void ComputeRecapitulationTotals(TQXReview *review, bool partitioned);
+
+// One line of the recapitulation's table of objects: what one used object of the current state
+// adds to its cost value ("Vecna celkem SS"), or one structure valued on a building's own list.
+// An unnamed object is named by its section's caption, as its heading in the report is.
+struct TRecapitulationLine {
+    TQXString Name;
+    double Value = 0;
+};
+// The lines of every object the current state's cost value counts, in the lists' order, each
+// structure of a building's own list after its building; from the methods' results as they stand.
+std::vector<TRecapitulationLine> RecapitulationLines(TQXReview *review);
 
 // Farmland: the objects valued, then the comparative and income values of the land sections
 // combined into the usual price.

@@ -79,7 +79,7 @@ public:
         bool Gathered = false;
         uint8_t Kind = 0;
         uint8_t Present = 0;
-        double Figures[6] = {};
+        double Figures[8] = {};
         TQXMethod *OnlyMethod = nullptr;  // the object's one method; null when it has more or none
     };
     // Valid until the document changes; a reader takes them right after Run.

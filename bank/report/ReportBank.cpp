@@ -11,6 +11,7 @@
 #include "QXList.h"
 #include "QXReporter.h"
 #include "QuickValues.h"
+#include "Recapitulation.h"
 #include "ReportFunctions.h"
 #include "ReportLookups.h"
 #include "Round.h"
@@ -153,6 +154,22 @@ TQXDataClass &DCKoeficienty()
         Stored("KoeficientyNebyty", QX_LIST, &DCKoefItem()), {},
     };
     static TQXDataClass cls("DC_BQ_PREPARE_KOEFICIENTY", 0, items);
+    return cls;
+}
+
+// The recapitulation's table of objects: what each object adds to the current state's cost
+// value, and that value as its total.
+TQXDataClass &DCRekapitulaceObjekt()
+{
+    static DataItem items[] = {Temp("Nazev", QX_STRING), Temp("Cena", QX_DOUBLE), {}};
+    static TQXDataClass cls("DC_BQ_REKAPITULACE_OBJEKT", 0, items);
+    return cls;
+}
+
+TQXDataClass &DCRekapitulaceObjekty()
+{
+    static DataItem items[] = {Temp("Objekty", QX_LIST, &DCRekapitulaceObjekt()), Temp("Cena celkem", QX_DOUBLE), {}};
+    static TQXDataClass cls("DC_BQ_REKAPITULACE_OBJEKTY", 0, items);
     return cls;
 }
 
@@ -427,6 +444,24 @@ TQXDataObject *PrepareKoeficienty(TDataStack *stack)
     return r;
 }
 
+// The rows are the recapitulation's own reading of the objects, so they add up to its total.
+TQXDataObject *RekapitulaceObjekty(TDataStack *stack)
+{
+    TQXDataObject *r = NewForMerge(&DCRekapitulaceObjekty());
+    TQXReview *review = ReportReview(stack);
+    if (r == nullptr || review == nullptr)
+        return r;
+    TQXList *rows = ListItem(r, "Objekty");
+    for (const TRecapitulationLine &line : RecapitulationLines(review)) {
+        auto row = std::unique_ptr<TQXDataObject>(TQXDataClassObject::CreateDCO(&DCRekapitulaceObjekt()));
+        row->SetString("Nazev", line.Name);
+        row->SetDouble("Cena", line.Value);
+        rows->Insert(row.release());
+    }
+    r->SetDouble("Cena celkem", review->Data.GetDouble("Vecna celkem SS"));
+    return r;
+}
+
 TQXDataObject *PrepareMultiItemFce(TDataStack *stack)
 {
     TQXMethod *m = ReportMethod(stack);
@@ -466,7 +501,7 @@ void RegisterBankReport(TQXReporter *reporter)
 {
     for (TQXDataClass *cls : {&DCKonstrukceItem(), &DCKonstrukce(), &DCTableItem(), &DCPrepareTable(),
                               &DCPrepareVho(), &DCPrepareReport(), &DCPrepareJoc(), &DCPJVynos(), &DCKoefItem(),
-                              &DCKoeficienty()})
+                              &DCKoeficienty(), &DCRekapitulaceObjekt(), &DCRekapitulaceObjekty()})
         TQXDataClass::RegisterDataClass(cls);
     if (reporter == nullptr)
         return;
@@ -481,6 +516,7 @@ void RegisterBankReport(TQXReporter *reporter)
     r.InsertFuncFce(&PJVynos, "PJVynos");
     r.InsertFuncFce(&PrepareKoeficienty, "PrepareKoeficienty");
     r.InsertFuncFce(&PrepareMultiItemFce, "PrepareMultiItemFce");
+    r.InsertFuncFce(&RekapitulaceObjekty, "RekapitulaceObjekty");
 }
 
 }  // namespace

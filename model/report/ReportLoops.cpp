@@ -4,6 +4,7 @@
 // answer values, so an answer is valid only until the next lookup.
 #include "KatastrData.h"
 #include "Posudek.h"
+#include "QXConsistList.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXReporter.h"
@@ -364,6 +365,23 @@ void *MethodLoop(TForFceMode mode, TForItem *loop, const char *name, unsigned ch
             return m ? AnswerBasic(m, type) : nullptr;
         if (Is(name, "METHOD_NAME"))
             return m ? AnswerText(m->Descriptor ? m->Descriptor->ReportName : TQXString(), type) : nullptr;
+        // the first error of the method's check: a method with one has no value to print
+        if (Is(name, "METHOD_ERROR")) {
+            if (m == nullptr)
+                return nullptr;
+            if (!m->Used)
+                return AnswerText(TQXString(), type);
+            TQXConsistList check;
+            m->IsConsistent(check);
+            TQXString error;
+            for (unsigned i = 0; i < check.Count() && error.IsEmpty(); ++i)
+                if (check.GetItem(i).Kind == ciError)
+                    error = check.GetItem(i).Text;
+            // printed as a sentence of its own
+            if (!error.IsEmpty() && error[error.Length() - 1] != '.')
+                error += ".";
+            return AnswerText(error, type);
+        }
         return DefaultForFce(ffmName, loop, name, type, stack);
     }
     }

@@ -37,6 +37,8 @@ DataItem ResultItems[] = {
     Temp("USED VPODIL", QX_BOOL), Temp("IS OPOTREBENI KOMBI", QX_BOOL), Temp("IS OPOTREBENI PUMP", QX_BOOL),
     Temp("IS SPECIAL OPOTREBENI", QX_BOOL), Temp("OPOTREBENI PUMP CENA", QX_DOUBLE),
     Temp("OPOTREBENI KOMBI CENA", QX_DOUBLE), Temp("PUMPY CENA", QX_DOUBLE), Temp("VRT CENA UPR", QX_DOUBLE),
+    // the rest of the well after its wear, before the pumps and the drilled part come back
+    Temp("V CENA PO OPOTREBENI", QX_DOUBLE),
     Temp("BQ_ZP", QX_DOUBLE), Temp("BQ_OP", QX_DOUBLE), Temp("BQ_JCS", QX_DOUBLE), Temp("BQ_JCena", QX_DOUBLE),
     Temp("BQ_Rozestavenost", QX_DOUBLE), Temp("BQ_RCS", QX_DOUBLE), Temp("BQ_RCB", QX_DOUBLE),
     Temp("BQ_Stari", QX_WORD), Temp("BQ_Dalsi zivotnost", QX_WORD), Temp("BQ_Opotrebeni", QX_DOUBLE),
@@ -318,22 +320,24 @@ double ComputeStudna(TQXMethod *method, TQuickValues &values, TQXDataObject *res
     if (wearAllowed) {
         wearPumps = data.GetBool("Is opotrebeni pumpy");
         if (wearPumps) {
-            pumps = static_cast<double>(Ext(manCena + elCena) * K5 * Ki * Kp * f * nk);
-            pumpWear = static_cast<double>(Ext(pumps) * ValueOr0(data.GetDouble("Opotrebeni pump")) * 0.01L);
+            // in haléře, as the report prints them: the printed parts add up to the price
+            pumps = RoundToCents(static_cast<double>(Ext(manCena + elCena) * K5 * Ki * Kp * f * nk));
+            pumpWear = RoundToCents(static_cast<double>(Ext(pumps) * ValueOr0(data.GetDouble("Opotrebeni pump")) * 0.01L));
             price -= pumps;
         }
         if (t == 3) {
             wearKombi = data.GetBool("Is opotrebeni kombi");
             if (wearKombi) {
-                drilled = static_cast<double>(Ext(vrtCena) * K5 * Ki * Kp * f * nk);
-                drilledWear =
-                    static_cast<double>(Ext(drilled) * ValueOr0(data.GetDouble("Opotrebeni kombi")) * 0.01L);
+                drilled = RoundToCents(static_cast<double>(Ext(vrtCena) * K5 * Ki * Kp * f * nk));
+                drilledWear = RoundToCents(
+                    static_cast<double>(Ext(drilled) * ValueOr0(data.GetDouble("Opotrebeni kombi")) * 0.01L));
                 price -= drilled;
             }
         }
         vCena = price;
         price = ApplyWearStep(data, D, 10, price, values, w);
     }
+    const double vWorn = price;
     price = price + (pumps - pumpWear) + (drilled - drilledWear);
     const double oCena = price;
 
@@ -399,6 +403,7 @@ double ComputeStudna(TQXMethod *method, TQuickValues &values, TQXDataObject *res
         result->SetDouble("OPOTREBENI PUMP CENA", pumpWear);
         result->SetDouble("VRT CENA UPR", drilled);
         result->SetDouble("OPOTREBENI KOMBI CENA", drilledWear);
+        result->SetDouble("V CENA PO OPOTREBENI", vWorn);
         const double nk2 = data.GetDouble("Nedostavba.Koeficient");
         result->SetDouble("BQ_OP", d);
         const double jc = d > 0 ? RoundToHundredths(price / d) : 0;
@@ -410,10 +415,12 @@ double ComputeStudna(TQXMethod *method, TQuickValues &values, TQXDataObject *res
         result->SetDouble("BQ_Opotrebeni", w);
         const double rcs = RoundToThousands(Product(price, nk2));
         result->SetDouble("BQ_RCS", rcs);
-        result->SetDouble("BQ_VHS", static_cast<double>((100 - Ext(w)) * price * 0.01L));
+        // the price is worn already: the bank's value is the price, as the section prints it and
+        // as the other structures give theirs
+        result->SetDouble("BQ_VHS", price);
         const bool kind2 = DocumentNumber(method, "Typ stavby") == 2;
         result->SetDouble("BQ_RCB", kind2 ? rcs : price);
-        result->SetDouble("BQ_VHB", static_cast<double>((100 - Ext(w)) * price * 0.01L));
+        result->SetDouble("BQ_VHB", price);
     }
     data.SetDouble("Cena", price);
     return price;

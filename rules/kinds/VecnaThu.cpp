@@ -832,7 +832,9 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         VHBsum = RoundToCents((100 - w) * total * 0.01);
     // 10, 11.
     const double vhs = RoundToCents(VHBsum * roz * 0.01);
-    const double V = RoundToUnits(vhs);
+    // The building's price is its cost value as the report prints it and the recapitulation
+    // counts it, in haléře: a price rounded to crowns would give the building two figures.
+    const double V = vhs;
     if (out) {
         out->SetDouble("BQ_Rozestavenost", roz);
         out->SetDouble("BQ_RCB", ts == 2 ? RoundHalfUp(RCsum * roz * 0.01) : RCsum);

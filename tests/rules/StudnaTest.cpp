@@ -310,18 +310,22 @@ TEST_F(StudnaDocumentTest, CoefficientsAndSeparatePumpWearCarryThroughTheChain)
     const double adjusted = RoundToCents(static_cast<double>(base * K5 * Ki * Kp));
     EXPECT_DOUBLE_EQ(values.ZCU, adjusted);
     EXPECT_DOUBLE_EQ(values.NakladovaBezUprav, RoundToCents(static_cast<double>(base * K5 * Ki)));
-    const double pumps = static_cast<double>(2772 * K5 * Ki * Kp);
+    // the pumps and their wear in haléře, as the report prints the parts that add up to the price
+    const double pumps = RoundToCents(static_cast<double>(2772 * K5 * Ki * Kp));
     EXPECT_NEAR(m->Result.GetDouble("PUMPY CENA"), pumps, 1e-6);
     EXPECT_NEAR(m->Result.GetDouble("V CENA"), adjusted - pumps, 1e-6);
     EXPECT_DOUBLE_EQ(values.Opotrebeni, 20);
-    const double expected = RoundToCents(0.8 * (adjusted - pumps)) + pumps * 0.5;
-    EXPECT_NEAR(price, expected, 0.006);
+    const double worn = RoundToCents(0.8 * (adjusted - pumps));
+    EXPECT_NEAR(m->Result.GetDouble("V CENA PO OPOTREBENI"), worn, 1e-6);
+    const double expected = worn + pumps - RoundToCents(pumps * 0.5);
+    EXPECT_NEAR(price, expected, 1e-6);
     EXPECT_DOUBLE_EQ(m->Data.GetDouble("Cena"), price);
     EXPECT_DOUBLE_EQ(values.CC, price);
     EXPECT_NEAR(values.NakladovaCena, price / static_cast<double>(Kp), 1e-6);
     EXPECT_DOUBLE_EQ(values.NakladovaBezOpotrebeni, RoundToHundredths(adjusted / static_cast<double>(Kp)));
     EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_JCena"), RoundToHundredths(price / 12));
-    EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHS"), 0.8 * price);
+    // the price is worn already: the bank's value is the price itself
+    EXPECT_DOUBLE_EQ(m->Result.GetDouble("BQ_VHS"), price);
 }
 
 TEST_F(StudnaDocumentTest, BankFiguresFollowTheDocumentsBuildingState)

@@ -132,14 +132,27 @@ void HouseWithStructures(TQXReview &review)
 {
     DecreeHouse(review);
     TQXMethod *house = dynamic_cast<TQXObject *>(review.Objects(false)->GetItem(0))->GetMethod(0);
-    for (const auto &[name, n] : {std::pair{"Garáž u domu", 5}, std::pair{"Dílna u domu", 8}}) {
-        std::unique_ptr<TQXObject> structure(bankhouses::AddHouse(review, n, false, true));
+    // a garage with two marks on its equipment rows fails its check
+    const struct {
+        const char *Name;
+        int N;
+        bool Complete, OwnList;
+    } structures[] = {{"Garáž u domu", 5, true, true},
+                      {"Dílna u domu", 8, true, true},
+                      {"Garáž před domem", 5, false, true},
+                      {"Garáž za domem", 5, false, false}};
+    for (const auto &[name, n, complete, ownList] : structures) {
+        std::unique_ptr<TQXObject> structure(bankhouses::AddHouse(review, n, false, complete));
         review.Objects(false)->Extract(structure.get());
         structure->SetSection(review.Methodology->FindSectionByGroup("SG_OSTATNI"));
         structure->Data.SetString("Name", Utf8ToQX(name));
         TQXMethod *m = structure->GetMethod(0);
         m->SetVariant(TQXRegReviewHierarchy::FindVariant("Garáž BQK"_cz));
         m->Used = true;
+        if (!ownList) {
+            review.Objects(false)->Insert(structure.release());
+            continue;
+        }
         TQXDataObject *row = AddRow(house->Data, "Prislusenstvi objekty");
         TQXDataClassObject carrier(house->Data.GetListClass("Prislusenstvi objekty"));
         carrier.SetString("Name", Utf8ToQX(name));
@@ -228,7 +241,8 @@ void PriceTheBuilding(TQXDataObject &in)
     room->SetExpression("Plocha", TQXExpression(TQXString("142,5")));
     room->SetByte("Typ_vymery", 0);
     room->SetDouble("Prepoctena_plocha", 142.5);
-    AddRow(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,5")));
+    // a volume of hundredths gives the price haléře
+    AddRow(in, "OP")->SetExpression("OP", TQXExpression(TQXString("12*10*6,53")));
     WriteFloorTotals(in, ComputeFloorTotals(in));
     banktest::PriceByUnitPrice(in);
     in.SetString("Opotrebeni.Rok", "1985");
@@ -426,10 +440,35 @@ void FarmlandOfTwoCultures(TQXReview &review)
     }
 }
 
-// A family house by the decree's variant with a shed valued on its "Ostatní stavby" tab.
+// A combined well among the other structures: 6 m dug, 20 m deep, its two pumps worn 20 % apart
+// from the rest of the well, worn as its age gives it.
+void AddCombinedWell(TQXReview &review)
+{
+    TQXMethod *well = bankhouses::AddObject(review, "SG_OSTATNI", false, "Studna u domu")->GetMethod(0);
+    well->SetVariant(TQXRegReviewHierarchy::FindVariant("Studna"));
+    well->Used = true;
+    TQXDataObject &in = well->Data;
+    in.SetByte("Typ", 3);
+    in.SetWord("Prumer", 150);
+    in.SetDouble("Hloubka", 20);
+    in.SetDouble("Hloubka kop", 6);
+    in.SetByte("El pumpa", 1);
+    in.SetByte("Man pumpa", 1);
+    in.SetBool("Is opotrebeni pumpy", true);
+    in.SetDouble("Opotrebeni pump", 20);
+    in.SetByte("Opotrebeni.Opotrebeni typ", 0);
+    in.SetString("Opotrebeni.Rok", "2016");
+    in.SetWord("Opotrebeni.Rok v", 2016);
+    in.SetWord("Opotrebeni.Stari", 10);
+    in.SetWord("Opotrebeni.Dalsi zivotnost", 40);
+    in.SetWord("Opotrebeni.Celkova zivotnost", 50);
+}
+
+// A family house by the decree's variant with a shed valued on its "Ostatní stavby" tab, and a
+// combined well beside it.
 void HouseWithOtherBuildings(TQXReview &review)
 {
-    TQXMethod *house = bankhouses::AddHouse(review, 1)->GetMethod(0);
+    TQXMethod *house = bankhouses::AddHouse(review, 1, false, true)->GetMethod(0);
     TQXDataObject *item = AddRow(house->Data, "Prislusenstvi objekty");
     TQXObject *shed =
         NewListObject(*item, &review, AccessoryDescriptor(KIND_BUDOVA, GetVyhlaskaOfMethod(house), 0));
@@ -437,6 +476,7 @@ void HouseWithOtherBuildings(TQXReview &review)
     TQXMethod *priced = shed->GetMethod(0);
     priced->Used = true;
     AddRow(priced->Data, "OP")->SetExpression("OP", TQXExpression(TQXString("4*5*2,5")));
+    AddCombinedWell(review);
 }
 
 // Farmland whose location nobody chose: the place a new document and its first ownership sheet

@@ -79,8 +79,10 @@ struct TShape {
 // non-residential units and garages, spread from the building's cost and as the fixture gives it;
 // a commercial building with other structures (an engineering structure, a garage of the decree's
 // variant); farmland of two cultures (arable and orchard, arable and meadow); a house with
-// structures valued on its "Ostatní stavby" tab (a shed, two garages of the decree's variant);
-// farmland left at the location a new document starts with.
+// structures valued on its "Ostatní stavby" tab (a shed beside a combined well whose pumps wear
+// apart; two garages of the decree's variant and one whose check fails, the same as one among the
+// other structures); farmland left at the location a new document starts with. Prices carry
+// haléře, so that one printed in whole crowns shows.
 const std::vector<TShape> &CheckedShapes();
 
 }  // namespace appraisalshapes

@@ -1,10 +1,14 @@
 // The printed report against the document's computation: each shape of appraisal is opened in
 // the program, its report composed and written as PDF, and its text read back. One check holds for
-// every shape: a figure printed for an object is its computed price, an object has one price in
-// the whole report, a figure said to be rounded is, a price that leads to a value is no "0,00", no
-// row prints for an element with nothing in it, and a sentence saying that sums agree is true.
+// every shape: a figure printed for an object is its computed price (in haléře: one rounded to
+// crowns shows), an object has one price in the whole report, a label the check reads is there, a
+// price that leads to a value is no "0,00", no row prints for an element with nothing in it, the
+// recapitulation's table adds up to its total and lists what that counts, an object whose check
+// fails is said to be incomplete, and a sentence saying that sums agree is true. Beside it the
+// report's own arithmetic (PrintArithmetic.h) holds whatever the document computed.
 #include "AppraisalShapes.h"
 #include "BankWindowFixture.h"
+#include "PrintArithmetic.h"
 #include "SpzAppraisals.h"
 
 #include "Cp1250.h"
@@ -13,6 +17,7 @@
 #include "PhotoLayouts.h"
 #include "Posudek.h"
 #include "PrepareData.h"
+#include "QXConsistList.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "QXReporter.h"
@@ -103,6 +108,9 @@ std::vector<double> FiguresAfter(const std::string &text, const std::string &lab
     return figures;
 }
 
+// What the report prints in place of the valuation of an object whose check fails.
+const char *const kIncomplete = "Ocenění není úplné:";
+
 bool Same(double a, double b)
 {
     return std::fabs(a - b) < 0.005;
@@ -111,6 +119,21 @@ bool Same(double a, double b)
 std::string ObjectName(TQXObject &o)
 {
     return QXToUtf8(o.Data.GetString("Name"));
+}
+
+// An object whose check finds an error: the report says that its valuation is incomplete. Among a
+// section's objects it counts by what its computation gives; on a building's own list of
+// structures the building's valuation leaves its row at 0, and it counts so.
+bool Incomplete(TQXObject &o)
+{
+    for (uint16_t m = 0; m < o.GetMethodCount(); ++m)
+        if (TQXMethod *method = o.GetMethod(m); method && method->Used) {
+            TQXConsistList check;
+            method->IsConsistent(check);
+            if (check.IsError())
+                return true;
+        }
+    return false;
 }
 
 std::vector<TQXObject *> UsedObjects(TQXReview &review)
@@ -148,8 +171,81 @@ double UnitSum(TQXDataObject &overview, const char *item)
     return sum;
 }
 
+// The names the recapitulation's table must list: every used object its total counts (the cost
+// approach's objects and land, and the structures valued on a building's own list), each by its
+// name or, unnamed, by its section's caption as its heading prints it.
+std::vector<std::string> CountedNames(TQXReview &review)
+{
+    std::vector<std::string> names;
+    for (TQXObject *o : UsedObjects(review)) {
+        const TQXString &group = o->Section->GroupCode;
+        if (group != "SG_OBJEKTY" && group != "SG_OSTATNI" && group != "SG_PRISLUSENSTVI" && group != "SG_POZEMKY")
+            continue;
+        const std::string name = ObjectName(*o);
+        names.push_back(name.empty() ? QXToUtf8(o->Section->Caption) : name);
+        for (uint16_t m = 0; m < o->GetMethodCount(); ++m) {
+            TQXDataObject &in = o->GetMethod(m)->Data;
+            if (TQXList *own = in.TestData("Prislusenstvi objekty") ? in.GetList("Prislusenstvi objekty") : nullptr)
+                for (uint16_t r = 0; r < own->GetSize(); ++r)
+                    if (auto *row = dynamic_cast<TQXDataObject *>(own->GetItem(r)); row && row->GetInt8("Status") == -1)
+                        names.push_back(row->GetString("Name").IsEmpty() ? "Ostatní stavba" : QXToUtf8(row->GetString("Name")));
+        }
+    }
+    return names;
+}
+
+// The recapitulation's table of objects, where the report prints one: each row names what it
+// counts, the rows add up to the printed total "Cena celkem", which is the cost value the
+// recapitulation states, and every object that total counts has its row.
+std::vector<std::string> RecapitulationTableFaults(TQXReview &review, const std::vector<std::string> &lines)
+{
+    static const std::regex chapter(R"(^\d+\. Rekapitulace$)");
+    std::vector<std::string> faults;
+    size_t at = 0;
+    while (at < lines.size() && !std::regex_search(lines[at], chapter))
+        ++at;
+    if (at == lines.size() || ++at == lines.size() || lines[at].rfind("Objekt Cena", 0) != 0)
+        return faults;
+    std::vector<std::string> rows;
+    std::optional<double> total;
+    double sum = 0;
+    for (++at; at < lines.size() && lines[at] != "Hodnoty nemovitosti"; ++at) {
+        const std::vector<printarithmetic::TFigure> f = printarithmetic::Figures(lines[at]);
+        if (lines[at].rfind("Cena celkem", 0) == 0 && !f.empty()) {
+            total = f.back().Value;
+            break;
+        }
+        if (f.empty())
+            continue;
+        if (f.front().At == 0) {
+            faults.push_back("the recapitulation's row \"" + lines[at] + "\" has no name");
+            continue;
+        }
+        sum += f.back().Value;
+        rows.push_back(lines[at].substr(0, f.back().At));
+    }
+    const double stated = review.Data.GetDouble("Vecna celkem SS");
+    if (!total) {
+        faults.push_back("the recapitulation's table prints no total \"Cena celkem\"");
+    } else {
+        if (std::fabs(sum - *total) > 0.005 * (rows.size() + 1))
+            faults.push_back("the recapitulation's rows sum to " + Figure(sum, 2) + ", its total is " + Figure(*total, 2));
+        if (std::fabs(*total - (std::isnan(stated) ? 0 : stated)) >= 1)
+            faults.push_back("the recapitulation's total " + Figure(*total, 2) + " is not the cost value " + Figure(stated, 2));
+    }
+    const std::vector<std::string> counted = CountedNames(review);
+    for (const std::string &name : counted)
+        if (std::none_of(rows.begin(), rows.end(), [&](const std::string &row) { return row.rfind(name + " ", 0) == 0; }))
+            faults.push_back("the recapitulation's table leaves out " + name + ", which its total counts");
+    for (const std::string &row : rows)
+        if (std::none_of(counted.begin(), counted.end(), [&](const std::string &name) { return row.rfind(name + " ", 0) == 0; }))
+            faults.push_back("the recapitulation's table lists \"" + row + "\", which its total does not count");
+    return faults;
+}
+
 // What the printed text says against what the document computed; one line per disagreement.
-std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::string &text)
+std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::string &text,
+                                                 const std::vector<std::string> &lines)
 {
     std::vector<std::string> faults;
     auto fault = [&](const std::string &what) { faults.push_back(what); };
@@ -162,6 +258,7 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     for (size_t i = 0; i < objects.size(); ++i) {
         TQXObject &o = *objects[i];
         const std::string name = ObjectName(o);
+        const bool incompleteObject = Incomplete(o);
         const double price = o.GetPrice();
         // its own section: the price it ends with, and no "0,00" on the rows that lead to it
         const auto [from, to] = SectionOf(text, objects, i);
@@ -169,9 +266,21 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
             fault(name + ": no section");
             continue;
         }
-        for (double printed : FiguresAfter(text, "Cena objektu", from, to))
+        // a structure's section ends at its price ("Věcná hodnota stavby" by the indicators), or
+        // says that its valuation is incomplete
+        std::vector<double> ends = FiguresAfter(text, "Cena objektu", from, to);
+        if (ends.empty())
+            ends = FiguresAfter(text, "Věcná hodnota stavby", from, to);
+        const bool incomplete = text.substr(from, to - from).find(kIncomplete) != std::string::npos;
+        const TQXString &group = o.Section->GroupCode;
+        if (incompleteObject != incomplete)
+            fault(name + (incompleteObject ? ": its check fails, and its section does not say that it is incomplete"
+                                           : ": its section says that it is incomplete"));
+        if (ends.empty() && !incomplete && (group == "SG_OBJEKTY" || group == "SG_OSTATNI" || group == "SG_PRISLUSENSTVI"))
+            fault(name + ": its section prints no Cena objektu");
+        for (double printed : ends)
             if (!Same(printed, price))
-                fault(name + ": Cena objektu " + Figure(printed, 2) + ", computed " + Figure(price, 2));
+                fault(name + ": its section ends at " + Figure(printed, 2) + ", computed " + Figure(price, 2));
         for (const char *leads : {"Jednotková cena pozemků", "Cena pozemků", "Jednotková cena"})
             for (double printed : FiguresAfter(text, leads, from, to))
                 if (printed == 0 && price != 0)
@@ -233,8 +342,16 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
                     if (auto *row = dynamic_cast<TQXDataObject *>(structures->GetItem(r))) {
                         // its own object's price, as that object's method gives it
                         auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object"));
-                        const double own = structure ? structure->GetPrice() : 0;
-                        const std::string rowName = QXToUtf8(row->GetString("Name"));
+                        const double own = structure && !Incomplete(*structure) ? structure->GetPrice() : 0;
+                        // a row without a name prints as what it is
+                        std::string rowName = QXToUtf8(row->GetString("Name"));
+                        if (rowName.empty())
+                            rowName = "Ostatní stavba";
+                        if (structure && Incomplete(*structure)) {
+                            rowName += " (ocenění není úplné)";
+                            if (text.find(rowName, from) >= to)
+                                fault(name + ": its structure " + rowName + " fails its check, and the report does not say so");
+                        }
                         const std::vector<double> printed = FiguresAfter(text, rowName, from, to);
                         if (own != 0 && (printed.empty() || !Same(printed.front(), own)))
                             fault(name + ": its structure " + rowName + " prints not its price " + Figure(own, 2));
@@ -264,9 +381,31 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
             if (TQXList *own = in.TestData("Prislusenstvi objekty") ? in.GetList("Prislusenstvi objekty") : nullptr)
                 for (uint16_t r = 0; r < own->GetSize(); ++r)
                     if (auto *row = dynamic_cast<TQXDataObject *>(own->GetItem(r)))
-                        if (auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object")))
+                        if (auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object"));
+                            structure && !Incomplete(*structure))
                             structures += structure->GetPrice();
         }
+    }
+    // no value above what the buildings and structures would cost new; each reproduction value is
+    // rounded to thousands, so half a thousand per structure may stand above it
+    {
+        size_t counted = 0;
+        for (TQXObject *o : objects) {
+            const TQXString &group = o->Section->GroupCode;
+            counted += group == "SG_OBJEKTY" || group == "SG_OSTATNI" || group == "SG_PRISLUSENSTVI";
+            for (uint16_t m = 0; m < o->GetMethodCount(); ++m)
+                if (TQXList *own = o->GetMethod(m)->Data.TestData("Prislusenstvi objekty")
+                                       ? o->GetMethod(m)->Data.GetList("Prislusenstvi objekty")
+                                       : nullptr)
+                    counted += own->GetSize();
+        }
+        const auto figure = [&](const char *item) {
+            const double v = review.Data.GetDouble(item);
+            return std::isnan(v) ? 0.0 : v;
+        };
+        const double worn = figure("Vecna stav SS") + figure("Vecna prisl SS"), fresh = figure("Reprodukcni SS");
+        if (worn > fresh + 500.0 * static_cast<double>(counted))
+            fault("the buildings' cost value " + Figure(worn, 2) + " is above their reproduction value " + Figure(fresh, 2));
     }
     const size_t values = text.find("Hodnoty nemovitosti");
     const auto total = [&](const char *label) {
@@ -287,19 +426,13 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     const double parts = total("Hodnota pozemků") + total("Věcná hodnota staveb") + others;
     if (std::fabs(total("Věcná hodnota celkem") - parts) >= 2)
         fault("Věcná hodnota celkem " + Figure(total("Věcná hodnota celkem"), 0) + ", its parts " + Figure(parts, 0));
-    // the recapitulation adds no prices of different approaches into one, and prints no usual price
-    // of 0 for one not given
-    const size_t recapitulation = text.find("3. Rekapitulace");
-    for (double printed : FiguresAfter(text, "Cena celkem", recapitulation, values))
-        if (std::fabs(printed - stated["Vecna celkem SS"]) >= 1)
-            fault("the recapitulation's Cena celkem " + Figure(printed, 2) + " adds up the approaches");
+    // the recapitulation's table adds no prices of different approaches into one, and the
+    // recapitulation prints no usual price of 0 for one not given
+    for (const std::string &f : RecapitulationTableFaults(review, lines))
+        fault(f);
     for (double printed : FiguresAfter(text, "Obvyklá cena", values, text.find("4. Závěr")))
         if (printed == 0)
             fault("the recapitulation prints a usual price of 0 for none given");
-    // a figure said to be rounded is rounded to whole thousands
-    for (double rounded : FiguresAfter(text, "po zaokrouhlení činí"))
-        if (std::fmod(rounded, 1000) != 0)
-            fault("\"po zaokrouhlení činí " + Figure(rounded, 0) + "\" is not rounded");
     // the conclusion states the usual price or says that none is given
     const size_t conclusion = text.find("4. Závěr");
     const double usual = stated["Obvykla cena SS"];
@@ -333,6 +466,47 @@ std::vector<std::string> PrintAgainstComputation(TQXReview &review, const std::s
     return faults;
 }
 
+// The printed valuation cut into its blocks: each object's section and each section's heading
+// block, from its numbered heading to the next one or the chapter's end.
+std::vector<std::vector<std::string>> ValuationBlocks(const std::vector<std::string> &lines)
+{
+    static const std::regex chapter(R"(^\d+\. \S)"), heading(R"(^\d+\.\d+(\.\d+)? \S)");
+    std::vector<std::vector<std::string>> blocks;
+    bool inside = false;
+    for (const std::string &line : lines) {
+        if (std::regex_search(line, chapter) && !std::regex_search(line, heading)) {
+            inside = line.find("Ocenění") != std::string::npos;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (line.rfind("Přehled oceňovaných jednotek", 0) == 0 || line.rfind("Analýza tržního nájemného", 0) == 0) {
+            inside = false;
+            continue;
+        }
+        if (std::regex_search(line, heading) || blocks.empty())
+            blocks.emplace_back();
+        blocks.back().push_back(line);
+    }
+    return blocks;
+}
+
+// The report's own arithmetic, whatever the document computed: every object section's printed
+// chain leads to its printed price, no heading stands without content and no word is broken. (The
+// recapitulation's table, which the document's total decides, is PrintAgainstComputation's.)
+std::vector<std::string> PrintedArithmetic(const TWPDocument &doc, const std::string &text)
+{
+    std::vector<std::string> faults;
+    for (const std::vector<std::string> &block : ValuationBlocks(printarithmetic::DocumentLines(doc)))
+        for (const std::string &f : printarithmetic::ChainFaults(block))
+            faults.push_back(block.front() + ": " + f);
+    for (const std::string &f : printarithmetic::HeadingsWithoutContent(doc))
+        faults.push_back(f);
+    for (const std::string &f : printarithmetic::BrokenWords(doc, text))
+        faults.push_back(f);
+    return faults;
+}
+
 class PrintAgainstComputationTest : public banktest::MainWindowTest {
 public:
     PrintAgainstComputationTest() : MainWindowTest({.ShippedLexicon = true})
@@ -350,6 +524,20 @@ public:
     // read back; null when it did not open.
     TQXReview *Print(uint16_t type, void (*fill)(TQXReview &), const std::string &name, std::string &text)
     {
+        TPrinted printed;
+        TQXReview *review = Print(type, fill, name, printed);
+        text = printed.Text;
+        return review;
+    }
+
+    // The report as composed, its PDF's text in one line and in its laid-out lines.
+    struct TPrinted {
+        TWPDocument Document;
+        std::string Text;
+        std::vector<std::string> Lines;
+    };
+    TQXReview *Print(uint16_t type, void (*fill)(TQXReview &), const std::string &name, TPrinted &printed)
+    {
         apptest::CloseDocumentWindows(*Window);
         fs::create_directories(Docs() + name);
         auto review = spzappraisals::Appraisal(Docs() + name, type, 0);
@@ -362,11 +550,12 @@ public:
             return nullptr;
         TQXReporter &reporter = Window->QXReporter1();
         SetReporterSymbols(reporter, GetOptionsGroup(OG_PRINT));
-        TWPDocument doc;
+        TWPDocument &doc = printed.Document;
         EXPECT_TRUE(ComposeReport(reporter, *opened, doc)) << QXToUtf8(reporter.LastError());
         const std::string pdf = Docs() + name + "/report.pdf";
         EXPECT_GT(WPWritePdf(doc, pdf), 0);
-        text = PlainBlanks(testsupport::PdfText(pdf));
+        printed.Text = PlainBlanks(testsupport::PdfText(pdf));
+        printed.Lines = printarithmetic::PdfLines(pdf);
         if (const char *keep = std::getenv("VALMERO_REPORT_PDF_DIR"))
             fs::copy_file(pdf, fs::path(keep) / (name + ".pdf"), fs::copy_options::overwrite_existing);
         return opened;
@@ -379,11 +568,15 @@ TEST_F(PrintAgainstComputationTest, EveryShapePrintsWhatItComputes)
 {
     for (const appraisalshapes::TShape &s : appraisalshapes::CheckedShapes()) {
         SCOPED_TRACE(s.Name);
-        std::string text;
-        TQXReview *review = Print(s.Type, s.Fill, s.Name, text);
+        TPrinted printed;
+        TQXReview *review = Print(s.Type, s.Fill, s.Name, printed);
         ASSERT_TRUE(review);
-        const std::vector<std::string> faults = PrintAgainstComputation(*review, text);
+        const std::string &text = printed.Text;
+        const std::vector<std::string> faults = PrintAgainstComputation(*review, text, printed.Lines);
         EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults) << "\n" << text;
+        // and the report's own arithmetic, whatever the document computed
+        const std::vector<std::string> own = PrintedArithmetic(printed.Document, text);
+        EXPECT_TRUE(own.empty()) << ::testing::PrintToString(own) << "\n" << text;
         // the status bar, once the document is recalculated, states the cost value printed
         Globals->DataChangedHook(nullptr);
         QCoreApplication::processEvents();

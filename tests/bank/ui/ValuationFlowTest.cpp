@@ -523,9 +523,10 @@ TEST_F(ValuationFlowTest, FamilyHouseFromNewAppraisalToPdf)
         EXPECT_NE(text.find("Cena podle metodiky banky"), std::string::npos) << text;
     }
     // the recapitulation lists the same price; without a usual price neither it nor the
-    // conclusion adds the values up: the conclusion says that none is given
+    // conclusion adds the values of the approaches up: its table totals the cost value alone, and
+    // the conclusion says that none is given
     EXPECT_NE(text.find("Rodinný dům " + Amount(price)), std::string::npos) << text;
-    EXPECT_EQ(text.find("Cena celkem"), std::string::npos) << text;
+    EXPECT_NE(text.find("Cena celkem " + Amount(price)), std::string::npos) << text;
     EXPECT_NE(text.find("Obvyklá cena oceňované nemovitosti nebyla stanovena."), std::string::npos) << text;
     EXPECT_EQ(text.find("po zaokrouhlení"), std::string::npos) << text;
 

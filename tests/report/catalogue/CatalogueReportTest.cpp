@@ -586,13 +586,15 @@ long long Cents(std::string figure)
 
 const char *const MoneyPattern = R"((\d{1,3}(?: \d{3})*,\d\d))";
 
-// Each object's section of the report ends with one price, the one its row of the
-// recapitulation shows. A bank object's second figure is labelled above that price.
-void ExpectOnePricePerObject(const std::string &text, const std::vector<std::string> &names)
+// Each object's section of the report ends with one price, its method's. A bank object's second
+// figure is labelled above that price. (The table of objects in the recapitulation is the bank's
+// own reading of the cost value, which this document of every method has not.)
+void ExpectOnePricePerObject(const std::string &text, const std::vector<std::string> &names,
+                             const std::vector<std::string> &prices)
 {
     const size_t recap = text.find("3. Rekapitulace");
     ASSERT_NE(recap, std::string::npos);
-    const std::string body = text.substr(0, recap), table = text.substr(recap);
+    const std::string body = text.substr(0, recap);
     std::vector<std::pair<size_t, std::string>> headings; // where each object's section starts
     const std::regex heading(R"(2\.\d+\.\d+ )");
     for (auto it = std::sregex_iterator(body.begin(), body.end(), heading); it != std::sregex_iterator(); ++it) {
@@ -610,11 +612,8 @@ void ExpectOnePricePerObject(const std::string &text, const std::vector<std::str
         std::string last;
         for (auto it = std::sregex_iterator(section.begin(), section.end(), price); it != std::sregex_iterator(); ++it)
             last = (*it)[1];
-        std::smatch row;
-        ASSERT_TRUE(std::regex_search(table, row, std::regex(std::regex_replace(name, std::regex(R"([.()])"), R"(\$&)") +
-                                                              " " + MoneyPattern)))
-            << name;
-        EXPECT_EQ(last, row[1].str()) << name << ": the section ends with another price than its recapitulation row";
+        const size_t k = static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+        EXPECT_EQ(last, prices[k]) << name << ": the section ends with another price than its method's";
     }
 }
 
@@ -709,8 +708,9 @@ TEST(CatalogueReportTest, WellSectionLeadsToItsPrice)
          {1, 150, 25, NAN, 0, 1, 50, NAN, true},
          {"Profil vrtané studny 150 mm", "Vrtaná část: 25,00 m x 1 210,00 Kč/m 30 250,00 Kč",
           "Elektrická čerpadla: 1 ks x 12 720,00 Kč 12 720,00 Kč", "Základní cena ZC 42 970,00 Kč",
-          "Cena čerpadel s vlastním opotřebením 12 720,00 Kč", "Opotřebení čerpadel 50,00 % – 6 360,00 Kč",
-          "Cena ostatních částí studny 30 250,00 Kč", "Cena po odečtení opotřebení 27 535,00 Kč",
+          "Cena čerpadel s vlastním opotřebením – 12 720,00 Kč", "Cena ostatních částí studny 30 250,00 Kč",
+          "Cena ostatních částí po odečtení opotřebení 21 175,00 Kč", "Cena čerpadel + 12 720,00 Kč",
+          "Opotřebení čerpadel 50,00 % – 6 360,00 Kč", "Cena po odečtení opotřebení 27 535,00 Kč",
           "Cena objektu 27 535,00 Kč"},
          {"Kopaná část", " 0,00 Kč/m"}},
         {"driven 8 m",
@@ -728,8 +728,9 @@ TEST(CatalogueReportTest, WellSectionLeadsToItsPrice)
          {"Hloubka kopané části 6,00 m", "Kopaná část do 5 m: 5,00 m x 1 950,00 Kč/m 9 750,00 Kč",
           "Kopaná část od 5 do 10 m: 1,00 m x 3 810,00 Kč/m 3 810,00 Kč",
           "Vrtaná část: 14,00 m x 1 790,00 Kč/m 25 060,00 Kč", "Základní cena ZC 38 620,00 Kč",
-          "Cena vrtané části s vlastním opotřebením 25 060,00 Kč", "Opotřebení vrtané části 40,00 % – 10 024,00 Kč",
-          "Cena ostatních částí studny 13 560,00 Kč", "Cena po odečtení opotřebení 24 528,00 Kč",
+          "Cena vrtané části s vlastním opotřebením – 25 060,00 Kč", "Cena ostatních částí studny 13 560,00 Kč",
+          "Cena ostatních částí po odečtení opotřebení 9 492,00 Kč", "Cena vrtané části + 25 060,00 Kč",
+          "Opotřebení vrtané části 40,00 % – 10 024,00 Kč", "Cena po odečtení opotřebení 24 528,00 Kč",
           "Cena objektu 24 528,00 Kč"},
          {}},
     };
@@ -838,6 +839,7 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
     }
     // Each method prints its price; a decree's building ends on the bank's cost value in whole
     // crowns, which it stores in "Cena" and which is its one price.
+    std::map<std::string, std::string> prices;
     for (const auto &[kind, m] : methods) {
         TQuickValues q;
         m->Calc(q);
@@ -853,15 +855,18 @@ TEST(CatalogueReportTest, WholeReportOfEveryBuiltMethodReadsInThePdf)
         EXPECT_GT(price, 0) << kind->Variant;
         EXPECT_NE(text.find(kind->Name), std::string::npos) << kind->Name;
         EXPECT_NE(text.find(Money(price) + " Kč"), std::string::npos) << kind->Name << " " << Money(price);
+        prices[kind->Name] = Money(price);
     }
     // the bank's recapitulation adds no prices of its different approaches into one
     EXPECT_EQ(text.find("Cena celkem"), std::string::npos);
 
-    // The one price of each object is its recapitulation row.
-    std::vector<std::string> names;
-    for (const TKind &k : Kinds)
+    // The one price of each object is its method's.
+    std::vector<std::string> names, ends;
+    for (const TKind &k : Kinds) {
         names.emplace_back(k.Name);
-    ExpectOnePricePerObject(text, names);
+        ends.push_back(prices[k.Name]);
+    }
+    ExpectOnePricePerObject(text, names, ends);
 
     // The house's lines multiply to what they print: the unit price is not whole (K4), the
     // decree chain rounds it to hundredths and the bank's figure to whole crowns.
