@@ -269,10 +269,31 @@ TEST_F(WindowsAndKeysTest, TheStatusBarFollowsTheActiveWindow)
     Settle();
     EXPECT_EQ(ShownValues(), figures) << "after the options dialog";
 
+    // a text window opened over the appraisal shows none of its figures, the appraisal again its own
+    Window->Action(QStringLiteral("Textoveditor1"))->trigger();
+    Settle();
+    EXPECT_EQ(ShownValues(), std::vector<std::string>{}) << "a new text window";
+    posudek->ShowWindow();
+    Settle();
+    EXPECT_EQ(ShownValues(), figures) << "back in the appraisal";
+
+    // a new appraisal made while a tool window is the active one shows its figures at once
+    Window->Action(QStringLiteral("Kalkulaka1"))->trigger();
+    Settle();
+    TFPosudekBar *second = NewAppraisal(0);
+    ASSERT_TRUE(second && second != posudek);
+    EXPECT_EQ(ShownValues(), figures) << "a new appraisal";
+    second->Review()->Saved = true;
+    second->TryClose();
+    Settle();
+    posudek->ShowWindow();
+    Settle();
+
     posudek->Review()->Saved = true;
     QTest::keyClick(posudek, Qt::Key_F4, Qt::ControlModifier);
     Settle();
-    ASSERT_EQ(Status().GetNumDocWnd(), 1);
+    for (int i = 0; i < Status().GetNumDocWnd(); ++i)
+        ASSERT_FALSE(dynamic_cast<TFPosudek *>(Status().GetDocWindow(i))) << "only text windows are left";
     EXPECT_EQ(ShownValues(), std::vector<std::string>{});
 }
 
