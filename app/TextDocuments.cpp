@@ -173,7 +173,11 @@ TQXString ProposedTextFileName(const TQXString &line)
 {
     if (line.IsEmpty() || static_cast<unsigned char>(line[0]) < 33)
         return TQXString();
-    const std::string s(line.ToCharPtr(), line.Length());
+    // a tab or another control character parts words as a blank does: no name holds one
+    std::string s(line.ToCharPtr(), line.Length());
+    for (char &c : s)
+        if (static_cast<unsigned char>(c) < 32)
+            c = ' ';
     std::string words = s;
     const size_t first = s.find(' ');
     if (first != std::string::npos) {
@@ -181,6 +185,8 @@ TQXString ProposedTextFileName(const TQXString &line)
         if (second != std::string::npos)
             words = s.substr(0, second);
     }
+    while (!words.empty() && words.back() == ' ')
+        words.pop_back();
     return CorrectFileName(TQXString(words.c_str()));
 }
 

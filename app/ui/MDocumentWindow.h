@@ -9,6 +9,8 @@
 #include "TextDocuments.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 template <class Interface, class Document> class TDocumentView : public QWidget, public Interface {
@@ -28,10 +30,20 @@ public:
     }
     TQXString GetCaption() const override { return FromQString(windowTitle()); }
     void SetCaption(const TQXString &caption) override { setWindowTitle(ToQString(caption)); }
+    // As the work area shows it: its frame brought back and made the area's active window.
     void ShowWindow() override
     {
+        auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+        if (!frame || !frame->mdiArea()) {
+            show();
+            raise();
+            activateWindow();
+            return;
+        }
         show();
-        raise();
+        if (frame->isMinimized() || frame->isHidden())
+            frame->showNormal();
+        frame->mdiArea()->setActiveSubWindow(frame);
     }
     void DetachDocument() override { FDoc = nullptr; }
 

@@ -147,6 +147,9 @@ void TFMainWindow::MdiActivated(QWidget *widget)
     // A window the document framework already made the active one (opened, new, from the
     // recent-file list) still needs its commands and its quick values: the hooks always run.
     FValApplication->ChangeActiveWnd(window);
+    // a window that values nothing has no figures of its own: those of the window before go
+    if (!dynamic_cast<TFPosudek *>(widget) && !dynamic_cast<TFObjekt *>(widget) && !MethodShownIn(widget))
+        QuickValues.Requested &= QV_TOOL_PANELS;
     auto *form = dynamic_cast<TQXForm *>(widget);
     CallHook(&TQXConfig::FormActivatedHook, form);
     CallHook(&TQXConfig::DataChangedHook, form);
@@ -413,6 +416,10 @@ void TFMainWindow::UpdateStatusBar()
     const TQXString pageText = active ? FromQString(active->property(kPageTextProperty).toString()) : TQXString();
     if (BuildStatusPanels(QuickValues, FQuickValues->width(), panels, pageText))
         FQuickValues->SetPanels(std::move(panels));
+    else if (QuickValues.Requested == 0 && !FQuickValues->Panels().empty() &&
+             FQuickValues->Panels().front().Kind != TStatusPanelKind::OwnerDrawn)
+        // nothing asked for: no figures of a window before stay (a text window's own panels do)
+        FQuickValues->SetPanels({});
     FQuickValues->PageLayout = GetOptionsGroup(OG_PROGRAM) ? GetOptionsGroup(OG_PROGRAM)->GetByte("Format stranky") : 2;
     FQuickValues->ToolsActive = FActiveRichText != nullptr;
     if (auto *rich = dynamic_cast<TQXRichText *>(FActiveRichText.data()))

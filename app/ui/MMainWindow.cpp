@@ -215,16 +215,65 @@ QIcon ToolButtonPicture(const char *name)
 
 namespace {
 
+// The windows "&Okno" lists, in its order: documents, the windows opened from them, tools.
+std::vector<TQXAppWindow *> ListedWindows(const TQXAppStatus &status)
+{
+    std::vector<TQXAppWindow *> windows;
+    for (int i = 0; i < status.GetNumDocWnd(); ++i)
+        windows.push_back(status.GetDocWindow(i));
+    for (int i = 0; i < status.GetNumChildWnd(); ++i)
+        windows.push_back(status.GetChildWindow(i));
+    for (int i = 0; i < status.GetNumPopupWnd(); ++i)
+        windows.push_back(status.GetPopupWindow(i));
+    return windows;
+}
+
+// Shows the window after (back: before) the active one in that order, round.
+void ShowNextWindow(TQXAppStatus &status, bool back)
+{
+    const std::vector<TQXAppWindow *> windows = ListedWindows(status);
+    if (windows.empty())
+        return;
+    const auto n = static_cast<ptrdiff_t>(windows.size());
+    const auto at = std::find(windows.begin(), windows.end(), status.ActiveWindow()) - windows.begin();
+    // from none active, forwards starts at the first window and backwards at the last
+    const ptrdiff_t next = at == n ? (back ? n - 1 : 0) : (at + (back ? n - 1 : 1)) % n;
+    windows[static_cast<size_t>(next)]->ShowWindow();
+}
+
+// Ctrl+F6 and Ctrl+Tab, with Shift backwards: the next window of the program's list.
+bool IsNextWindowKey(const QKeyEvent &event, bool &back)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    const int key = event.key();
+    if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    back = (mods & Qt::ShiftModifier) || key == Qt::Key_Backtab;
+    return key == Qt::Key_F6 || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
 // Ctrl+F4 and Ctrl+W close the work area's window that holds the focus, whatever keys the
-// platform gives the window's own close command (X11 binds Ctrl+W alone).
+// platform gives the window's own close command (X11 binds Ctrl+W alone). Ctrl+F6 and Ctrl+Tab
+// go through every window the program lists, not only between the area's last two.
 class TCloseKeysWatcher : public QObject {
 public:
-    TCloseKeysWatcher(QMdiArea &area, QObject *parent) : QObject(parent), FArea(area) {}
+    TCloseKeysWatcher(QMdiArea &area, TFMainWindow &main) : QObject(&main), FArea(area), FMain(main) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
             return false;
+        bool back = false;
+        if (IsNextWindowKey(*static_cast<QKeyEvent *>(event), back)) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            // a modal dialog keeps its keys; so does a window of another program's part
+            if (!widget || QApplication::activeModalWidget() || !OfProgramWindow(widget))
+                return false;
+            event->accept();
+            if (type == QEvent::KeyPress)
+                ShowNextWindow(FMain.ValApplication(), back);
+            return true;
+        }
         if (!IsCloseWindowKey(*static_cast<QKeyEvent *>(event)))
             return false;
         QMdiSubWindow *sub = WindowOf(qobject_cast<QWidget *>(watched));
@@ -249,7 +298,19 @@ private:
         }
         return nullptr;
     }
+    // in the main window, or in one of the windows it lists
+    bool OfProgramWindow(QWidget *w) const
+    {
+        QWidget *top = w->window();
+        if (top == &FMain)
+            return true;
+        for (TQXAppWindow *listed : ListedWindows(FMain.ValApplication()))
+            if (dynamic_cast<QWidget *>(listed) == top)
+                return true;
+        return false;
+    }
     QMdiArea &FArea;
+    TFMainWindow &FMain;
 };
 
 }  // namespace
@@ -287,7 +348,7 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     FTimer->setInterval(60000);
 
     Globals->UndoStack = FUndoStack.get();
-    qApp->installEventFilter(new TCloseKeysWatcher(*FMdi, this));
+    qApp->installEventFilter(new TCloseKeysWatcher(*FMdi, *this));
 
     // The report profiles of the user live in the user-data folder: there is no folder shared
     // by all users that they could write to.

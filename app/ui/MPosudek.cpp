@@ -105,35 +105,103 @@ QIcon ItemIcon(const TQXReviewInterfaceItem &item)
     return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
+// The window a registered child window was opened from; null for others.
+QWidget *RegisteredParent(const QWidget *child)
+{
+    const TQXAppStatus *status = QXCLBasedApplication;
+    const auto *window = dynamic_cast<const TQXAppWindow *>(child);
+    if (!status || !window)
+        return nullptr;
+    const auto parentOf = [&](TQXAppWindow *candidate) -> QWidget * {
+        for (int i = 0; i < status->GetNumChildWnd4Parent(candidate); ++i)
+            if (status->GetChildWindow4Parent(candidate, i) == window)
+                return dynamic_cast<QWidget *>(candidate);
+        return nullptr;
+    };
+    for (int i = 0; i < status->GetNumDocWnd(); ++i)
+        if (QWidget *parent = parentOf(status->GetDocWindow(i)))
+            return parent;
+    for (int i = 0; i < status->GetNumChildWnd(); ++i)
+        if (QWidget *parent = parentOf(status->GetChildWindow(i)))
+            return parent;
+    return nullptr;
+}
+
+bool IsDocumentWindow(const QWidget *w)
+{
+    const TQXAppStatus *status = QXCLBasedApplication;
+    for (int i = 0; status && i < status->GetNumDocWnd(); ++i)
+        if (dynamic_cast<const QWidget *>(status->GetDocWindow(i)) == w)
+            return true;
+    return false;
+}
+
 // A child of the work area hides its frame when it hides (a form closes by hiding, and frees
-// itself later).
+// itself later), and the window it was opened from becomes the active one: an object window
+// returns to its appraisal, a form to the window whose page opened it. The area by itself
+// would activate the next window in the order they were made, another document as likely.
 class TWorkAreaChildFollower : public QObject {
 public:
-    using QObject::QObject;
+    TWorkAreaChildFollower(QWidget *child, QWidget *opener) : QObject(child), FOpener(opener) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *child = qobject_cast<QWidget *>(watched);
-        if (event->type() != QEvent::Hide || !child || child->isWindow())
+        if (!child || child->isWindow())
+            return false;
+        // registered, the window knows its parent; it is registered before it shows. A
+        // document's window was opened by no other: the area's order decides after it.
+        if (event->type() == QEvent::Show) {
+            if (QWidget *parent = RegisteredParent(child))
+                FOpener = parent;
+            else if (IsDocumentWindow(child))
+                FOpener = nullptr;
+            return false;
+        }
+        if (event->type() != QEvent::Hide)
             return false;
         if (auto *sub = qobject_cast<QMdiSubWindow *>(child->parentWidget()); sub && !sub->isHidden()) {
             const bool maximised = sub->isMaximized();
+            const bool closingDocument = QXCLBasedApplication && QXCLBasedApplication->DeletingDocument();
+            QMdiSubWindow *back = closingDocument ? nullptr : OpenerFrame(*sub);
+            // the opener is made active first, so that the area does not pick another on the way
+            if (back) {
+                if (maximised && !back->isMaximized())
+                    back->showMaximized();
+                sub->mdiArea()->setActiveSubWindow(back);
+            }
             sub->hide();
-            if (maximised && sub->mdiArea() && !(QXCLBasedApplication && QXCLBasedApplication->DeletingDocument()))
+            if (!back && maximised && sub->mdiArea() && !closingDocument)
                 HandOnMaximised(*sub->mdiArea(), sub);
         }
         return false;
     }
+
+private:
+    QMdiSubWindow *OpenerFrame(const QMdiSubWindow &going) const
+    {
+        QWidget *opener = FOpener.data();
+        auto *frame = opener ? qobject_cast<QMdiSubWindow *>(opener->parentWidget()) : nullptr;
+        if (!frame || frame == &going || frame->mdiArea() != going.mdiArea() || frame->isHidden())
+            return nullptr;
+        return frame;
+    }
+
+    QPointer<QWidget> FOpener;
 };
 
 QMdiSubWindow *AddToWorkArea(QWidget *child, Qt::WindowFlags flags = {})
 {
-    QMdiSubWindow *sub = FMainWindow->MdiArea()->addSubWindow(child, flags);
+    QMdiArea *area = FMainWindow->MdiArea();
+    // opened from the window the user works in now
+    QMdiSubWindow *active = area->activeSubWindow();
+    QWidget *opener = active && !active->isHidden() ? active->widget() : nullptr;
+    QMdiSubWindow *sub = area->addSubWindow(child, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     // the frame goes with the child: a form frees itself when it closes
     QObject::connect(child, &QObject::destroyed, sub, &QObject::deleteLater);
-    child->installEventFilter(new TWorkAreaChildFollower(child));
+    child->installEventFilter(new TWorkAreaChildFollower(child, opener));
     return sub;
 }
 

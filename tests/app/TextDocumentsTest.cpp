@@ -79,6 +79,8 @@ TEST_F(TextDocumentsTest, UnnamedTextProposesTheFirstTwoWordsOfItsFirstLine)
         {"", ""},
         {"Byt 12/3 v Brně", "Byt 12-3"},
         {"C:ceny a:b c", "C-ceny a-b"},
+        {"Cena\tpozemku v Brně", "Cena pozemku"},  // the tab of a table's cells
+        {"A\t\tB", "A"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QXToUtf8(ProposedTextFileName(Utf8ToQX(c.Line))), c.Name) << c.Line;

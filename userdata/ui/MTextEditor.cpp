@@ -97,14 +97,27 @@ TFTextEditor::~TFTextEditor()
 
 bool TFTextEditor::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate) {
-        if (!FReadOnly)
-            FTextEditorFrame1->ApplyPageSettings();
-        ShowStatusPanels();
-    } else if (event->type() == QEvent::WindowDeactivate) {
-        RemoveStatusPanels();
+    // Qt hands the main window's activation (a dialog or tool window closed) to every window of
+    // its work area: only the one the user works in puts its panels on the bar or takes them off
+    const bool type = event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+    if (type && IsActiveWindow()) {
+        if (event->type() == QEvent::WindowActivate) {
+            if (!FReadOnly)
+                FTextEditorFrame1->ApplyPageSettings();
+            ShowStatusPanels();
+        } else {
+            RemoveStatusPanels();
+        }
     }
     return TDocumentView::event(event);
+}
+
+bool TFTextEditor::IsActiveWindow() const
+{
+    if (FMainWindow && FMainWindow->ValApplication().ActiveWindow() == this)
+        return true;
+    const auto *frame = qobject_cast<const QMdiSubWindow *>(parentWidget());
+    return !frame || (frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame);
 }
 
 void TFTextEditor::ShowStatusPanels()

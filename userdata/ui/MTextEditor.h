@@ -39,6 +39,8 @@ private:
     void ShowStatusPanels();
     void RemoveStatusPanels();
     void ShowPagePosition();
+    // The window the user works in: the program's active one, or the work area's.
+    bool IsActiveWindow() const;
 
     TWPDocument FText;
     bool FReadOnly = false;

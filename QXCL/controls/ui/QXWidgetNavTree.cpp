@@ -4,6 +4,7 @@
 #include "QXWinControl.h"
 
 #include <QAbstractScrollArea>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
@@ -18,6 +19,13 @@ TQXComponent *Component(const QWidget *widget)
     return dynamic_cast<TQXComponent *>(const_cast<QWidget *>(widget));
 }
 
+// A window for the user: a top-level one, and a window of an MDI area (the documents of the
+// main window are windows side by side; the keys never move from one into another).
+bool IsOwnWindow(const QWidget *widget)
+{
+    return widget->isWindow() || qobject_cast<const QMdiSubWindow *>(widget->parentWidget());
+}
+
 // The widget whose coordinates a container's children are measured in.
 QWidget *ClientOf(QWidget *container)
 {
@@ -30,7 +38,7 @@ void CollectChildren(QWidget *widget, std::vector<TQXNavNode> &out)
 {
     for (QObject *object : widget->children()) {
         auto *child = qobject_cast<QWidget *>(object);
-        if (!child || child->isWindow())
+        if (!child || IsOwnWindow(child))
             continue;
         if (Component(child))
             out.push_back(child);
@@ -44,10 +52,10 @@ void CollectChildren(QWidget *widget, std::vector<TQXNavNode> &out)
 TQXNavNode TQXWidgetNavTree::Parent(TQXNavNode node) const
 {
     QWidget *widget = Widget(node);
-    if (!widget || widget->isWindow())
+    if (!widget || IsOwnWindow(widget))
         return nullptr;
     QWidget *parent = widget->parentWidget();
-    while (parent && !parent->isWindow() && !Component(parent))
+    while (parent && !IsOwnWindow(parent) && !Component(parent))
         parent = parent->parentWidget();
     return parent;
 }

@@ -6,6 +6,7 @@
 #include "QXRichTextInput.h"
 #include "QXRichTextMerge.h"
 #include "QXStyleCollection.h"
+#include "QXTableCells.h"
 
 #include "QXContainers.h"
 #include "QXDataClass.h"
@@ -1384,10 +1385,68 @@ bool TQXRichText::OnContextMenu(const QPoint &globalPos)
 
 // --- input ----------------------------------------------------------------------------------------
 
+namespace {
+
+// Tab belongs to a text that is a document of its own (a file, KeepsFileBounds), as in a word
+// processor. A text among the fields of a form passes it on to the focus moves as the other
+// controls do (Ctrl+T types a tab there), and so does a read-only one.
+bool TypesTab(const TQXRichText &text)
+{
+    return text.KeepsFileBounds && !text.isReadOnly() && !text.HostSheet && text.ControlFunction != cfGridPattern;
+}
+
+// The caret to the cell after (back: before) the one it is in, a new row after the last cell;
+// false outside tables.
+bool MoveInTable(TQXRichText &text, bool back)
+{
+    if (text.textCursor().hasSelection())
+        return false;
+    TWPDocument &doc = text.Text().Doc();
+    const int32_t par = text.ActiveParIndex();
+    if (par < 0 || !doc.Par(par)->HasCell)
+        return false;
+    int32_t to = NeighbourCell(doc, par, back);
+    if (to < 0 && !back) {
+        text.RecordUndo();
+        to = AppendTableRow(doc, par);
+        text.RefreshView();
+        if (text.MStatus() != stEdited)
+            text.SetEdited();
+        // the text has changed as by typing
+        Q_EMIT text.textChanged();
+    }
+    if (to >= 0)
+        text.SetModelCaret(doc.GetParStart(doc.Par(to)));
+    text.InspectSelection();
+    return true;
+}
+
+}  // namespace
+
 bool TQXRichText::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress)
         FKeyMods = static_cast<QKeyEvent *>(event)->modifiers();
+    // In a document Tab types a tab, in a table it goes to the next cell (a new row after the
+    // last); Shift+Tab goes to the cell before, outside tables to the control before
+    if (event->type() == QEvent::KeyPress && TypesTab(*this)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool back = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+        const bool forward = key->key() == Qt::Key_Tab && mods == Qt::NoModifier;
+        if (forward || back) {
+            if (MoveInTable(*this, back))
+                return true;
+            if (forward) {
+                // typed as any character is: a protected command and the unit's superscript see it
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+                keyPressEvent(&tab);
+                if (MStatus() != stEdited)
+                    SetEdited();
+                return true;
+            }
+        }
+    }
     // the text's own history comes before any window's command on these keys
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
