@@ -297,6 +297,9 @@ bool TQXForm::event(QEvent *event)
 void TQXForm::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    // closed already, its document gone: it only waits to be deleted
+    if (FReleased)
+        return;
     TryClose();
 }
 
