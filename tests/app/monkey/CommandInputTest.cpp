@@ -13,6 +13,8 @@
 // VALMERO_INTRUDER_SEED=<n> replays a seed; VALMERO_INTRUDER_STEPS=<n> commands per seed;
 // VALMERO_INTRUDER_TRACE=1 prints every command.
 #include "BankWindowFixture.h"
+#include "Cp1250.h"
+#include "DpnOptionFrame.h"
 #include "HangGuard.h"
 #include "MMainWindow.h"
 #include "MMessage.h"
@@ -22,6 +24,8 @@
 #include "QXDocument.h"
 #include "QXHeldInput.h"
 #include "QXQtPlatform.h"
+#include "TestSupport.h"
+#include "volby.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,6 +41,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -318,6 +323,23 @@ TEST_P(CommandInputWalkTest, InputDuringEveryCommandLeavesTheProgramAndItsDocume
     // reach: the commands ran, and input met them where they let events run
     EXPECT_GE(ran.size(), std::size(kCommands) / 2);
     EXPECT_FALSE(intruder.Points.empty());
+}
+
+// The comparables window's sharing offer goes to the desktop's mail program: in the monkey's
+// runs that is the suite's double, never the machine's xdg-email writing real mails.
+TEST_F(CommandInputTest, TheMailProgramIsTheSuitesDouble)
+{
+    testsupport::TempDir dir;
+    const std::string log = dir / "mail.log";
+    testsupport::EnvGuard recorded("VALMERO_MAIL_LOG", log.c_str());
+    GetOptionsGroup(OG_KOMUNIKACE)->SetBool("Pouzit interni e-mail", false);
+    EXPECT_EQ(DpnSendMail.Get()(TQXString(), TQXString(),
+                                "Nabídka sdílení schránky Databáze porovnatelných nemovitostí"_cz, {}, TQXString("x")),
+              0);
+    std::ifstream in(log);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line)) << "the machine's mail program was started";
+    EXPECT_NE(line.find("Nabídka sdílení schránky"), std::string::npos) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CommandInputWalkTest, ::testing::Values(TWalk{20261218, 60}, TWalk{2, 150}),
