@@ -33,22 +33,44 @@ namespace {
 constexpr std::size_t kElementLimit = 200000;
 // The most entries a list of the document holds.
 constexpr std::size_t kListLimit = 65535;
-// Elements of any name in the text, counted before the tree is built: the tree spends some
-// 70 bytes on each, so a file of empty elements within the size limit would cost twenty times
-// its size. Genuine data spend over 20 bytes an element (a tag pair around a value), so a
-// file within the size limit stays under this count.
+// Elements and attributes of any name in the text, counted together before the tree is
+// built: the tree spends some 70 bytes on an element and 40 on an attribute, so a file of empty
+// elements or of bare attributes (' a=""', five bytes) within the size limit would cost ten to
+// twenty times its size. Genuine data spend over 20 bytes an element (a tag pair around a
+// value) and carry few attributes, so a file within the size limit stays under this count.
 constexpr std::size_t kXmlElementLimit = kIdentificationFileLimit / 20;
 
-// Start tags and empty-element tags; comments, declarations and end tags are not counted.
-// Markup inside a comment or CDATA counts too, which only brings the refusal closer.
+// Start tags and empty-element tags, and the attributes in them (an "=" outside quotes);
+// comments, declarations and end tags are not counted. Markup inside a comment or CDATA counts
+// too, which only brings the refusal closer.
 bool TooManyElements(const std::string &text)
 {
     std::size_t count = 0;
-    for (std::size_t at = text.find('<'); at != std::string::npos && at + 1 < text.size();
-         at = text.find('<', at + 1)) {
+    std::size_t at = text.find('<');
+    while (at != std::string::npos && at + 1 < text.size()) {
         const char next = text[at + 1];
-        if (next != '/' && next != '!' && next != '?' && ++count > kXmlElementLimit)
+        if (next == '/' || next == '!' || next == '?') {
+            at = text.find('<', at + 1);
+            continue;
+        }
+        if (++count > kXmlElementLimit)
             return true;
+        char quote = 0;
+        for (++at; at < text.size(); ++at) {
+            const char c = text[at];
+            if (quote) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++count > kXmlElementLimit)
+                    return true;
+            } else if (c == '>' || c == '<') {
+                break;
+            }
+        }
+        if (at < text.size() && text[at] == '>')
+            at = text.find('<', at);
     }
     return false;
 }

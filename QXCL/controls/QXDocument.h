@@ -142,6 +142,29 @@ private:
     void ReportAutoSaveFailure(const TQXAutoSaveJob &job) const;
 
     uint32_t FSerial;  // tells unnamed documents apart in recovery names
+    // Expires with the document, for the references that outlive it (TQXDocumentRef).
+    std::shared_ptr<const int> FLife = std::make_shared<const int>(0);
+    friend class TQXDocumentRef;
+};
+
+// A document a command holds across a point where the user's input may run (a dialog it asks):
+// the document may be closed there, so the command takes it again through this afterwards.
+// Knows the document's end itself: a new document at the freed address is no match.
+class TQXDocumentRef {
+public:
+    TQXDocumentRef() = default;
+    explicit TQXDocumentRef(TQXDocument *document)
+        : FDocument(document), FLife(document ? document->FLife : nullptr)
+    {
+    }
+    // The document, or null once it has been freed.
+    TQXDocument *Get() const { return FLife.expired() ? nullptr : FDocument; }
+    template <class D>
+    D *As() const { return dynamic_cast<D *>(Get()); }
+
+private:
+    TQXDocument *FDocument = nullptr;
+    std::weak_ptr<const int> FLife;
 };
 
 // Registers TQXDocument in the class registry; safe to call more than once.

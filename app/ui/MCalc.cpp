@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
@@ -434,11 +435,19 @@ bool TFCalc::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// from the work area's corner, clear of its frame
+constexpr int kCalcMargin = 20;
+
 TFCalc *ShowCalculator(QWidget *target)
 {
     if (!WCalc) {
         WCalc = new TFCalc(FMainWindow);
         WCalc->Register();
+        // inside the work area: a window over the main menu bar hides the menu it came from
+        if (FMainWindow && FMainWindow->MdiArea()) {
+            const QWidget *area = FMainWindow->MdiArea();
+            WCalc->move(area->mapToGlobal(QPoint(kCalcMargin, kCalcMargin)));
+        }
     }
     WCalc->SetTarget(target);
     WCalc->ShowWindow();

@@ -17,6 +17,7 @@
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXFiles.h"
+#include "QXHeldInput.h"
 #include "QXMessageSink.h"
 #include "QXQt.h"
 #include "QXRichText.h"
@@ -372,7 +373,9 @@ bool TFMainWindow::SaveReviewAs(TQXDocument *document)
         suffix = suffix.mid(2);
     request.DefaultSuffix = suffix;
     request.Filter = ToQString(document->GetFilter());
-    if (!Dialogs().ChooseFile(this, request))
+    const TQXDocumentRef held(document);
+    // the document may have been closed while the dialog was up (its loop's last turn takes keys)
+    if (!Dialogs().ChooseFile(this, request) || held.Get() == nullptr)
         return false;
     QString chosen = request.Chosen;
     // a typed name without extension still gets the document's
@@ -608,7 +611,8 @@ bool TFMainWindow::FormCloseQuery()
         if (!form->CommitPendingEdits() || !form->CloseQuery())
             return false;
         form->CloseWindow();
-        QCoreApplication::processEvents();
+        // a key or close request waiting now runs after the program's close, not inside it
+        RunEventsWithoutInput();
     }
     return true;
 }

@@ -32,6 +32,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 void Warn(QWidget *parent, const char *caption, const TQXString &text)
@@ -165,7 +167,7 @@ void EditCommand(TFMainWindow &w)
         Warn(&w, "Upozornění", Utf8ToQX("Nelze zobrazit výpočet odhadu. Není aktivní žádný odhad."));
         return;
     }
-    MessageWindow busy(Utf8ToQX("Probíhá výpočet posudku ..."));
+    const TQXDocumentRef held(review);
     TQXString rtf;
     if (review->IsFileName()) {
         rtf = ReplaceExtension(review->FileName, ".rtf");
@@ -181,7 +183,9 @@ void EditCommand(TFMainWindow &w)
                          "souboru zvolte Storno, pak soubor přejmenujte volbou Uložit jako z menu "
                          "Soubor a pak znovu zvolte funkci Upravit z menu Výstup.\r\n");
             const int answer = AskYesNoCancel(&w, ToQString(Utf8ToQX("Dotaz")), ToQString(question));
-            if (answer == IDCANCEL)
+            // the appraisal may have been closed while the question was up
+            review = held.As<TQXReview>();
+            if (answer == IDCANCEL || review == nullptr)
                 return;
             if (answer == IDNO) {
                 auto *stored = new TQXTextDocument(rtf);
@@ -194,7 +198,12 @@ void EditCommand(TFMainWindow &w)
     }
     auto *doc = new TQXTextDocument(rtf);
     doc->SourceReview = review;
-    if (std::unique_ptr<TWPDocument> report = ActiveDocumentText(w, review))
+    std::unique_ptr<TWPDocument> report;
+    {
+        MessageWindow busy(Utf8ToQX("Probíhá výpočet posudku ..."));
+        report = ActiveDocumentText(w, review);
+    }
+    if (report)
         doc->LoadFromRichText(*report);
     else
         Warn(&w, "Chyba", Utf8ToQX("Nelze zobrazit výpočet odhadu. "));
@@ -297,7 +306,7 @@ std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &w, TQXDocument *do
 }
 
 
-bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *written, bool ask)
+bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *written, bool ask, const char *busy)
 {
     CommitTypedValue(w);
     TQXDocument *doc = Active(w);
@@ -305,7 +314,11 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *wri
         Warn(&w, "Upozornění", Utf8ToQX("Dokument nelze převést do formátu PDF. Není aktivní žádný dokument."));
         return false;
     }
+    std::optional<MessageWindow> notice;
+    if (busy)
+        notice.emplace(Utf8ToQX(busy));
     std::unique_ptr<TWPDocument> source = ActiveDocumentText(w, doc);
+    notice.reset();
     if (!source) {
         Warn(&w, "Chyba", Utf8ToQX("Nelze vytvořit výstup odhadu ve formátu PDF. "));
         return false;
@@ -315,7 +328,11 @@ bool PDFCreate(TFMainWindow &w, bool silent, const TQXString &name, QString *wri
     if (target.isEmpty())
         return false;
     TQXString error;
-    if (!WriteReportPdf(*source, target.toStdString(), PdfQuality(), error)) {
+    if (busy)
+        notice.emplace(Utf8ToQX(busy));
+    const bool done = WriteReportPdf(*source, target.toStdString(), PdfQuality(), error);
+    notice.reset();
+    if (!done) {
         ShowMessage(&w, ToQString(Utf8ToQX("Chyba")), ToQString(error), MB_ICONERROR);
         return false;
     }
@@ -382,11 +399,7 @@ void InstallReportCommands(TFMainWindow &w)
         if (ask)
             name = review->FileName;
         QString target;
-        bool written = false;
-        {
-            MessageWindow busy(Utf8ToQX("Probíhá sestavení dokumentu ..."));
-            written = PDFCreate(w, false, name, &target, ask);
-        }
+        const bool written = PDFCreate(w, false, name, &target, ask, "Probíhá sestavení dokumentu ...");
         // the file written, which the user may have named otherwise than proposed
         if (written)
             ShowMessage(&w, ToQString(Utf8ToQX("Upozornění")),

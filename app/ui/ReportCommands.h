@@ -24,9 +24,10 @@ std::unique_ptr<TWPDocument> ActiveDocumentText(TFMainWindow &window, TQXDocumen
 
 // Writes the active document as PDF. name empty: derived from the document or asked for;
 // silent: an existing file is replaced without a question; ask: name is only proposed in the
-// save dialog. True when the file was written; written then holds its path.
+// save dialog; busy: the notice shown while the report is composed and written (never over a
+// question or an error). True when the file was written; written then holds its path.
 bool PDFCreate(TFMainWindow &window, bool silent, const TQXString &name, QString *written = nullptr,
-               bool ask = false);
+               bool ask = false, const char *busy = nullptr);
 
 
 class TQXDocument;

@@ -22,7 +22,6 @@
 #include "QXAppStatus.h"
 #include "volby.h"
 
-#include <QCoreApplication>
 
 TQXSeam<std::function<ICertificateChooser *()>> PackageCertificateChooser;
 
@@ -94,11 +93,7 @@ void RunBankPackageCommand(TFMainWindow &w, TQXReview *review, TQXDataObject *pr
     hooks.GoOnWithout = [](const TQXString &question) {
         return QXMessageBox(question, TQXString(kNotice), MB_YESNO | MB_ICONQUESTION) == IDYES;
     };
-    // the window repaints, but takes no input while the package is made
-    hooks.Progress = [&wait](const TQXString &line) {
-        wait.ExtendedMessage(line);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    hooks.Progress = [&wait](const TQXString &line) { wait.ExtendedMessage(line); };
     hooks.Progress(TQXString("   vytváří se SPZ soubor ..."_cz));
     try {
         const bool made = CreateBankPackage(review, protocol, QXToUtf8(archive), hooks, makePdf);

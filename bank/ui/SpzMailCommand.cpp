@@ -164,10 +164,7 @@ void MailSPZCommand(TFMainWindow &w)
         return;
 
     MessageWindow wait(TQXString("Probíhá export odhadu ..."_cz), Qt::WaitCursor);
-    const auto progress = [&wait](const char *line) {
-        wait.ExtendedMessage(TQXString(line));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    const auto progress = [&wait](const char *line) { wait.ExtendedMessage(TQXString(line)); };
     progress("   vytváří se SPZ soubor ..."_cz);
     std::vector<TQXString> names;
     try {

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -145,6 +146,28 @@ TEST(ToolWindowsTest, CalculatorOnceWithTheLastFocusedTarget)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(WCalc, nullptr);
     EXPECT_EQ(w.ValApplication().GetNumPopupWnd(), 0);
+}
+
+// The calculator opens inside the main window's work area, never over its menu bar, wherever
+// the main window stands.
+TEST(ToolWindowsTest, CalculatorOpensWithinTheWorkArea)
+{
+    for (const QPoint at : {QPoint(0, 0), QPoint(150, 90)}) {
+        TFMainWindow w;
+        w.setGeometry(QRect(at, QSize(1100, 800)));
+        w.show();
+        QCoreApplication::processEvents();
+        w.Action(QStringLiteral("Kalkulaka1"))->trigger();
+        ASSERT_NE(WCalc, nullptr);
+        QCoreApplication::processEvents();
+        const QRect area(w.MdiArea()->mapToGlobal(QPoint(0, 0)), w.MdiArea()->size());
+        EXPECT_TRUE(area.contains(WCalc->frameGeometry().topLeft()))
+            << "at " << at.x() << "," << at.y() << ": the calculator's corner " << WCalc->frameGeometry().x() << ","
+            << WCalc->frameGeometry().y() << " is outside the work area from " << area.x() << "," << area.y();
+        WCalc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(WCalc, nullptr);
+    }
 }
 
 // The calculator opens with the keys going to its pad: what is typed starts a new number over

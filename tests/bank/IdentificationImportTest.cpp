@@ -286,6 +286,12 @@ TEST_F(BankIdentificationImportTest, HostileFilesLeaveTheDocumentAsItWas)
     while (empty.size() + 4 + tail.size() <= kIdentificationFileLimit)
         empty += "<a/>";
     empty += tail;
+    // the same size in bare attributes, each a node of the tree as an element is
+    std::string attributes = head + "<a";
+    attributes.reserve(kIdentificationFileLimit);
+    while (attributes.size() + 5 + 2 + tail.size() <= kIdentificationFileLimit)
+        attributes += " b=''";
+    attributes += "/>" + tail;
     const std::string body = "<IdentifikaceNemovitosti><ListyVlastnictvi>" + Sheet("1", "727121", "<Stavby><Stavba><VyuzitiStavby>"
                              "Stážová"_cz "</VyuzitiStavby></Stavba></Stavby>") + "</ListyVlastnictvi></IdentifikaceNemovitosti>";
     struct Case {
@@ -296,6 +302,7 @@ TEST_F(BankIdentificationImportTest, HostileFilesLeaveTheDocumentAsItWas)
         {"66 000 parcels in one list", File(Sheet("1", "727121", "<Pozemky>" + parcels + "</Pozemky>")), "více než 65 535"},
         {"65 536 sheets", File(sheets), "více než 65 535"},
         {"32 MB of empty elements", std::move(empty), "příliš mnoho položek"},
+        {"32 MB of attributes", std::move(attributes), "příliš mnoho položek"},
         {"over the size limit", head + std::string(kIdentificationFileLimit, ' ') + tail, "příliš velký"},
         {"Windows-1250 without a declaration", body, "neuvádí své kódování"},
         {"Windows-1250 declared as UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body, "neplatné znaky"},

@@ -6,6 +6,7 @@
 // A crash, a hang, a stored picture that cannot be read back or differs from the one shown,
 // or an item changed by a refused file is a finding. Replaying one input: give
 // ASAN_OPTIONS=detect_leaks=0 (threads of the Qt platform).
+#include "InputFile.h"
 #include "PhotoLayouts.h"
 #include "PhotoSlot.h"
 #include "QXDataClass.h"
@@ -58,15 +59,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     TQXDataClass::RegisterDataClass(&DC_FZ_SLOT);
     // the refusals' messages would only fill the log
     SetQXMessageSink([](const TQXString &, const TQXString &, unsigned) { return IDOK; });
-    char folder[] = "/tmp/fuzz_picture_slot-XXXXXX";
-    if (!mkdtemp(folder))
-        std::abort();
-    gFolder = folder;
-    std::atexit([] {
-        std::filesystem::remove_all(gFolder);
-        // the options the slots read go before the data classes they are made of
-        FreeOptions();
-    });
+    gFolder = FuzzFolder();
+    // the options the slots read go before the data classes they are made of
+    std::atexit([] { FreeOptions(); });
     return 0;
 }
 

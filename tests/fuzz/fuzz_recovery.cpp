@@ -2,6 +2,7 @@
 // name) and the document after it. The input is the recovery file.
 //
 // Only registered document classes may be created; damaged input gives no document.
+#include "InputFile.h"
 #include "QXDocument.h"
 #include "QXException.h"
 #include "QXString.h"
@@ -26,10 +27,7 @@ std::string RecoveryFile()
     static const std::string file = [] {
         TFuzzDocument::Register();
         TFuzzDocument::MakeWindow = [] { return static_cast<TQXAppWindow *>(nullptr); };
-        char folder[] = "/tmp/valmero-fuzz-recovery-XXXXXX";
-        if (!mkdtemp(folder))
-            std::abort();
-        return std::string(folder) + "/copy.pos";
+        return FuzzFolder() + "/copy.pos";
     }();
     return file;
 }

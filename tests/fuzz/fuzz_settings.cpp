@@ -3,6 +3,7 @@
 // object and a list) is read item by item, then written as a record.
 //
 // Only the settings file's own reading API is used; the file lives in a private folder.
+#include "InputFile.h"
 #include "QXDataObject.h"
 #include "QXException.h"
 #include "QXList.h"
@@ -39,10 +40,7 @@ TQXDataClass DC_FZ_SET("DC_FZ_SET", 1, gItems);
 std::string SettingsFile()
 {
     static const std::string file = [] {
-        char folder[] = "/tmp/valmero-fuzz-settings-XXXXXX";
-        if (!mkdtemp(folder))
-            std::abort();
-        setenv("VALMERO_REGISTRY_DIR", folder, 1);
+        setenv("VALMERO_REGISTRY_DIR", FuzzFolder().c_str(), 1);
         RegisterQXDataObject();
         RegisterQXList();
         TQXDataClass::RegisterDataClass(&DC_FZ_SET);

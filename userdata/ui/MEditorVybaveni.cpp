@@ -16,7 +16,6 @@
 #include "QXTextWrap.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -338,12 +337,8 @@ void TFEditorVybaveni::FillTree()
     }
     const TEditorVybaveni &catalogue = EditorVybaveni();
     const uint16_t count = catalogue.GetCount(Kind());
-    for (uint16_t i = 0; i < count; ++i) {
+    for (uint16_t i = 0; i < count; ++i)
         AddNode(catalogue.GetItem(i, Kind()));
-        // a long catalogue keeps the wait window painted
-        if (i % 10 == 9)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
 }
 
 void TFEditorVybaveni::PrepareData()

@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -496,7 +495,6 @@ void TFZasobnikEdit::FillTree(int32_t select)
     const QSignalBlocker quiet(Tree);
     Tree->clear();
     QTreeWidgetItem *chosen = nullptr;
-    int filled = 0;
     for (const TTextCategory &c : TextCategories()) {
         auto *category = new QTreeWidgetItem(Tree, {ToQString(c.Caption)});
         category->setData(0, Qt::UserRole, -1);
@@ -511,9 +509,6 @@ void TFZasobnikEdit::FillTree(int32_t select)
             SetNodeState(node);
             if (i == select)
                 chosen = node;
-            // a long store keeps the wait window painted
-            if (++filled % 10 == 0)
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     }
     if (chosen) {

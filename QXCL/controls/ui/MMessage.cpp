@@ -1,6 +1,7 @@
 #include "MMessage.h"
 
 #include "Cp1250.h"
+#include "QXHeldInput.h"
 #include "QXQt.h"
 
 #include <QApplication>
@@ -69,6 +70,8 @@ MessageWindow::MessageWindow(const TQXString &text) : FForm(new TFMessage)
 {
     FForm->Zprava1->setText(ToQString(text));
     FForm->show();
+    // the work behind the notice holds the event loop: painted now, or black until it ends
+    PaintWithoutInput(FForm);
 }
 
 MessageWindow::MessageWindow(const TQXString &text, Qt::CursorShape cursor) : MessageWindow(text)
@@ -101,8 +104,10 @@ void MessageWindow::Hide()
 
 void MessageWindow::ExtendedMessage(const TQXString &text)
 {
-    if (FForm)
+    if (FForm) {
         FForm->SetDetail(text);
+        PaintWithoutInput(FForm);
+    }
 }
 
 void MessageWindow::ProgressBarShow()
@@ -110,17 +115,22 @@ void MessageWindow::ProgressBarShow()
     if (FForm) {
         FForm->ProgressBar1->setValue(0);
         FForm->ProgressBar1->show();
+        PaintWithoutInput(FForm);
     }
 }
 
 void MessageWindow::ProgressBarHide()
 {
-    if (FForm)
+    if (FForm) {
         FForm->ProgressBar1->hide();
+        PaintWithoutInput(FForm);
+    }
 }
 
 void MessageWindow::ProgressBarPosition(int32_t position)
 {
-    if (FForm)
+    if (FForm && FForm->ProgressBar1->value() != position) {
         FForm->ProgressBar1->setValue(position);
+        FForm->ProgressBar1->repaint();
+    }
 }

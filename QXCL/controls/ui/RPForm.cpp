@@ -3,6 +3,7 @@
 #include "QXAppStatus.h"
 #include "QXComDef.h"
 #include "QXDataObject.h"
+#include "QXHeldInput.h"
 #include "QXQt.h"
 #include "QXWinControl.h"
 
@@ -222,7 +223,8 @@ void TQXForm::CloseWindow()
         for (const QPointer<TQXForm> &child : ChildWindowsOf(this))
             if (child)
                 child->CloseWindow();
-        QCoreApplication::processEvents();
+        // the children's own closing; a key waiting now must not run inside this close
+        RunEventsWithoutInput();
         // an edit left open commits while its document still exists, not when the widget goes
         if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
             focused->clearFocus();
@@ -295,6 +297,9 @@ bool TQXForm::event(QEvent *event)
 void TQXForm::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    // closed already, its document gone: it only waits to be deleted
+    if (FReleased)
+        return;
     TryClose();
 }
 
