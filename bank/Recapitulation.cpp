@@ -476,8 +476,9 @@ void FarmlandRecapitulation(TQXReview *review)
     d.GetList("Rekapitulace.BS")->Clear();
     d.SetDouble("Investice SS", 0);
     double q = 0, p = 0, r = 0;
+    // a method out of the valuation is not computed: its result is what it was left with
     auto price = [](TQXMethod *m) -> double {
-        if (m == nullptr || m->Result.TestData("Cena") != QX_DOUBLE)
+        if (m == nullptr || !m->Used || m->Result.TestData("Cena") != QX_DOUBLE)
             return NAN;
         return RoundToCents(m->Result.GetDouble("Cena"));
     };

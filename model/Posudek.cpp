@@ -1008,7 +1008,14 @@ double TQXMethod::Calc(TQuickValues &values)
     struct TLeave {
         ~TLeave() { computing.pop_back(); }
     } leave;
-    Result.SetDataClass(Variant->ResultClass);
+    // a fresh result, as the reopened document's first computation has: nothing the previous
+    // computation or variant wrote outlives it
+    if (Result.GetDataClass() == Variant->ResultClass) {
+        Result.Renew();
+    } else {
+        Result.SetDataClass(static_cast<TQXDataClass *>(nullptr));
+        Result.SetDataClass(Variant->ResultClass);
+    }
     return Variant->Calculate(this, values, &Result);
 }
 

@@ -737,6 +737,31 @@ void TQXDataClassObject::Initialize(bool lastOnly)
         InitSlot(i);
 }
 
+void TQXDataClassObject::Renew()
+{
+    if (FStorage == nullptr || FClass == nullptr)
+        return;
+    FRoot = this;
+    const uint32_t n = FClass->GetCount();
+    for (uint32_t i = 0; i < n; ++i) {
+        const TQXSlot &slot = FClass->GetSlot(i);
+        const bool text = slot.Elem == QX_STRING || slot.Elem == QX_BOOKCODE;
+        const bool list = slot.Type != QX_ARRAY && (slot.Elem == QX_LIST || slot.Elem == QX_BUNDLE);
+        void *held = text || list ? *reinterpret_cast<void **>(FStorage + slot.Value) : nullptr;
+        if (held == nullptr || slot.Count != 1) {
+            InitSlot(i);
+            continue;
+        }
+        *At<uint8_t>(FStorage, slot.Flag) = QX_FLAG_DEFAULT | QX_FLAG_VALID;
+        if (text)
+            static_cast<TQXString *>(held)->Clear();
+        else
+            static_cast<TQXList *>(held)->Clear();
+    }
+    if (FClass->GetInit())
+        FClass->GetInit()(this);
+}
+
 void TQXDataClassObject::InitSlot(uint32_t position)
 {
     const TQXSlot &slot = FClass->GetSlot(position);

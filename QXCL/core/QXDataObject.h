@@ -172,6 +172,10 @@ public:
     void SetDataClass(const TQXDataClassObject *other) { SetDataClass(other ? other->GetDataClass() : nullptr); }
     // Flag bytes 3 and initial values: all items, or only the last one.
     void Initialize(bool lastOnly = false);
+    // The values a new object of its class starts with (the class's init run), as if made
+    // anew; its texts and lists stay the same objects, emptied, so what refers to them still
+    // finds them.
+    void Renew();
     // Frees the owned values and the storage; the class stays.
     void PurgeData();
     // Adds an item to the object's class and room for it here; for a class only this

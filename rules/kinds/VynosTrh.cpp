@@ -511,9 +511,13 @@ double SumReproductionCost(TQXReview *review, uint32_t partIndex, bool future, c
             (divided && partIndex != PART_INDEX_ALL && object->Data.GetDword("Part index") != partIndex) ||
             object->GetMethodCount() != 1 || !(inSection(*object, "SG_OBJEKTY") || inSection(*object, "SG_OSTATNI")))
             continue;
+        // a method out of the valuation is not computed: its result is what it was left with
+        TQXMethod *method = object->GetMethod(0);
+        if (!method || !method->Used)
+            continue;
         object->GetPrice();
         uint8_t type = 0;
-        const void *value = object->GetMethod(0)->Result.GetData("BQ_RCB", type);
+        const void *value = method->Result.GetData("BQ_RCB", type);
         if (value && type == QX_DOUBLE)
             sum += NumberOr0(*static_cast<const double *>(value));
     }

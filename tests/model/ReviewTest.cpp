@@ -186,7 +186,8 @@ TEST_F(ReviewTest, GetPriceSumsTheUsedMethods)
     TQuickValues values;
     EXPECT_DOUBLE_EQ(object->GetMethod(1)->Calc(values), 300);
     EXPECT_EQ(values.Requested, QV_CC);
-    EXPECT_EQ(object->GetMethod(1)->Result.GetDword("Vypocty"), 2u);  // results are kept between runs
+    // each computation starts from a fresh result, as the first one of a reopened document does
+    EXPECT_EQ(object->GetMethod(1)->Result.GetDword("Vypocty"), 1u);
 
     object->SetDescriptorUsed(TQXRegReviewHierarchy::FindMethodDesc("BQ_VYNOS"), false);
     object->SetDescriptorUsed(TQXRegReviewHierarchy::FindMethodDesc("BQ_VECNA"), false);
