@@ -83,13 +83,6 @@ const TValuePanel *PanelOf(int bit)
     return nullptr;
 }
 
-int FitWidth(int bit)
-{
-    if (bit >= 48)
-        return kToolFit[bit - 48];
-    return PanelOf(bit)->FitWidth;
-}
-
 bool Has(uint64_t set, int bit)
 {
     return (set >> bit) & 1u;
@@ -100,12 +93,42 @@ TQXString Format(const TValuePanel &p, double value)
     return p.Format == TFormat::Currency ? StatusCurrency(value) : StatusFixed(value, p.Precision, p.Decimals);
 }
 
+TQXString PanelText(const char *label, double value, const TValuePanel &p)
+{
+    return std::isnan(value) ? TQXString() : TQXString(label) + Format(p, value) + p.Suffix;
+}
+
+bool HasTwin(const TValuePanel &p, const TQuickValues &values)
+{
+    return p.SecondField && values.ShowBS;
+}
+
+// The page panel's width beside its share; measured, it is its whole width.
+constexpr int kPagePanel = 140;
+
+// One panel of the bit as wide as the wider of its table widths and its text (its twin's too):
+// the table's widths were drawn for another font and leave no room for a price in millions.
+int MeasuredWidth(const TValuePanel &p, const TQuickValues &values, const TStatusTextWidth &textWidth)
+{
+    int need = std::max({p.FitWidth, p.DisplayWidth, textWidth(PanelText(p.Label, values.*p.Field, p))});
+    if (HasTwin(p, values))
+        need = std::max(need, textWidth(PanelText(p.SecondLabel, values.*p.SecondField, p)));
+    return need;
+}
+
+int FitWidth(int bit, const TQuickValues &values, const TStatusTextWidth &textWidth)
+{
+    if (bit >= 48)
+        return textWidth && bit == 50 ? kPagePanel : kToolFit[bit - 48];
+    const TValuePanel &p = *PanelOf(bit);
+    if (!textWidth)
+        return p.FitWidth;
+    return MeasuredWidth(p, values, textWidth) * (HasTwin(p, values) ? 2 : 1);
+}
+
 TStatusPanel ValuePanel(const char *label, double value, const TValuePanel &p, int width)
 {
-    TStatusPanel panel{TStatusPanelKind::Text, TQXString(), width};
-    if (!std::isnan(value))
-        panel.Text = TQXString(label) + Format(p, value) + p.Suffix;
-    return panel;
+    return {TStatusPanelKind::Text, PanelText(label, value, p), width};
 }
 
 } // namespace
@@ -134,7 +157,7 @@ TQXString StatusFixed(double value, int precision, int decimals)
     return FormatFloat(value, decimals, false);
 }
 
-uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width)
+uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width, const TStatusTextWidth &textWidth)
 {
     values.Count = 0;
     values.Shown = 0;
@@ -142,7 +165,7 @@ uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width)
     for (int bit : kFitOrder) {
         if (!Has(values.Requested, bit))
             continue;
-        const int fit = FitWidth(bit);
+        const int fit = FitWidth(bit, values, textWidth);
         if (used + static_cast<unsigned>(fit) > width)
             return static_cast<uint16_t>(used);
         values.Shown |= 1ull << bit;
@@ -158,20 +181,31 @@ TQXString PageStatusText(int page, int count)
 }
 
 bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels,
-                       const TQXString &pageText)
+                       const TQXString &pageText, const TStatusTextWidth &textWidth)
 {
-    const uint16_t width = static_cast<uint16_t>(clientWidth < 0 ? 0 : clientWidth);
-    const uint16_t used = LayoutStatusPanels(values, width);
+    const uint16_t width = static_cast<uint16_t>(std::clamp(clientWidth, 0, 0xFFFF));
+    const uint16_t used = LayoutStatusPanels(values, width, textWidth);
     if (values.Count == 0)
         return false;
-    const uint16_t share = static_cast<uint16_t>((width - used) / values.Count);
+    // measured, the rest of the bar goes to the panels that take a share, twins included, so
+    // that together they end at the bar's edge
+    int sharers = values.Count;
+    if (textWidth) {
+        sharers = 0;
+        for (int bit : kFitOrder)
+            if (Has(values.Shown, bit) && bit != 48 && bit != 49)
+                sharers += bit < 48 && HasTwin(*PanelOf(bit), values) ? 2 : 1;
+    }
+    const uint16_t share = static_cast<uint16_t>((width - used) / std::max(sharers, 1));
     panels.clear();
 
     if (values.Count == 1 && Has(values.Shown, 5)) {
-        panels.push_back({TStatusPanelKind::Spacer, TQXString(), clientWidth - 140});
         TStatusPanel cc{TStatusPanelKind::Text, TQXString(), 140};
         if (values.CC != 0 && !std::isnan(values.CC))
             cc.Text = TQXString("CC = ") + StatusCurrency(values.CC);
+        if (textWidth)
+            cc.Width = std::min<int>(width, std::max(cc.Width, textWidth(cc.Text)));
+        panels.push_back({TStatusPanelKind::Spacer, TQXString(), clientWidth - cc.Width});
         panels.push_back(cc);
         return true;
     }
@@ -182,15 +216,16 @@ bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatu
     if (Has(values.Requested, 49))
         panels.push_back({TStatusPanelKind::FieldView, TQXString("DisplayFieds"), 76});
     if (Has(values.Requested, 50))
-        panels.push_back({TStatusPanelKind::Text, pageText.IsEmpty() ? PageStatusText(1, 1) : pageText, share + 140});
+        panels.push_back({TStatusPanelKind::Text, pageText.IsEmpty() ? PageStatusText(1, 1) : pageText,
+                          share + kPagePanel});
 
     for (int bit : kDisplayOrder) {
         if (!Has(values.Shown, bit))
             continue;
         const TValuePanel &p = *PanelOf(bit);
-        const int w = share + p.DisplayWidth;
+        const int w = share + (textWidth ? MeasuredWidth(p, values, textWidth) : p.DisplayWidth);
         panels.push_back(ValuePanel(p.Label, values.*p.Field, p, w));
-        if (p.SecondField && values.ShowBS)
+        if (HasTwin(p, values))
             panels.push_back(ValuePanel(p.SecondLabel, values.*p.SecondField, p, w));
     }
     return true;

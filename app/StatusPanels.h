@@ -5,6 +5,7 @@
 #include "QXString.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TQXDataObject;
@@ -24,15 +25,21 @@ struct TStatusPanel {
     int Width = 0;
 };
 
+// The pixels a panel's text takes in the bar's font, its frame and margins included.
+using TStatusTextWidth = std::function<int(const TQXString &text)>;
+
 // Admits the requested panels in the fit order while their fit widths fit into width; the
 // first one that does not fit stops the walk. Writes Count and Shown, returns the width used.
-uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width);
+// With textWidth a value panel reserves what its text (and its second-state twin's) takes
+// when that is more than its widths in the table, so no figure shown is cut off.
+uint16_t LayoutStatusPanels(TQuickValues &values, uint16_t width, const TStatusTextWidth &textWidth = {});
 
 // The panels for a bar of clientWidth pixels, in display order; false (panels left as they
 // are) when nothing fits. pageText: what the page panel says (PageStatusText of the active
-// window's pages; empty: "Stránka 1/1").
+// window's pages; empty: "Stránka 1/1"). With textWidth every panel is as wide as its text
+// needs and all of them together no wider than the bar.
 bool BuildStatusPanels(TQuickValues &values, int clientWidth, std::vector<TStatusPanel> &panels,
-                       const TQXString &pageText = TQXString());
+                       const TQXString &pageText = TQXString(), const TStatusTextWidth &textWidth = {});
 
 // "Stránka 3/5": the page shown of the pages a window shows.
 TQXString PageStatusText(int page, int count);

@@ -17,8 +17,10 @@
 #include "QXRegReviewHierarchy.h"
 #include "QuickValues.h"
 #include "RiskTexts.h"
+#include "Streams.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,21 @@ void CheckOwners(TQXDataObject &d, TQXConsistList &list)
     }
 }
 
+// The document read anew from its stored form. A computation writes what it derives into its
+// method's input (coefficients, norms) and into the document's totals (a completion worked out
+// anew to its last bit); the check computes the copy's methods and reads only the document.
+std::unique_ptr<TQXReview> StoredCopy(const TQXReview &review)
+{
+    const TQXTreeEdits::TReading reading;
+    TMemoryStream stream;
+    review.Write(stream);
+    stream.SetPosition(0);
+    auto copy = std::make_unique<TQXReview>();
+    copy->Read(stream);
+    copy->FileName = review.FileName;
+    return copy;
+}
+
 // A building with a volume and a unit price whose method values it at nothing: its elements'
 // shares are all 0 (a type whose share row is not shipped, shares never typed), and the bank
 // must not get a cost value silently short of that building.
@@ -169,8 +186,10 @@ bool FarmlandWorthNothing(TQXMethod *method)
     return !(method->Calc(values) > 0);
 }
 
-void CheckZeroPricedObjects(TQXReview *review, TQXConsistList &list)
+void CheckZeroPricedObjects(TQXReview *document, TQXConsistList &list)
 {
+    const std::unique_ptr<TQXReview> copy = StoredCopy(*document);
+    TQXReview *review = copy.get();
     for (const bool future : {false, true})
         for (uint16_t i = 0; i < review->GetObjectCount(future); ++i) {
             TQXObject *object = review->GetObject(i, future);

@@ -417,7 +417,7 @@ void TFMainWindow::UpdateStatusBar()
     // a window that shows pages (a preview) names the page it shows
     const auto *active = dynamic_cast<QWidget *>(FValApplication->ActiveWindow());
     const TQXString pageText = active ? FromQString(active->property(kPageTextProperty).toString()) : TQXString();
-    if (BuildStatusPanels(QuickValues, FQuickValues->width(), panels, pageText))
+    if (BuildStatusPanels(QuickValues, FQuickValues->width(), panels, pageText, FQuickValues->TextWidth()))
         FQuickValues->SetPanels(std::move(panels));
     else if (QuickValues.Requested == 0 && !FQuickValues->Panels().empty() &&
              FQuickValues->Panels().front().Kind != TStatusPanelKind::OwnerDrawn)
@@ -521,8 +521,11 @@ void AppDataChanged(TQXComponent *sender)
             document->Saved = false;
         w->UpdateStatusBar();
     }
-    if (auto *objekt = dynamic_cast<TFObjekt *>(status.ActiveWindow())) {
-        TQXMethod *method = objekt->GetMethod();
+    // an object window, or the window of a structure on a building's own list: its own method,
+    // never the figures of the window before
+    auto *shown = dynamic_cast<QWidget *>(status.ActiveWindow());
+    if (TQXMethod *method = dynamic_cast<TFPosudek *>(shown) ? nullptr : MethodShownIn(shown);
+        method || dynamic_cast<TFObjekt *>(shown)) {
         if (!method)
             return;
         // nothing of the window before stays on the bar: a method that names no quick values of

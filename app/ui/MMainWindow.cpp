@@ -342,6 +342,12 @@ TFMainWindow::TFMainWindow(QWidget *parent)
     statusBar()->addWidget(FQuickValues, 1);
     statusBar()->addWidget(FStatusText);
     FQuickValues->OnClick = [this](int x) { StatusBarClick(x); };
+    // a text window's own panels stay its own
+    FQuickValues->OnResized = [this] {
+        const auto &panels = FQuickValues->Panels();
+        if (panels.empty() || panels.front().Kind != TStatusPanelKind::OwnerDrawn)
+            UpdateStatusBar();
+    };
 
     // autosave every minute until start-up sets the interval from the options
     FTimer->setObjectName(QStringLiteral("Timer"));

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleOption>
 
 TQuickValuesBar::TQuickValuesBar(QWidget *parent) : QWidget(parent)
@@ -16,6 +17,22 @@ void TQuickValuesBar::SetPanels(std::vector<TStatusPanel> panels)
 {
     FPanels = std::move(panels);
     update();
+}
+
+TStatusTextWidth TQuickValuesBar::TextWidth() const
+{
+    // the frame drawn a pixel inside the panel and a few pixels of air on either side
+    constexpr int kMargins = 12;
+    return [metrics = fontMetrics()](const TQXString &text) {
+        return text.IsEmpty() ? 0 : metrics.horizontalAdvance(ToQString(text)) + kMargins;
+    };
+}
+
+void TQuickValuesBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (OnResized)
+        OnResized();
 }
 
 QSize TQuickValuesBar::sizeHint() const

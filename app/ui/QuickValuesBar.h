@@ -1,5 +1,6 @@
-// The quick-value panels of the main window's status bar: fixed-width panels side by side,
-// rebuilt from TQuickValues by UpdateStatusBar (never re-laid out on resize).
+// The quick-value panels of the main window's status bar: panels side by side, rebuilt from
+// TQuickValues by UpdateStatusBar, each as wide as its text takes in the bar's font; a resize
+// asks for them again, so a narrower bar never cuts a figure off.
 #pragma once
 
 #include "StatusPanels.h"
@@ -22,10 +23,15 @@ public:
     bool ToolsActive = false;
     // A left click at x (bar coordinates).
     std::function<void(int x)> OnClick;
+    // The bar's width changed: its panels are to be laid out again.
+    std::function<void()> OnResized;
+    // What a panel's text takes in the bar's font, its frame and margins included.
+    TStatusTextWidth TextWidth() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     QSize sizeHint() const override;
 
 private:

@@ -1,5 +1,6 @@
 #include "SpzFormat.h"
 
+#include "Cp1250.h"
 #include "KatastrData.h"
 #include "QXDataClass.h"
 #include "QXDataObject.h"
@@ -42,15 +43,15 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A run of digits beyond the 32-bit number raises the conversion error: the export stops
-// rather than leave the year out.
+// A run of digits beyond the 32-bit number stops the export rather than leave the year out; the
+// writer names the field.
 TQXString YearOf(const std::string &digits)
 {
     if (digits.empty())
         return TQXString();
     int32_t number = 0;
     if (!TryStrToInt(digits.c_str(), number))
-        throw EQXException(TQXString("'") + digits.c_str() + "' is not a valid integer value");
+        throw EQXException(TQXString("'") + digits.c_str() + "' není platný rok."_cz);
     int64_t year = number;
     if (year == 0)
         return TQXString();

@@ -40,7 +40,7 @@ TQXString RemoveSpaces(const TQXString &text);
 // Every "/" and "\" removed (registration and tax numbers).
 TQXString RemoveSlashes(const TQXString &text);
 // The year of the digits at the start (end) of the text: below 20 is 20xx, below 100 19xx; no
-// digits, 0 or a run of more than nine digits give the empty text.
+// digits or 0 give the empty text; a run beyond the 32-bit number throws "'…' není platný rok.".
 TQXString YearFromLeadingDigits(const TQXString &text);
 TQXString YearFromTrailingDigits(const TQXString &text);
 // Letters to upper case without their accents ("č" -> "C", the micro sign -> "U").

@@ -297,14 +297,10 @@ std::unique_ptr<TQXDataObject> MakeSPZWorkData(TQXReview *review, TQXDataObject 
     w->SetWord("POCET_NBJ", 5);
     if (GetPropertyTypeGroup(t) != PTG_COMMERCIAL) {
         TQXMethod *building = GetFirstMethodOfSectionGroup(review, "SG_OBJEKTY");
-        uint16_t under = 0, above = 0;
-        ForEachRow(building ? ListOf(&building->Data, "Podlazi") : nullptr, [&](TQXDataObject *floor) {
-            const uint8_t kind = ByteOf(floor, "Typ");
-            above += kind == 0;
-            under += kind == 2;
-        });
-        w->SetWord("POCET_PP", under);
-        w->SetWord("POCET_NP", above);
+        // counted as the page and the valuation count them
+        const TFloorCounts floors = CountFloors(building ? ListOf(&building->Data, "Podlazi") : nullptr);
+        w->SetWord("POCET_PP", floors.Below);
+        w->SetWord("POCET_NP", floors.Above);
         if (IsSPZFamilyHouse(t))
             FillHouseSummary(building, land, w.get());
         uint16_t flats = 0, others = 0;

@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "KatastrData.h"
 #include "QXDataObject.h"
+#include "QXException.h"
 #include "QXList.h"
 #include "Round.h"
 #include "SpzFormat.h"
@@ -109,6 +110,17 @@ void WriteClientAndExpert(TStream &s, TQXDataObject &d, TQXDataObject &w)
                 {"fd_hot_email", "EMAIL"}});
 }
 
+// The year of a field of "Nález": one the export cannot read stops it naming the field's caption,
+// so the user knows what to mend.
+TQXString YearOfField(TQXString (*year)(const TQXString &), TQXDataObject &d, const char *item, const char *caption)
+{
+    try {
+        return year(d.GetString(item));
+    } catch (const EQXException &e) {
+        throw EQXException(TQXString("Položka „"_cz) + caption + "“: "_cz + e.Message());
+    }
+}
+
 void WriteBuilding(TStream &s, TQXDataObject &d, TQXDataObject &w, uint32_t t)
 {
     if (IsSPZLand(t) || t == 99) {
@@ -116,9 +128,12 @@ void WriteBuilding(TStream &s, TQXDataObject &d, TQXDataObject &w, uint32_t t)
             WriteSPZText(s, tag, "");
         WriteSPZByte(s, "grp_stav_stavby", 0);
     } else {
-        WriteSPZString(s, "fd_stavba_dok", YearFromLeadingDigits(d.GetString("Datum dokonceni")));
-        WriteSPZString(s, "fd_stavba_zmena", YearFromLeadingDigits(d.GetString("Datum zmeny")));
-        WriteSPZString(s, "fd_stavba_rekon", YearFromTrailingDigits(d.GetString("Datum rekonstrukce")));
+        WriteSPZString(s, "fd_stavba_dok",
+                       YearOfField(&YearFromLeadingDigits, d, "Datum dokonceni", "Stavba dokončena v roce"_cz));
+        WriteSPZString(s, "fd_stavba_zmena",
+                       YearOfField(&YearFromLeadingDigits, d, "Datum zmeny", "Zásadní změna stavby v roce"_cz));
+        WriteSPZString(s, "fd_stavba_rekon",
+                       YearOfField(&YearFromTrailingDigits, d, "Datum rekonstrukce", "Dílčí rekonstrukce v roce"_cz));
         WriteSPZByte(s, "grp_stav_stavby", BuildingState(d.GetByte("Technicky stav")));
     }
 

@@ -7,6 +7,7 @@
 #include "QXExpression.h"
 #include "QXList.h"
 #include "Round.h"
+#include "VecnaThu.h"
 
 #include <cmath>
 #include <string>
@@ -77,7 +78,6 @@ TFloorTotals ComputeFloorTotals(TQXDataObject &data)
     TQXList *floors = data.GetList("Podlazi");
     bool metAbove = false;
     int keptIdx = -1;
-    int previousIdx = -1;
     for (uint16_t i = 0; floors && i < floors->GetSize(); ++i) {
         TQXDataObject *line = ListElement(floors, i);
         if (!line)
@@ -104,14 +104,10 @@ TFloorTotals ComputeFloorTotals(TQXDataObject &data)
         } else if (const double u = line->GetDouble("UPlocha"); Has(u)) {
             t.NonResidential += u;
         }
-        if (idx != previousIdx) {
-            if (type == 0 || type == 1)
-                ++t.Above;
-            else if (type == 2)
-                ++t.Below;
-        }
-        previousIdx = idx;
     }
+    const TFloorCounts counted = CountFloors(floors);
+    t.Above = counted.Above;
+    t.Below = counted.Below;
     TQXList *op = data.GetList("OP");
     for (uint16_t i = 0; op && i < op->GetSize(); ++i)
         if (TQXDataObject *line = ListElement(op, i))

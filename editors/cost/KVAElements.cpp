@@ -225,16 +225,17 @@ TQXString ConstructionNamePart(const TQXString &text)
     return text;
 }
 
-void FillElementLists(TQXDataObject &data, uint8_t kind, uint8_t D)
+bool FillElementLists(TQXDataObject &data, uint8_t kind, uint8_t D)
 {
     const uint8_t count = ElementCountOfKind(kind);
     TQXList *equipment = Vybaveni(data);
     TQXList *wear = WearLines(data);
     const uint8_t stored = data.GetByte("Typ stavby");
     if (stored != KIND_NOT_BUILT && wear && !wear->IsEmpty()) {
-        if (stored != kind)
-            ConvertElementLists(data, stored, kind, D);
-        return;
+        if (stored == kind)
+            return false;
+        ConvertElementLists(data, stored, kind, D);
+        return true;
     }
     data.SetByte("Typ stavby", kind);
     if (equipment)
@@ -252,6 +253,7 @@ void FillElementLists(TQXDataObject &data, uint8_t kind, uint8_t D)
             wear->Insert(line);
         }
     }
+    return true;
 }
 
 void ConvertElementLists(TQXDataObject &data, uint8_t oldKind, uint8_t newKind, uint8_t D)

@@ -48,8 +48,9 @@ TQXString ConstructionName(int number, const TQXString &name);
 TQXString ConstructionNamePart(const TQXString &text);
 
 // Builds both lists on a building's first showing ("Typ stavby" 255 or no wear lines),
-// converts them when the kind differs from "Typ stavby", else leaves them.
-void FillElementLists(TQXDataObject &data, uint8_t kind, uint8_t D);
+// converts them when the kind differs from "Typ stavby", else leaves them. True when it built or
+// converted them: the building's figures are then others.
+bool FillElementLists(TQXDataObject &data, uint8_t kind, uint8_t D);
 // Moves the lines of an old kind to a new one by the element correspondence table. Nothing
 // changes for an old code that is no building kind (garages and minor buildings only from
 // decree index 6 on).

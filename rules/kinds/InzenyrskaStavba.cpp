@@ -101,15 +101,33 @@ double GetIngDepthSurcharge(double depth)
     return 1 + 0.1 * steps;
 }
 
+namespace {
+
+// The structure's first classification and its price. Cooling towers have no brick construction:
+// the first one the annex prices for them is the monolithic concrete shell, whose price is 3467.
+void StartClassification(TQXDataObject &data)
+{
+    data.SetByte("MainTyp", 0);
+    data.SetByte("Typ", 1);
+    data.SetByte("Objekt", 1);
+    data.SetByte("Konstrukce", 3);
+    data.SetDouble("Jed cena", 3467);
+}
+
+// A structure turned into an engineering structure from another kind (a building's list offers a
+// building first) would keep that kind's "Typ" and "Konstrukce", which mean other things there:
+// a construction the annex does not name beside the price of another. It starts from its own.
+void IngStavbaVariantChanged(TQXMethod *method, TQXMVariant *previous)
+{
+    if (previous && previous->Kind != method->Variant->Kind)
+        StartClassification(method->Data);
+}
+
+}  // namespace
+
 void InitDcIngStavba(TQXDataObject *data)
 {
-    data->SetByte("MainTyp", 0);
-    data->SetByte("Typ", 1);
-    // Cooling towers have no brick construction: the first one the annex prices for them is the
-    // monolithic concrete shell, whose price is 3467.
-    data->SetByte("Objekt", 1);
-    data->SetByte("Konstrukce", 3);
-    data->SetDouble("Jed cena", 3467);
+    StartClassification(*data);
     for (const char *item : {"KP", "Pamatka", "Opotrebeni", "Nedostavba", "Radon", "VPodil", "AdditionalBQ"})
         data->CreateDataObject(item);
 }
@@ -126,7 +144,7 @@ void RegisterIngStavbaKinds()
     for (bool bank : {false, true})
         Variant(bank) = new TQXMVariant(bank ? "Ing stavba BQK" : "Ing stavba", 2, 10, "Inženýrská stavba"_cz, nullptr,
                                         "BQ Věcná hodnota KOS"_cz, bank ? 1 : 0, &DCIngStavba(), &DCIngStavbaOut(),
-                                        &CheckIngStavba, nullptr, &ComputeIngStavba, false, nullptr);
+                                        &CheckIngStavba, nullptr, &ComputeIngStavba, false, &IngStavbaVariantChanged);
 }
 
 TQXMVariant *GetIngStavbaVariant(bool bank)

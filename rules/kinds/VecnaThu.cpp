@@ -549,6 +549,23 @@ bool IsBlankOtherStructure(TQXDataObject &row)
     return true;
 }
 
+TFloorCounts CountFloors(TQXList *floors)
+{
+    TFloorCounts counts;
+    int previous = -1;
+    for (uint16_t i = 0; i < RowCount(floors); ++i)
+        if (TQXDataObject *floor = RowAt(floors, i)) {
+            const int idx = floor->GetByte("Idx");
+            if (idx != previous) {
+                const uint8_t type = floor->GetByte("Typ");
+                counts.Above += type == 0 || type == 1;
+                counts.Below += type == 2;
+            }
+            previous = idx;
+        }
+    return counts;
+}
+
 void InitPodlaziVecna(TQXDataObject *data)
 {
     data->SetByte("Typ", 0);
@@ -722,21 +739,17 @@ double ComputeVecnaThu(TQXMethod *method, TQuickValues &values, TQXDataObject *o
         A += PP;
         R = unitPrice * PPC;
     } else {
-        uint16_t np = 0, pp = 0;
         bool rooms = false;
         TQXList *floors = in.GetList("Podlazi");
         for (uint16_t i = 0; i < RowCount(floors); ++i)
-            if (TQXDataObject *floor = RowAt(floors, i)) {
-                const uint8_t typ = floor->GetByte("Typ");
-                np += typ == 0;
-                pp += typ == 2;
+            if (TQXDataObject *floor = RowAt(floors, i))
                 rooms = rooms || RowCount(floor->GetList("Jednotky")) > 0;
-            }
+        const TFloorCounts counted = CountFloors(floors);
         const double U = SumRowExpressions(floors, "Uzitna_plocha");
         const double zp = NumberOr0(in.GetDouble("AdditionalBQ.Zastavena plocha"));
         in.SetDouble("Plocha", U);
-        in.SetWord("AdditionalBQ.PP", pp);
-        in.SetWord("AdditionalBQ.NP", np);
+        in.SetWord("AdditionalBQ.PP", counted.Below);
+        in.SetWord("AdditionalBQ.NP", counted.Above);
         A += zp;
         OP = SumRowExpressions(in.GetList("OP"), "OP");
         in.SetDouble("AdditionalBQ.Obestaveny prostor", OP);

@@ -12,6 +12,7 @@
 
 class TQXConsistList;
 class TQXDataObject;
+class TQXList;
 class TQXMethod;
 class TQXReview;
 class TQXMMethod;
@@ -51,6 +52,14 @@ void InitVecnaOstatni(TQXDataObject *data);
 // figure typed. Outputs leave it out.
 bool IsBlankOtherStructure(TQXDataObject &row);
 void InitPodlaziVecna(TQXDataObject *data);
+
+// The floors of a building's list "Podlazi" (DC_PODLAZI_VECNA), counted once each: the lines of
+// one floor share its "Idx" (a split floor), an attic ("Typ" 1) stands above the ground as a
+// storey ("Typ" 0) does, "Typ" 2 below it. The page, the valuation and the bank's file count so.
+struct TFloorCounts {
+    uint16_t Above = 0, Below = 0;
+};
+TFloorCounts CountFloors(TQXList *floors);
 void InitVecnaThu(TQXDataObject *data);
 void InitVecnaThuV(TQXDataObject *data);
 

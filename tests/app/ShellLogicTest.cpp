@@ -75,6 +75,47 @@ TEST(StatusPanelsTest, LayoutAndPanelsAsTheBarShowsThem)
     }
 }
 
+// Measured by the bar's font, every panel holds its whole text and all of them end within the
+// bar, whatever is requested and however narrow the window: a panel with no room is left out,
+// never cut. The font here takes 8 pixels a character, wider than the table's widths allow.
+TEST(StatusPanelsTest, MeasuredPanelsHoldTheirWholeTextWithinTheBar)
+{
+    const TStatusTextWidth font = [](const TQXString &text) {
+        return text.IsEmpty() ? 0 : static_cast<int>(text.Length()) * 8 + 12;
+    };
+    const struct {
+        const char *What;
+        uint64_t Requested;
+        uint8_t ShowBS;
+    } cases[] = {
+        {"an appraisal window's values with the second state", 0xC0790000ull | QV_VH_CELKEM, 1},
+        {"an appraisal window's values", 0xC0780000ull, 0},
+        {"a building's cost chain", QV_CC | QV_ZC | QV_ZCU | QV_JC | QV_K3 | QV_K4 | QV_K5 | QV_KI | QV_OP | QV_OL, 0},
+        {"a price alone", QV_CC, 0},
+        {"the text's tool panels beside the values", QV_TOOL_PANELS | QV_CC | QV_PH, 1},
+    };
+    for (const auto &c : cases)
+        for (int width : {1600, 1175, 1024, 700, 300}) {
+            SCOPED_TRACE(std::string(c.What) + " at " + std::to_string(width));
+            TQuickValues v = Values(c.Requested);
+            v.ShowBS = c.ShowBS;
+            v.CC = v.VHCelkem = v.VHCelkem_BS = v.PH = v.PH_BS = v.Vynos = v.Vynos_BS = v.OC = 12121415;
+            v.HodnotaPozemku = 2700000;
+            v.Plocha = 1000;
+            v.Rozestavenost = 80;
+            std::vector<TStatusPanel> panels;
+            if (!BuildStatusPanels(v, width, panels, TQXString(), font))
+                continue;
+            int total = 0;
+            for (const TStatusPanel &p : panels) {
+                total += p.Width;
+                if (p.Kind == TStatusPanelKind::Text)
+                    EXPECT_GE(p.Width, font(p.Text)) << QXToUtf8(p.Text);
+            }
+            EXPECT_LE(total, width) << Describe(panels);
+        }
+}
+
 TEST(StatusPanelsTest, NothingFitsKeepsThePanelsAndNaNLeavesAPanelEmpty)
 {
     TQuickValues v = Values(QV_CC);

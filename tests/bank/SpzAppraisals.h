@@ -151,8 +151,12 @@ inline TQXMethod *AddBuilding(TQXReview &review)
     TQXMethod *method = object->GetMethod(0);
     method->Used = true;
     TQXDataObject &in = method->Data;
-    for (uint8_t kind : {0, 0, 2})
-        AddRow(in, "Podlazi")->SetByte("Typ", kind);
+    // two storeys and a cellar, each its own floor as the floor sheet numbers them
+    for (uint8_t kind : {0, 0, 2}) {
+        TQXDataObject *floor = AddRow(in, "Podlazi");
+        floor->SetByte("Typ", kind);
+        floor->SetByte("Idx", static_cast<uint8_t>(in.GetList("Podlazi")->GetSize()));
+    }
     return method;
 }
 

@@ -137,17 +137,17 @@ TEST(SpzFormatTest, Normalisers)
         EXPECT_STREQ(c.normalise(TQXString(c.in)).ToCharPtr(), c.out) << c.in;
 }
 
-// A run of digits beyond the 32-bit number stops the export with the conversion error rather
-// than leaving the year out unseen.
+// A run of digits beyond the 32-bit number stops the export rather than leaving the year out
+// unseen; the export names the field.
 TEST(SpzFormatTest, YearBeyondTheNumberIsAConversionError)
 {
     const struct {
         TQXString (*normalise)(const TQXString &);
         const char *in, *message;
     } cases[] = {
-        {&YearFromLeadingDigits, "2147483648", "'2147483648' is not a valid integer value"},
-        {&YearFromLeadingDigits, "99999999999.5.1985", "'99999999999' is not a valid integer value"},
-        {&YearFromTrailingDigits, "x99999999999", "'99999999999' is not a valid integer value"},
+        {&YearFromLeadingDigits, "2147483648", "'2147483648' není platný rok."_cz},
+        {&YearFromLeadingDigits, "99999999999.5.1985", "'99999999999' není platný rok."_cz},
+        {&YearFromTrailingDigits, "x99999999999", "'99999999999' není platný rok."_cz},
     };
     for (const auto &c : cases)
         EXPECT_THAT([&] { c.normalise(TQXString(c.in)); },

@@ -4,6 +4,7 @@
 #include "BankReview.h"
 #include "PrepareData.h"
 #include "SpzWorkData.h"
+#include "VecnaThu.h"
 
 #include "Cp1250.h"
 #include "KatastrData.h"
@@ -52,7 +53,7 @@ TQXDataClass &BuildingClass()
 }
 TQXDataClass &FloorClass()
 {
-    static DataItem items[] = {Stored("Typ", QX_BYTE), {}};
+    static DataItem items[] = {Stored("Typ", QX_BYTE), Stored("Idx", QX_BYTE), {}};
     static TQXDataClass &cls = Class("DC_TEST_SPZ_FLOOR", items);
     return cls;
 }
@@ -260,8 +261,13 @@ TEST_F(SpzWorkDataTest, ParcelsAndOtherBuildingsOfTheLandValuation)
 TEST_F(SpzWorkDataTest, SummariesByPropertyType)
 {
     TQXMethod *building = Add("SG_OBJEKTY");
-    for (uint8_t kind : {0, 0, 2, 1})
-        rulestest::AddRow(building->Data, "Podlazi", &FloorClass())->SetByte("Typ", kind);
+    // two storeys, a cellar and an attic, each its own floor
+    uint8_t idx = 0;
+    for (uint8_t kind : {0, 0, 2, 1}) {
+        TQXDataObject *floor = rulestest::AddRow(building->Data, "Podlazi", &FloorClass());
+        floor->SetByte("Typ", kind);
+        floor->SetByte("Idx", ++idx);
+    }
     TQXDataObject &in = building->Data;
     in.SetString("CpCj", "12/3");
     in.SetString("Podlazi txt", "2. NP");
@@ -294,7 +300,7 @@ TEST_F(SpzWorkDataTest, SummariesByPropertyType)
         if (c.typ == 4)
             in.SetDword("AdditionalBQ.Garaz", 0xFFFFFFFF);
         const auto w = Make();
-        EXPECT_EQ(w->GetWord("POCET_NP"), 2);
+        EXPECT_EQ(w->GetWord("POCET_NP"), 3);
         EXPECT_EQ(w->GetWord("POCET_PP"), 1);
         EXPECT_EQ(w->GetWord("POCET_BJ"), c.flats);
         EXPECT_EQ(w->GetWord("POCET_NBJ"), c.others);
@@ -321,6 +327,38 @@ TEST_F(SpzWorkDataTest, SummariesByPropertyType)
             EXPECT_EQ(w->GetDouble("SOUHRN_DUM_PP"), 120);
             EXPECT_EQ(w->GetDouble("Rozpocet"), 900000);
         }
+    }
+}
+
+// The file counts the floors as the building's page and its valuation count them: a floor split
+// in two lines is one floor, an attic stands above the ground.
+TEST_F(SpzWorkDataTest, FloorsCountAsThePageCountsThem)
+{
+    const struct {
+        const char *What;
+        std::vector<std::pair<uint8_t, uint8_t>> Floors;  // "Typ", "Idx"
+        uint16_t Below, Above;
+    } cases[] = {
+        {"a cellar and a storey", {{2, 1}, {0, 2}}, 1, 1},
+        {"a storey split in two lines", {{0, 1}, {0, 1}, {2, 2}}, 1, 1},
+        {"a storey and an attic", {{0, 1}, {1, 2}}, 0, 2},
+    };
+    TQXMethod *building = Add("SG_OBJEKTY");
+    Review.Data.SetWord("Typ nemovitosti", 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        building->Data.GetList("Podlazi")->Clear();
+        for (const auto &[kind, idx] : c.Floors) {
+            TQXDataObject *floor = rulestest::AddRow(building->Data, "Podlazi", &FloorClass());
+            floor->SetByte("Typ", kind);
+            floor->SetByte("Idx", idx);
+        }
+        const auto w = Make();
+        EXPECT_EQ(w->GetWord("POCET_PP"), c.Below);
+        EXPECT_EQ(w->GetWord("POCET_NP"), c.Above);
+        const TFloorCounts counted = CountFloors(building->Data.GetList("Podlazi"));
+        EXPECT_EQ(counted.Below, c.Below);
+        EXPECT_EQ(counted.Above, c.Above);
     }
 }
 

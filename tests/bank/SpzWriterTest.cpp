@@ -8,11 +8,13 @@
 
 #include "Cp1250.h"
 #include "HookGuard.h"
+#include "QXException.h"
 #include "QXDataObject.h"
 #include "QXList.h"
 #include "Streams.h"
 #include "TestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,6 +153,27 @@ TEST_F(SpzWriterTest, ChoicesByPropertyType)
         EXPECT_EQ(r.at("fd_ss_vechod"), "0,1");
         EXPECT_EQ(r.at("fd_ss_hodzais"), c.hodzais);
         EXPECT_EQ(r.at("chk_priloha"), c.type == 106 ? "True" : "False");
+    }
+}
+
+// A year beyond any number stops the export in Czech, naming the field where the user typed it.
+TEST_F(SpzWriterTest, AYearBeyondAnyNumberNamesItsField)
+{
+    const struct {
+        const char *Item, *Text, *Message;
+    } cases[] = {
+        {"Datum dokonceni", "12345678901", "Položka „Stavba dokončena v roce“: '12345678901' není platný rok."},
+        {"Datum zmeny", "99999999999.5.1985", "Položka „Zásadní změna stavby v roce“: '99999999999' není platný rok."},
+        {"Datum rekonstrukce", "1.1.2147483648", "Položka „Dílčí rekonstrukce v roce“: '2147483648' není platný rok."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Item);
+        for (const char *item : {"Datum dokonceni", "Datum zmeny", "Datum rekonstrukce"})
+            D.SetString(item, "1985");
+        D.SetString(c.Item, c.Text);
+        TMemoryStream stream;
+        EXPECT_THAT([&] { WriteSPZ(stream, D, *W, TSPZUnitSelection()); },
+                    testing::ThrowsMessage<EQXException>(testing::StrEq(Utf8ToQX(c.Message).ToCharPtr())));
     }
 }
 

@@ -1,6 +1,7 @@
 // Engineering structures: the annex tables and their lookups, the depth surcharge of pipes,
 // the coefficients by edition, the movable structure and the checks.
 #include "InzenyrskaStavba.h"
+#include "BudovyHaly.h"
 #include "CostKindDocument.h"
 #include "InzenyrskeTables.h"
 #include "QXConsistList.h"
@@ -108,6 +109,31 @@ TEST_F(IngStavbaTest, NewStructureStartsOnAPricedPair)
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), construction), allowed.end()) << int(construction);
         EXPECT_DOUBLE_EQ(data->GetDouble("Jed cena"), GetEngineeringStructureUnitPrice(D, kind, object, construction));
     }
+}
+
+// A structure turned into an engineering structure from a building (as a building's list offers
+// a building first) starts from the engineering structure's own classification and its price, not
+// from the building's "Typ" and "Konstrukce", which name other things there. Between the two
+// engineering variants the user's classification stays.
+TEST_F(IngStavbaTest, TurnedFromABuildingItStartsOnAPricedPair)
+{
+    TQXMethod *m = Add(13, GetIngStavbaVariant());
+    m->SetVariant(GetBudovaVariant(0));
+    m->Data.SetDword("Typ", 7);
+    m->Data.SetByte("Konstrukce", 1);
+    m->SetVariant(GetIngStavbaVariant());
+    const uint8_t kind = m->Data.GetByte("Typ"), object = m->Data.GetByte("Objekt"),
+                  construction = m->Data.GetByte("Konstrukce");
+    const std::vector<int> allowed = Ids(GetEngineeringStructureConstructions(13, kind, object));
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), construction), allowed.end()) << int(construction);
+    EXPECT_DOUBLE_EQ(m->Data.GetDouble("Jed cena"), GetEngineeringStructureUnitPrice(13, kind, object, construction));
+    TQXConsistList list;
+    m->IsConsistent(list);
+    EXPECT_EQ(QXToUtf8(list.AsText()).find("konstrukce"), std::string::npos) << QXToUtf8(list.AsText());
+
+    m->Data.SetByte("Konstrukce", 4);
+    m->SetVariant(GetIngStavbaVariant(true));
+    EXPECT_EQ(m->Data.GetByte("Konstrukce"), 4);
 }
 
 TEST_F(IngStavbaTest, DepthSurchargeOfPipes)

@@ -206,9 +206,13 @@ TEST_F(VecnaThuTest, FloorsBranchConstructionsCompletionAndWear)
         Volume(*m, "200");
         m->Data.SetDouble("Jedn_cena", 5000);
         m->Data.SetDouble("AdditionalBQ.Zastavena plocha", 120);
-        Add(m->Data, "Podlazi", "DC_PODLAZI_VECNA")->SetExpression("Uzitna_plocha", TQXExpression("100"));
+        // a storey and a cellar, each its own floor as the floor sheet numbers them
+        TQXDataObject *storey = Add(m->Data, "Podlazi", "DC_PODLAZI_VECNA");
+        storey->SetByte("Idx", 1);
+        storey->SetExpression("Uzitna_plocha", TQXExpression("100"));
         TQXDataObject *under = Add(m->Data, "Podlazi", "DC_PODLAZI_VECNA");
         under->SetByte("Typ", 2);
+        under->SetByte("Idx", 2);
         under->SetExpression("Uzitna_plocha", TQXExpression("x"));
         TQXDataObject *a = Construction(*m, 60, "01000", NAN, c.completionA);
         a->SetByte("Podil", 100);

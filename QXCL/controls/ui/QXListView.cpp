@@ -175,6 +175,10 @@ void TQXListView::Open()
     if (!row)
         return;
     if (FRows.Value(indexOfTopLevelItem(row)) < 0) {
+        if (OnAddLine) {
+            OnAddLine(this);
+            return;
+        }
         row = InsertOneItem(-1, nullptr);
         if (!row)
             return;

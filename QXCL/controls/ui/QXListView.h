@@ -27,6 +27,9 @@ class TQXListView : public TQXControl<QTreeWidget>
     std::function<void(TQXListView *, TQXList *, TQXDataObject *)> OnCreateInterface;
     std::function<void(TQXListView *, TQXList *, TQXDataObject *)> OnDeleteItem;
     std::function<void(TQXListView *, TQXList *, TQXDataObject *, bool &can)> OnCanDeleteItem;
+    // The new-line row's own command, where adding takes more than an empty element (a dialog
+    // that adds a complete one, or nothing); without it the row adds an empty element.
+    std::function<void(TQXListView *)> OnAddLine;
     // A row's texts (Windows-1250) in the columns' order when the plain item texts will not do.
     std::function<std::vector<std::string>(TQXDataObject &)> OnGetRowTexts;
     bool EnableAdding = false;

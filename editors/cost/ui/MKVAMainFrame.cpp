@@ -32,6 +32,7 @@
 #include "RPFrame.h"
 #include "Vyhlaska.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QTableWidgetItem>
 
@@ -359,9 +360,14 @@ uint8_t TFKVAMainFrame::Decree()
 void TFKVAMainFrame::FillElementLists()
 {
     const uint8_t kind = GetBuildingKind();
-    if (TQXDataObject *data = GetData())
-        ::FillElementLists(*data, kind, Decree());
+    TQXDataObject *data = GetData();
+    const bool changed = data && ::FillElementLists(*data, kind, Decree());
     ReloadSheets();
+    // The lists built or converted for the frame's kind give the building other figures: the
+    // document computes them anew once the page stands, as the page shows them (no edit of the
+    // user's, so the document is not marked as changed).
+    if (changed)
+        QTimer::singleShot(0, this, [this] { CallHook(&TQXConfig::DataChangedHook, GetOwnerForm(this)); });
 }
 
 void TFKVAMainFrame::RecomputeStandardShares(bool fromLoad)

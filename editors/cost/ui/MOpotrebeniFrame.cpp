@@ -16,6 +16,8 @@
 #include "QXStringEdit.h"
 #include "FrameContext.h"
 
+#include <QTimer>
+
 TFOpotrebeniFrame::TFOpotrebeniFrame(QWidget *owner)
     : TQXFrame(owner), P1(FramePanel(this, "QXPanel1", 0, 600, 24)), P2(FramePanel(this, "QXPanel2", 24, 600, 24)),
       P3(FramePanel(this, "QXPanel3", 48, 600, 24)), P4(FramePanel(this, "QXPanel4", 72, 600, 24)), P5(FramePanel(this, "QXPanel5", 96, 600, 24)),
@@ -197,4 +199,19 @@ void TFOpotrebeniFrame::FieldChanged(uint8_t field)
             QXIntEdit3->ReloadValue();
     }
     ShowPercent(computed, percent);
+    // The document computes the wear after this edit, and may find what the frame cannot (the
+    // completion year stands in for an age left empty): the frame then shows its figures.
+    QTimer::singleShot(0, this, [this] { ShowComputedWear(); });
+}
+
+void TFOpotrebeniFrame::ShowComputedWear()
+{
+    if (!GetData())
+        return;
+    for (TQXIntEdit *e : {QXIntEdit1, QXIntEdit2, QXIntEdit3})
+        if (!e->hasFocus())
+            e->ReloadValue();
+    FShowing = true;
+    QXSelection1->ChangeData(false);
+    FShowing = false;
 }

@@ -35,6 +35,8 @@ public:
 private:
     void ApplyPanels(uint8_t panels);
     void ShowPercent(bool computed, double percent);
+    // The lifetimes and the wear as the document's computation left them in the record.
+    void ShowComputedWear();
 
     TSelItems FVariants;
     // The lifetime the user typed last (1 remaining, 2 total, 0 none yet): an age or year

@@ -18,6 +18,13 @@ TFRadonFrame::TFRadonFrame(QWidget *owner)
     QXRichText1->setObjectName(QStringLiteral("QXRichText1"));
     QXRichText1->Text().SetDefaultFont("Arial", 9);
     QXRichText1->setGeometry(8, 26, 544, 62);
+    // the description belongs to radon found; the host restacks its column on the height
+    QXCheckBox1->OnChangeData = [this](TQXCheckBox *, bool ticked, bool) {
+        QXRichText1->setVisible(ticked);
+        resize(width(), ticked ? kTickedHeight : kUntickedHeight);
+    };
+    QXRichText1->hide();
+    resize(width(), kUntickedHeight);
 }
 
 void TFRadonFrame::UpdateFrame(int32_t mode, int32_t)

@@ -14,6 +14,8 @@ public:
     void UpdateFrame(int32_t mode, int32_t param) override;
 
     int Mode = 0;
+    // the check box alone; with the description below it
+    static constexpr int kUntickedHeight = 24, kTickedHeight = 92;
     TQXCheckBox *QXCheckBox1;
     TQXRichText *QXRichText1;
 };

@@ -255,6 +255,8 @@ double ComputePozemkyPM(TQXMethod *method, TQuickValues &quick, TQXDataObject *r
         in.SetDouble("UJC", avg);
 
     double area = 0, cena = 0, cenaB = 0;
+    // the parcels' prices before their shares: their unit price by area when no comparable gives one
+    double priced = 0;
     TQXList *parcels = in.GetList("Pozemky");
     // A flats document shares the land as the building does, unless the parcel has its own share.
     const bool flats = group == PTG_UNITS;
@@ -267,6 +269,8 @@ double ComputePozemkyPM(TQXMethod *method, TQuickValues &quick, TQXDataObject *r
         const double a = p->GetDouble("Rozloha");
         const double unit = p->GetDouble("Jednotková cena"_cz);
         const double c = HasValue(unit) ? unit * a : 0.0;
+        if (HasValue(a))
+            priced += c;
         if (flats) {
             p->SetDouble("Jednotková cena B"_cz, unit);
             // Without a cost valuation the parcel keeps its own share rather than ending the pass.
@@ -325,11 +329,13 @@ double ComputePozemkyPM(TQXMethod *method, TQuickValues &quick, TQXDataObject *r
     if (doc)
         doc->SetDouble("Cena pozemku", value);
 
-    // The land value, its area and the comparables' unit price; no income panels.
+    // The land value, its area and its unit price: the comparables' mean, or without comparables
+    // the parcels' own by area (a 0 beside the land's price would say the land is worth nothing);
+    // no income panels.
     quick.Requested = QV_CC | QV_JC | QV_PLOCHA;
     quick.CC = value;
     quick.CenaBezOpotrebeni = value;
     quick.Plocha = area;
-    quick.JC = avg;
+    quick.JC = n > 0 ? avg : area > 0 ? RoundToHundredths(priced / area) : NoValue;
     return value;
 }

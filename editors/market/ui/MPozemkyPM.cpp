@@ -154,6 +154,9 @@ TPozemkyPMMainFrame::TPozemkyPMMainFrame(QWidget *owner, TQXMethod *method) : TQ
     QXListView1->AutoHeight = false;
     QXListView1->EnableAdding = true;
     QXListView1->LastLineText = "Přidat"_cz;
+    // the blue line adds as "Přidat nový" does: through the dialog that refuses a plot without
+    // its price, never an empty plot counted at 0 Kč in the mean
+    QXListView1->OnAddLine = [this](TQXListView *) { QXButton1Click(); };
     QXListView1->setGeometry(8, 24, 560, 150);
     QXButton1 = MarketButton(ComparablesPanel, "QXButton1", "Přidat nový"_cz, 576, 24, 190);
     QXButton2 = MarketButton(ComparablesPanel, "QXButton2", "Přidat z databáze"_cz, 576, 52, 190);

@@ -66,7 +66,6 @@
 
 namespace {
 
-using banktest::Shot;
 
 // A methodology of type 768 whose page 12 is listed only while "Typ odhadu" is 0 (the bank's rule
 // of pages, asked by the document window); kept to the end of the process, as the registry
@@ -147,7 +146,7 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
     EXPECT_TRUE(page->PartsGroup->isHidden());
     // the loan purpose's caption stands clear of the purpose's "..." button
     EXPECT_FALSE(page->QXGroupBox3->geometry().intersects(page->QXButton1->geometry()));
-    Shot(page, "title_page");
+    banktest::Shot(page, "title_page");
 
     page->QXSelection1->Choose(5);  // land: no cost pages
     const std::string land = "Pozemky";
@@ -171,7 +170,7 @@ TEST_F(BankTitlePageUiTest, PropertyTypeSwitchesTheSideBarAtOnce)
                                                    "Výnosová metoda - \nbudoucí stav", recap, attachments, inspections}));
     EXPECT_FALSE(page->QXSelection4->isHidden());
     EXPECT_FALSE(page->PartsGroup->isHidden());
-    Shot(page, "title_page_commercial");
+    banktest::Shot(page, "title_page_commercial");
     EXPECT_TRUE(Boxes.empty());
 }
 
@@ -536,7 +535,7 @@ TEST_F(BankTitlePageUiTest, PhotoPanelButtonsShowTheirIconsUncut)
             EXPECT_GE(drawn, 20);
         }
     }
-    Shot(page->PhotoGroup, "title_photos");
+    banktest::Shot(page->PhotoGroup, "title_photos");
 }
 
 // A title photo with transparent parts is stored as a JPEG that is white where it was clear.
@@ -682,7 +681,7 @@ TEST_F(BankTitlePageUiTest, PartDialogWalksTheLexicon)
         EXPECT_FALSE(f->QXDoubleEdit1->isHidden());
         EXPECT_DOUBLE_EQ(d.GetDouble("Koeficient K5"), 1.2);
         EXPECT_EQ(f->QXDoubleEdit1->x(), f->QXSelection2->geometry().right() + 3);
-        Shot(&dialog, "part_dialog");
+        banktest::Shot(&dialog, "part_dialog");
     };
     script.Form<TFBQCast>(run);
     page->QXDataSeq2->OnCreateInterface(page->QXDataSeq2, part);

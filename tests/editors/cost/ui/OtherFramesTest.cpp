@@ -262,6 +262,29 @@ TEST_F(OtherFramesTest, WellOpensLaysOutItsKindAndDerivesThePumpWear)
     Shot(o.Window, "studna");
 }
 
+// The radon description belongs to radon found: the editor shows while "Výskyt radonu ve stavbě"
+// is ticked, as the file holds it and as the user turns it, and the sub-frame takes the height of
+// what it shows.
+TEST_F(OtherFramesTest, RadonDescriptionShowsOnlyWhileRadonIsTicked)
+{
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored ticked" : "stored unticked");
+        Opened o(12, {"Studna"}, 0, [&](TQXMethod &m) { m.Data.SetBool("Radon.Is radon", stored); });
+        auto *f = o.Frame<TFStudnaFrame>();
+        ASSERT_TRUE(f);
+        TFRadonFrame *radon = f->Subs.Radon;
+        ASSERT_FALSE(radon->isHidden());
+        for (bool ticked : {stored, !stored, stored}) {
+            SCOPED_TRACE(ticked ? "ticked" : "unticked");
+            if (radon->QXCheckBox1->isChecked() != ticked)
+                radon->QXCheckBox1->click();
+            EXPECT_EQ(o.Data().GetBool("Radon.Is radon"), ticked);
+            EXPECT_EQ(radon->QXRichText1->isHidden(), !ticked);
+            EXPECT_EQ(radon->height() > radon->QXRichText1->y(), ticked);
+        }
+    }
+}
+
 TEST_F(OtherFramesTest, OutdoorWorksFollowTheCatalogueType)
 {
     Opened o(11, {"Uprava"});

@@ -148,7 +148,7 @@ TEST_F(LandComparativeMethodTest, ComparablesAveragePricesRoundedOneByOne)
         double pjc, ujc;
     };
     const Case cases[] = {
-        {"none", {}, false, 0, 0},
+        {"none", {}, false, 0, 0},  // the bar's unit price is then the parcels' own (below)
         {"rounded first", {1500.126, 1499.874}, false, 1500.00, 1500.00},
         {"three", {100, 200, 400}, false, 233.33, 233.33},
         {"unit price by hand", {100, 200}, true, 150, 777},
@@ -165,9 +165,37 @@ TEST_F(LandComparativeMethodTest, ComparablesAveragePricesRoundedOneByOne)
         Calc(*m);
         ExpectFigure(m->Data.GetDouble("PJC"), c.pjc, c.name);
         ExpectFigure(m->Data.GetDouble("UJC"), c.ujc, c.name);
-        ExpectFigure(values.JC, c.pjc, c.name);
+        if (!c.adjusted.empty())
+            ExpectFigure(values.JC, c.pjc, c.name);
         EXPECT_EQ(m->Result.GetBool("UsedPorovnani"), !c.adjusted.empty()) << c.name;
         EXPECT_FALSE(m->Result.GetBool("UsedPorovnaniPopis")) << c.name;
+    }
+}
+
+// Without comparables the bar's unit price is the one the parcels are priced at, their mean by
+// area, never a 0 beside the land's price; without an area it has no value.
+TEST_F(LandComparativeMethodTest, WithoutComparablesTheUnitPriceIsTheParcels)
+{
+    const struct {
+        const char *Name;
+        std::vector<std::pair<double, double>> Parcels;  // area, unit price
+        double Price, UnitPrice;
+    } cases[] = {
+        {"the unit price typed on both parcels", {{600, 2700}, {400, 2700}}, 2700000, 2700},
+        {"two unit prices by area", {{600, 3000}, {300, 1500}}, 2250000, 2500},
+        {"a parcel without a unit price counts its area", {{500, 2000}, {500, NaN}}, 1000000, 1000},
+        {"no parcel", {}, 0, NaN},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        TQXMethod *m = Land();
+        for (const auto &[area, unit] : c.Parcels)
+            Parcel(*m, area, unit);
+        values = TQuickValues{};
+        ExpectFigure(Calc(*m), c.Price, c.Name);
+        EXPECT_TRUE(values.Requested & QV_JC) << c.Name;
+        ExpectFigure(values.CC, c.Price, c.Name);
+        ExpectFigure(values.JC, c.UnitPrice, c.Name);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "RPForm.h"
 #include "RPFrame.h"
 #include "RulesTestSupport.h"
+#include "ScriptedDialogs.h"
 #include "SheetColumns.h"
 #include "ShellRegistry.h"
 #include "volby.h"
@@ -408,6 +409,35 @@ TEST_F(LandComparativeFrameTest, ThePlotDialogsTextsDoNotOverlap)
     // and all of it inside the dialog
     for (const auto &[name, r] : shown)
         EXPECT_TRUE(dialog->rect().contains(r)) << name;
+}
+
+// The blue "Přidat" line of the comparable plots adds as "Přidat nový" does, through the dialog
+// that refuses a plot without its price: cancelled, no empty plot joins the list, and none counts
+// at 0 Kč in the mean.
+TEST_F(LandComparativeFrameTest, TheBlueAddLineAddsThroughThePlotDialog)
+{
+    TPozemkyPMMainFrame *f = Open(PTG_LAND, 0);
+    TQXList *plots = Method->Data.GetList("Porov_pozemky");
+    for (double price : {1400.0, 1600.0}) {
+        auto *plot = TQXDataClassObject::CreateDCO(Method->Data.GetListClass("Porov_pozemky"));
+        plot->SetString("Nazev", "Louka");
+        plot->SetDouble("Uprav_jedn_cena", price);
+        plots->Insert(plot);
+    }
+    f->QXListView1->GetData();
+    f->Recalculate();
+    ASSERT_DOUBLE_EQ(Method->Data.GetDouble("PJC"), 1500);
+    testsupport::ScriptedDialogs dialogs;
+    dialogs.Form<TFPorovPozemekPM2>([](TFPorovPozemekPM2 &dialog) { dialog.QXButton2Click(); });
+    QTreeWidgetItem *add = f->QXListView1->topLevelItem(f->QXListView1->topLevelItemCount() - 1);
+    ASSERT_EQ(add->text(0), QString::fromUtf8("Přidat"));
+    f->QXListView1->setCurrentItem(add);
+    Q_EMIT f->QXListView1->itemDoubleClicked(add, 0);
+    Settle();
+    EXPECT_EQ(dialogs.Asked(testsupport::DialogKind::Form).size(), 1u);
+    EXPECT_EQ(plots->GetSize(), 2);
+    f->Recalculate();
+    EXPECT_DOUBLE_EQ(Method->Data.GetDouble("PJC"), 1500);
 }
 
 TEST_F(LandComparativeFrameTest, SelectingRemovingAndPricingByHand)
