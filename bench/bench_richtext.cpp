@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTextBlock>
 
@@ -561,3 +562,26 @@ int main(int argc, char **argv)
     }
     return RunBenchmarks(argc, argv);
 }
+
+// One paint of the middle screen of a text of N lines of 120 characters, laid out whole: the
+// control's own painting over Qt's (tab leaders, paragraph borders) and Qt's, as each key typed
+// repaints.
+void BM_RepaintLongText(benchmark::State &state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}";
+    for (int i = 0; i < lines; ++i)
+        rtf += "\\pard Oce\\'f2ovan\\'e1 stavba stoj\\'ed na pozemku, nemovitost se nach\\'e1z\\'ed v klidn\\'e9 "
+               "\\'e8\\'e1sti obce, p\\'f8\\'edstup je po zpevn\\'ecn\\'e9 komunikaci, parc. \\'e8. " +
+               std::to_string(i) + "\\par\n";
+    TShownField field(rtf + "}");
+    TQXRichText *rich = field.Rich;
+    rich->GetData();
+    while (!LaidOut(*rich->document()))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    rich->verticalScrollBar()->setValue(rich->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    for (auto _ : state)
+        rich->viewport()->repaint();
+}
+BENCHMARK(BM_RepaintLongText)->Arg(1000)->Arg(10000)->Arg(59000)->Unit(benchmark::kMillisecond);
