@@ -465,6 +465,14 @@ BENCHMARK(BM_PasteUntilLaidOut)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Line i of an appraisal's description as an RTF paragraph: 121 characters and the number.
+std::string LineRtf(int i)
+{
+    return "\\pard Oce\\'f2ovan\\'e1 stavba stoj\\'ed na pozemku, nemovitost se nach\\'e1z\\'ed v klidn\\'e9 "
+           "\\'e8\\'e1sti obce, p\\'f8\\'edstup je po zpevn\\'ecn\\'e9 komunikaci, parc. \\'e8. " +
+           std::to_string(i) + "\\par\n";
+}
+
 // Files opened in the shown control as the text window opens them, until the layout is done: 0 a
 // 10 MB RTF file of lines (some 8 MB of text in 70 000 paragraphs), 1 one paragraph of words at
 // the text bound.
@@ -477,11 +485,8 @@ void BM_OpenUntilLaidOut(benchmark::State &state)
     {
         std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}";
         if (kind == 0) {
-            const std::string line = "Oce\\'f2ovan\\'e1 stavba stoj\\'ed na pozemku, nemovitost se nach\\'e1z\\'ed v "
-                                     "klidn\\'e9 \\'e8\\'e1sti obce, p\\'f8\\'edstup je po zpevn\\'ecn\\'e9 komunikaci, "
-                                     "parc. \\'e8. ";
             for (int i = 0; rtf.size() < (10u << 20) - 64; ++i) {
-                rtf += "\\pard " + line + std::to_string(i) + "\\par\n";
+                rtf += LineRtf(i);
                 textBytes += 121 + std::to_string(i).size();
             }
         } else {
@@ -571,9 +576,7 @@ void BM_RepaintLongText(benchmark::State &state)
     const int lines = static_cast<int>(state.range(0));
     std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}";
     for (int i = 0; i < lines; ++i)
-        rtf += "\\pard Oce\\'f2ovan\\'e1 stavba stoj\\'ed na pozemku, nemovitost se nach\\'e1z\\'ed v klidn\\'e9 "
-               "\\'e8\\'e1sti obce, p\\'f8\\'edstup je po zpevn\\'ecn\\'e9 komunikaci, parc. \\'e8. " +
-               std::to_string(i) + "\\par\n";
+        rtf += LineRtf(i);
     TShownField field(rtf + "}");
     TQXRichText *rich = field.Rich;
     rich->GetData();
