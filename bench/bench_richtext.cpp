@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTextBlock>
 
@@ -464,6 +465,14 @@ BENCHMARK(BM_PasteUntilLaidOut)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Line i of an appraisal's description as an RTF paragraph: 121 characters and the number.
+std::string LineRtf(int i)
+{
+    return "\\pard Oce\\'f2ovan\\'e1 stavba stoj\\'ed na pozemku, nemovitost se nach\\'e1z\\'ed v klidn\\'e9 "
+           "\\'e8\\'e1sti obce, p\\'f8\\'edstup je po zpevn\\'ecn\\'e9 komunikaci, parc. \\'e8. " +
+           std::to_string(i) + "\\par\n";
+}
+
 // Files opened in the shown control as the text window opens them, until the layout is done: 0 a
 // 10 MB RTF file of lines (some 8 MB of text in 70 000 paragraphs), 1 one paragraph of words at
 // the text bound.
@@ -476,11 +485,8 @@ void BM_OpenUntilLaidOut(benchmark::State &state)
     {
         std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}";
         if (kind == 0) {
-            const std::string line = "Oce\\'f2ovan\\'e1 stavba stoj\\'ed na pozemku, nemovitost se nach\\'e1z\\'ed v "
-                                     "klidn\\'e9 \\'e8\\'e1sti obce, p\\'f8\\'edstup je po zpevn\\'ecn\\'e9 komunikaci, "
-                                     "parc. \\'e8. ";
             for (int i = 0; rtf.size() < (10u << 20) - 64; ++i) {
-                rtf += "\\pard " + line + std::to_string(i) + "\\par\n";
+                rtf += LineRtf(i);
                 textBytes += 121 + std::to_string(i).size();
             }
         } else {
@@ -561,3 +567,24 @@ int main(int argc, char **argv)
     }
     return RunBenchmarks(argc, argv);
 }
+
+// One paint of the middle screen of a text of N lines of 120 characters, laid out whole: the
+// control's own painting over Qt's (tab leaders, paragraph borders) and Qt's, as each key typed
+// repaints.
+void BM_RepaintLongText(benchmark::State &state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}";
+    for (int i = 0; i < lines; ++i)
+        rtf += LineRtf(i);
+    TShownField field(rtf + "}");
+    TQXRichText *rich = field.Rich;
+    rich->GetData();
+    while (!LaidOut(*rich->document()))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    rich->verticalScrollBar()->setValue(rich->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    for (auto _ : state)
+        rich->viewport()->repaint();
+}
+BENCHMARK(BM_RepaintLongText)->Arg(1000)->Arg(10000)->Arg(59000)->Unit(benchmark::kMillisecond);

@@ -376,17 +376,37 @@ void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPPara
     TBuilder(doc, out, fields, jpegQuality, look).Block(c, block ? *block : doc.Paragraphs());
 }
 
+void WPForBlocksIn(const QTextDocument &doc, const QRectF &area, const std::function<void(const QTextBlock &)> &visit)
+{
+    // Qt finds the block at a height by halving the top-level blocks; the one before it too,
+    // since a paragraph's border reaches a little above its text
+    const int at = doc.documentLayout()->hitTest(area.topLeft(), Qt::FuzzyHit);
+    QTextBlock b = at < 0 ? doc.begin() : doc.findBlock(at);
+    if (b.previous().isValid())
+        b = b.previous();
+    for (; b.isValid(); b = b.next()) {
+        visit(b);
+        // a row's later cells may start above where its first cell ends, so only a block
+        // outside a table ends the walk; one not laid out yet is past every painted line
+        const QTextLayout *tl = b.layout();
+        if (!b.isVisible())
+            continue;
+        if (!tl || tl->lineCount() == 0 || (tl->position().y() > area.bottom() && !QTextCursor(b).currentTable()))
+            break;
+    }
+}
+
 void WPPaintParBorders(QPainter &painter, const QTextDocument &doc, const QRectF &area)
 {
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     const double textRight = doc.textWidth() > 0 ? doc.textWidth() - doc.documentMargin()
                                                  : layout->documentSize().width() - doc.documentMargin();
     auto borderOf = [](const QTextBlock &b) { return b.isValid() ? b.blockFormat().property(WPParBorderProperty) : QVariant(); };
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    WPForBlocksIn(doc, area, [&](const QTextBlock &b) {
         const QVariant property = borderOf(b);
         const QTextLayout *tl = b.layout();
         if (!property.isValid() || !tl || tl->lineCount() == 0)
-            continue;
+            return;
         const QVariantList v = property.toList();
         const int sides = v.value(0).toInt();
         const int style = v.value(1).toInt();
@@ -404,7 +424,7 @@ void WPPaintParBorders(QPainter &painter, const QTextDocument &doc, const QRectF
         const double left = tl->position().x() + bf.leftMargin() - pad;
         const double right = textRight - bf.rightMargin() + pad;
         if (!QRectF(QPointF(left, top), QPointF(right, bottom)).intersects(area))
-            continue;
+            return;
         const int64_t rgb = v.value(3).toLongLong();
         QPen pen(Rgb(rgb < 0 ? 0 : rgb));
         pen.setWidthF((style & brsThin) ? 1 : std::max(1.0, v.value(2).toDouble() / 15));
@@ -433,7 +453,7 @@ void WPPaintParBorders(QPainter &painter, const QTextDocument &doc, const QRectF
         if (sides & brdRight)
             line(right, top, right, bottom);
         painter.restore();
-    }
+    });
 }
 
 void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF &area)
@@ -443,14 +463,14 @@ void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF
     const QPaintDevice *device = layout->paintDevice();
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal scale = device && screen ? device->logicalDpiY() / std::round(screen->logicalDotsPerInchY()) : 1;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    WPForBlocksIn(doc, area, [&](const QTextBlock &b) {
         const QTextBlockFormat bf = b.blockFormat();
         const QVariant property = bf.property(WPTabFillsProperty);
         if (!property.isValid() || !b.layout())
-            continue;
+            return;
         const QRectF r = layout->blockBoundingRect(b);
         if (!r.intersects(area))
-            continue;
+            return;
         const QByteArray bytes = property.toByteArray();
         std::vector<TWPTabFill> fills;
         for (const char c : bytes)
@@ -472,7 +492,7 @@ void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF
             TWPPainterSink sink(painter);
             WPPaintLeaders(sink, leaders, r.topLeft());
         }
-    }
+    });
 }
 
 QTextCharFormat WPWithoutHiddenLook(const QTextCharFormat &f)

@@ -9,6 +9,7 @@
 #include "WPDocument.h"
 
 #include <cstdint>
+#include <functional>
 
 class QPainter;
 class QRectF;
@@ -59,6 +60,10 @@ struct TWPPageFields {
 // Fills a QTextDocument with a paragraph block of the document (the body by default).
 void WPToQTextDocument(const TWPDocument &doc, QTextDocument &out, const TWPParagraphs *block = nullptr,
                        TWPPageFields fields = {}, int jpegQuality = 0, const TWPScreenLook &look = {});
+// Calls visit for the blocks that may reach into area (document coordinates), in order, from
+// the block at its top until one outside a table lies below it: each paint walks what it
+// shows, not a text of tens of thousands of paragraphs.
+void WPForBlocksIn(const QTextDocument &doc, const QRectF &area, const std::function<void(const QTextBlock &)> &visit);
 // Draws the tab leaders of the blocks within area (document coordinates) of a document
 // WPToQTextDocument made; the painter paints in document coordinates.
 void WPPaintTabLeaders(QPainter &painter, const QTextDocument &doc, const QRectF &area);
