@@ -306,14 +306,7 @@ bool TQXRichText::SetData(const void *value, eSetOperation op)
     } else if (wp) {
         wp->Document() = FText.Doc();
     } else {
-        // a text of empty paragraphs only is no text: a control clicked into and left stores none
-        bool blank = true;
-        for (int32_t i = 0; i < FText.Doc().CountParagraphs() && blank; ++i)
-            blank = FText.Doc().Par(i)->Text.empty();
-        if (blank)
-            store->Clear();
-        else
-            store->SetRtf(WriteRtf(FText.Doc()));
+        store->SetRtf(WriteRtf(FText.Doc()));
     }
     uint8_t type = 0;
     if (uint8_t *flags = object->GetFlagData(Reference.ToCharPtr(), type))
