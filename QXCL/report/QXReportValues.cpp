@@ -10,6 +10,7 @@
 #include "QXList.h"
 #include "QXReportCommand.h"
 #include "QXRichTextStore.h"
+#include "WPRtfStorage.h"
 
 #include <algorithm>
 #include <charconv>
@@ -396,7 +397,15 @@ bool ConditionValue(const void *value, uint8_t type)
     case QX_RICHSTRING:
     case QX_RICHTEXT: {
         const TQXRichTextStore *r = Held<TQXRichTextStore>(value);
-        return r && !r->IsEmpty();
+        if (r == nullptr || r->IsEmpty())
+            return false;
+        if (dynamic_cast<const TWPRtfStorage *>(r) != nullptr)
+            return true;
+        // RTF of empty paragraphs only (what a text control clicked into and left stored) prints
+        // nothing, whichever store holds it
+        TWPRtfStorage parsed;
+        parsed.SetRtf(r->GetRtf());
+        return !parsed.IsEmpty();
     }
     case QX_LIST:
     case QX_BUNDLE: return ListSize(value) > 0;

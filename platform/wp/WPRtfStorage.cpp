@@ -8,9 +8,14 @@ void TWPRtfStorage::Clear()
     FDoc.Clear();
 }
 
+// A text of empty paragraphs only (a text control clicked into and left stores one) holds
+// nothing to print: a report's condition on it is false, and it is stored as no text.
 bool TWPRtfStorage::IsEmpty() const
 {
-    return FDoc.CountParagraphs() == 1 && FDoc.Par(0)->Text.empty();
+    for (int32_t i = 0; i < FDoc.CountParagraphs(); ++i)
+        if (!FDoc.Par(i)->Text.empty())
+            return false;
+    return true;
 }
 
 std::string TWPRtfStorage::GetRtf() const

@@ -64,6 +64,9 @@ TQXMethod *AddComparisonWithAnEmptyOne(TQXReview &review)
         c->SetDouble("Plocha", area);
         c->SetDouble("OP", area);
     }
+    // a description only clicked into: what the text control stores of an empty text
+    TQXDataObject *first = dynamic_cast<TQXDataObject *>(in.GetList("Seznam")->GetItem(0));
+    first->GetRichText("Popis")->SetRtf("{\\rtf1\\ansi\\ansicpg1250\\deff0\\pard\\plain\\f0\\fs18\\par}");
     AddRow(in, "Seznam");
     return compared;
 }
