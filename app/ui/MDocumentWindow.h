@@ -41,8 +41,11 @@ public:
             return;
         }
         show();
-        if (frame->isMinimized() || frame->isHidden())
+        // shown first in the state it was made in (a text window maximised), later as it was left
+        if (frame->isMinimized())
             frame->showNormal();
+        else if (frame->isHidden())
+            frame->show();
         frame->mdiArea()->setActiveSubWindow(frame);
     }
     void DetachDocument() override { FDoc = nullptr; }

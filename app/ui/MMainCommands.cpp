@@ -139,9 +139,19 @@ void TFMainWindow::MdiActivated(QWidget *widget)
     if (!window)
         return;
     // such a window is registered while it is open: one that closed and waits for its deletion
-    // is no window to work in (it would stay the active one after it is gone)
-    if (!dynamic_cast<TQXForm *>(widget) && !IsRegisteredWindow(*FValApplication, window))
+    // is no window to work in (it would stay the active one after it is gone). One the area made
+    // active as it was made, before it was registered (a new or opened text window), becomes the
+    // active window once it is: the area does not say so again.
+    if (!dynamic_cast<TQXForm *>(widget) && !IsRegisteredWindow(*FValApplication, window)) {
+        const QPointer<QWidget> made(widget);
+        QTimer::singleShot(0, this, [this, made] {
+            auto *registered = dynamic_cast<TQXAppWindow *>(made.data());
+            if (registered && IsRegisteredWindow(*FValApplication, registered) && FMdi->activeSubWindow() &&
+                FMdi->activeSubWindow()->widget() == made)
+                MdiActivated(made);
+        });
         return;
+    }
     // the format tools act on the rich text of the window in use only
     if (FActiveRichText && !widget->isAncestorOf(FActiveRichText))
         DisableEditTools(FActiveRichText);
@@ -234,6 +244,11 @@ void TFMainWindow::ShowDocumentWindow(TQXDocument *document, TQXAppWindow *windo
     FValApplication->ChangeActiveWnd(window);
     window->SetCaption(document->GetWindowCaption());
     window->ShowWindow();
+    // the area activated the window as it was made, before it was registered: it follows now
+    auto *widget = dynamic_cast<QWidget *>(window);
+    if (widget && FMdi->activeSubWindow() && FMdi->activeSubWindow()->widget() == widget &&
+        FValApplication->ActiveWindow() == window)
+        MdiActivated(widget);
 }
 
 TQXAppWindow *TFMainWindow::NewDocument(TQXDocument *created)

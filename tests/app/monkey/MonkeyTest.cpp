@@ -1,14 +1,24 @@
 // A seeded monkey in every kind of window the program opens: random sequences of the main
 // menu's commands, context menus, buttons, shortcuts, typing, selection moves, focus changes and
 // page changes, with the clipboard in every state, the dialogs answered at random. A run fails on
-// a sanitizer report, a crash, an exception a command let out, a hang, and on a document that no
-// longer saves and reads back to the same data.
+// a sanitizer report, a crash, an exception a command let out, a hang, on a document that no
+// longer saves and reads back to the same data or whose figures differ from those of the same
+// document reopened and computed fresh, and after every step on the wrong active window (not the
+// one the step chose; after a close not the one that opened the closed one), on keys that would
+// go to another window than the active one, and on a status bar that does not show the active
+// window's quick values. Beside the random walk a sweep reaches every control kind with every
+// clipboard state and paste gesture, and every command in every kind of window, and counts it.
 //
 // VALMERO_MONKEY_STEPS=<n> steps per window (a few hundred by default);
 // VALMERO_MONKEY_SEED=<n> replays a seed (each window's seed is printed as it starts);
+// VALMERO_MONKEY_SEED=random takes a new seed for every window (the long run), printed the same;
 // VALMERO_MONKEY_TRACE=1 prints every step.
 #include "BankWindowFixture.h"
 #include "FrameContext.h"
+#include "LiveAgainstFresh.h"
+#include "KnownFolders.h"
+#include "MEditorKontextu.h"
+#include "TextContexts.h"
 #include "MFotoEditor.h"
 #include "MHeaderFrame.h"
 #include "MObjekt.h"
@@ -16,8 +26,12 @@
 #include "MOceneniFrames.h"
 #include "MTextEditor.h"
 #include "MToolCommands.h"
+#include "QuickValues.h"
+#include "QuickValuesBar.h"
+#include "StatusPanels.h"
 #include "QXAppStatus.h"
 #include "QXDialogs.h"
+#include "QXRichText.h"
 #include "QXDataSeq.h"
 #include "QXDocument.h"
 #include "QXListView.h"
@@ -35,7 +49,11 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -63,6 +81,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -81,6 +100,16 @@ uint64_t EnvNumber(const char *name, uint64_t fallback)
 {
     const char *value = std::getenv(name);
     return value && *value ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+// The seed of a window's walk: the fixed one of the window (CI, replays alike), the one given,
+// or with "random" a new one for every window, so that long runs go where no run went before.
+uint64_t WalkSeed(uint64_t fixed)
+{
+    const char *value = std::getenv("VALMERO_MONKEY_SEED");
+    if (value && std::strcmp(value, "random") == 0)
+        return std::random_device{}() % 1000000007;
+    return EnvNumber("VALMERO_MONKEY_SEED", fixed);
 }
 
 // What a dying process prints: the window, seed and step it was at, and the last steps.
@@ -283,6 +312,14 @@ public:
             text += "    " + s + "\n";
         std::snprintf(gReplay, sizeof gReplay, "%s", text.c_str());
     }
+    // The steps before now, for a failure found after a step.
+    std::string LastSteps() const
+    {
+        std::string text;
+        for (const std::string &step : FLast)
+            text += "\n    " + step;
+        return text;
+    }
     void Start(const std::string &header)
     {
         FHeader = header;
@@ -311,6 +348,11 @@ public:
     }
 
     int ModalDepth = 0;
+    // Off: the menus that pop up are left to the caller.
+    bool LeavesPopups = true;
+    // The control a step chose to work in (its window must be the active one after it); null
+    // when the step chose none.
+    QPointer<QWidget> Chosen;
     // Set by a case whose window is a modal form: the next form the program runs is handed to
     // it, and the case's steps run in it from inside its loop.
     std::function<void(QDialog &)> Hold;
@@ -319,6 +361,8 @@ private:
     void WriteFile(const char *name, const std::string &bytes) { WriteText(File(name), bytes); }
     void LeavePopups()
     {
+        if (!LeavesPopups)
+            return;
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (menu) {
             std::vector<QAction *> entries;
@@ -525,6 +569,17 @@ bool CalendarShown()
     return false;
 }
 
+// The commands of the main menu and the tool bars the user can give now.
+std::vector<QAction *> MainCommands(QWidget &main)
+{
+    std::vector<QAction *> actions;
+    for (QAction *a : main.findChildren<QAction *>())
+        if (a->isEnabled() && a->isVisible() && !a->isSeparator() && !a->menu() && !LeftAlone(a) &&
+            !a->objectName().isEmpty() && !a->associatedObjects().isEmpty())
+            actions.push_back(a);
+    return actions;
+}
+
 std::string Describe(const QWidget *w)
 {
     return std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
@@ -536,13 +591,10 @@ void TMonkey::Step(QWidget *window, int depth)
     if (!focus || !window->isAncestorOf(focus))
         focus = nullptr;
     const int kind = Pick(10);
+    Chosen = nullptr;
     switch (kind) {
     case 0: {  // a command of the main menu or a toolbar
-        std::vector<QAction *> actions;
-        for (QAction *a : FMain.findChildren<QAction *>())
-            if (a->isEnabled() && a->isVisible() && !a->isSeparator() && !a->menu() && !LeftAlone(a) &&
-                !a->objectName().isEmpty() && !a->associatedObjects().isEmpty())
-                actions.push_back(a);
+        const std::vector<QAction *> actions = MainCommands(FMain);
         if (depth > 0 || actions.empty())
             break;
         QAction *a = PickOf(actions);
@@ -563,6 +615,7 @@ void TMonkey::Step(QWidget *window, int depth)
         QWidget *w = PickOf(it->second);
         Note("focus " + Describe(w));
         ++Counts["focus"];
+        Chosen = w;
         QApplication::setActiveWindow(w->window());
         w->setFocus(Qt::MouseFocusReason);
         if (Chance(50))
@@ -586,6 +639,11 @@ void TMonkey::Step(QWidget *window, int depth)
         if (depth == 0 || (key != Qt::Key_F2 && key != Qt::Key_F3 && key != Qt::Key_F4 && key != Qt::Key_F9)) {
             Note("key " + QKeySequence(int(key) | int(modifiers)).toString().toStdString() + " in " + Describe(target));
             ++Counts["key"];
+            // a key that moves the caret or the focus keeps the user in the window he types in
+            static const std::set<int> moves = {Qt::Key_Tab,  Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Up,  Qt::Key_Down,
+                                                Qt::Key_Home, Qt::Key_End,    Qt::Key_PageUp,  Qt::Key_PageDown};
+            if (moves.count(key) && focus)
+                Chosen = target;
             std::optional<testsupport::LeaksIgnored> qtLeak;
             if (CalendarShown())
                 qtLeak.emplace();
@@ -691,6 +749,275 @@ void TMonkey::Step(QWidget *window, int depth)
     Settle();
 }
 
+// The window of the main window's work area that holds w (the widget in its frame), or null.
+QWidget *AreaWindowOf(const TFMainWindow &main, QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(w->parentWidget()); frame && frame->mdiArea() == main.MdiArea())
+            return w;
+    return nullptr;
+}
+
+// The windows of the work area open now.
+std::vector<QWidget *> AreaWindows(const TFMainWindow &main)
+{
+    std::vector<QWidget *> open;
+    for (QMdiSubWindow *frame : main.MdiArea()->subWindowList())
+        if (frame->isVisible() && frame->widget())
+            open.push_back(frame->widget());
+    return open;
+}
+
+// The texts of the quick-value panels ("ZC = 1 234 Kč"), left to right.
+std::vector<std::string> ValueTexts(const std::vector<TStatusPanel> &panels)
+{
+    std::vector<std::string> texts;
+    for (const TStatusPanel &panel : panels)
+        if (panel.Kind == TStatusPanelKind::Text && std::strstr(panel.Text.ToCharPtr(), " = "))
+            texts.push_back(QXToUtf8(panel.Text));
+    return texts;
+}
+
+std::string Joined(const std::vector<std::string> &texts)
+{
+    std::string out;
+    for (const std::string &t : texts)
+        out += (out.empty() ? "" : " | ") + t;
+    return out.empty() ? "(none)" : out;
+}
+
+// What the user sees after each step of the walk, against what he did: the active window is the
+// one the step chose, after a close the one that opened the closed window; the program's active
+// window is the one the work area shows; the keys go to a control of the active window, and the
+// marker typed there lands there and in no other open text; the status bar shows the quick
+// values of the active window as a fresh computation gives them, none without a document.
+class TWindowWatch {
+public:
+    TWindowWatch(TFMainWindow &main, TMonkey &monkey) : FMain(main), FMonkey(monkey) {}
+
+    void Before()
+    {
+        FActive = Active();
+        FActiveOpener = OpenerOf(FActive.data());
+        FWasActive = FActive.data() != nullptr;
+        FOpen.clear();
+        for (QWidget *w : AreaWindows(FMain))
+            FOpen.emplace_back(w);
+    }
+
+    void After(uint64_t step)
+    {
+        // a form or menu of a command is up: the user is in it, not in the windows below
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        const std::vector<QWidget *> open = AreaWindows(FMain);
+        bool changed = open.size() != FOpen.size();
+        for (QWidget *w : open) {
+            if (std::find(FOpen.begin(), FOpen.end(), w) != FOpen.end())
+                continue;
+            changed = true;
+            // a window this step opened was opened from the one active before; a document's by nobody
+            if (w != FActive.data() && !IsDocumentWindow(w))
+                FOpeners.emplace_back(w, FActive);
+        }
+        std::erase_if(FOpeners, [](const auto &entry) { return !entry.first; });
+        QWidget *active = Active();
+        CheckOpener(open, active);
+        // a control that took no focus (one that takes none, a disabled one) chose nothing
+        QWidget *took = FMonkey.Chosen && FMonkey.Chosen->hasFocus() ? FMonkey.Chosen.data() : nullptr;
+        if (QWidget *chosen = AreaWindowOf(FMain, took); chosen && !changed && chosen != active)
+            Fail("the step chose " + Name(chosen) + ", the active window is " + Name(active));
+        auto *registered = dynamic_cast<QWidget *>(Status().ActiveWindow());
+        if (registered && active && AreaWindowOf(FMain, registered) == registered && IsRegistered(active) &&
+            registered != active)
+            Fail("the program works in " + Name(registered) + " while the work area shows " + Name(active));
+        CheckKeys(active, step);
+        CheckStatusBar();
+    }
+
+private:
+    TQXAppStatus &Status() const { return FMain.ValApplication(); }
+
+    QWidget *Active() const
+    {
+        QMdiSubWindow *frame = FMain.MdiArea()->activeSubWindow();
+        return frame && frame->isVisible() ? frame->widget() : nullptr;
+    }
+
+    bool IsRegistered(const QWidget *w) const
+    {
+        const TQXAppStatus &s = Status();
+        for (int i = 0; i < s.GetNumDocWnd(); ++i)
+            if (dynamic_cast<QWidget *>(s.GetDocWindow(i)) == w)
+                return true;
+        for (int i = 0; i < s.GetNumChildWnd(); ++i)
+            if (dynamic_cast<QWidget *>(s.GetChildWindow(i)) == w)
+                return true;
+        return false;
+    }
+
+    bool IsDocumentWindow(const QWidget *w) const
+    {
+        for (int i = 0; i < Status().GetNumDocWnd(); ++i)
+            if (dynamic_cast<QWidget *>(Status().GetDocWindow(i)) == w)
+                return true;
+        return false;
+    }
+
+    static std::string Name(const QWidget *w)
+    {
+        return w ? std::string(w->metaObject()->className()) + " \"" + w->windowTitle().toStdString() + "\"" : "none";
+    }
+
+    void Fail(const std::string &what)
+    {
+        FMonkey.Note("window check: " + what);
+        FMonkey.Failures.push_back(what + "; the steps before:" + FMonkey.LastSteps());
+    }
+
+    QWidget *OpenerOf(const QWidget *w) const
+    {
+        for (const auto &[window, opener] : FOpeners)
+            if (w && window == w)
+                return opener.data();
+        return nullptr;
+    }
+
+    // The window active before the step closed: the one that opened it is active now.
+    void CheckOpener(const std::vector<QWidget *> &open, QWidget *active)
+    {
+        const bool closed = FWasActive && (!FActive || std::find(open.begin(), open.end(), FActive.data()) == open.end());
+        QWidget *back = FActiveOpener.data();
+        if (closed && back && std::find(open.begin(), open.end(), back) != open.end() && active != back)
+            Fail("a closed window handed over to " + Name(active) + ", not to " + Name(back) + " that opened it");
+    }
+
+    // The keys go to the active window; a marker typed there is there and in no other text.
+    void CheckKeys(QWidget *active, uint64_t step)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *holder = AreaWindowOf(FMain, focus);
+        if (!holder)
+            return;
+        if (holder != active) {
+            Fail("keys go to " + Describe(focus) + " of " + Name(holder) + " while " + Name(active) + " is active");
+            return;
+        }
+        const QString marker = QStringLiteral("Qx%1xQ").arg(step);
+        auto *rich = qobject_cast<QTextEdit *>(focus);
+        auto *plain = qobject_cast<QPlainTextEdit *>(focus);
+        auto *line = qobject_cast<QLineEdit *>(focus);
+        const bool typable = (rich && !rich->isReadOnly()) || (plain && !plain->isReadOnly()) ||
+                             (line && !line->isReadOnly() && !line->validator() && line->inputMask().isEmpty());
+        if (!typable || !focus->isVisible() || !focus->isEnabled())
+            return;
+        FMonkey.Note("marker into " + Describe(focus));
+        const QPointer<QWidget> typedInto(focus);
+        QTest::keyClicks(focus, marker);
+        TMonkey::Settle();
+        if (!typedInto)
+            return;
+        if ((rich && !rich->toPlainText().contains(marker)) || (plain && !plain->toPlainText().contains(marker)))
+            Fail("the marker typed into " + Describe(focus) + " is not in it");
+        for (QWidget *w : AreaWindows(FMain))
+            if (auto *text = dynamic_cast<TFTextEditor *>(w); text && w != holder && text->Editor() &&
+                                                               text->Editor()->toPlainText().contains(marker))
+                Fail("the marker typed into " + Name(holder) + " went into " + Name(w));
+    }
+
+    // The quick values the bar shows are the active window's, as computed fresh from its document.
+    void CheckStatusBar()
+    {
+        const std::vector<std::string> shown = ValueTexts(FMain.QuickValuesBar()->Panels());
+        TQXAppWindow *active = Status().ActiveWindow();
+        auto *posudek = dynamic_cast<TFPosudek *>(active);
+        auto *objekt = dynamic_cast<TFObjekt *>(active);
+        TQXReview *review = posudek ? posudek->Review()
+                            : objekt && objekt->GetMethod() && objekt->GetMethod()->Object
+                                ? objekt->GetMethod()->Object->Review
+                                : nullptr;
+        // the same window on the same document and the same bar give what they gave before:
+        // reopening the document after every step would take the walk's time many times over
+        const std::string image = review ? livefresh::Save(*review) : std::string();
+        // the tool panels take their room on the bar as they stand there now; the values are
+        // what is checked
+        const uint64_t tools = QuickValues.Requested & QV_TOOL_PANELS;
+        std::vector<std::string> fresh;
+        if (review && image == FLastImage && FLastActive && FLastActive == dynamic_cast<QObject *>(active) &&
+            tools == FLastTools &&
+            FMain.QuickValuesBar()->width() == FLastWidth) {
+            fresh = FLastFresh;
+        } else {
+            std::optional<TQuickValues> expected;
+            if (Status().GetDocumentCount() == 0 || dynamic_cast<TFTextEditor *>(active) ||
+                dynamic_cast<TFFotoEditorMDI *>(active)) {
+                expected.emplace();
+            } else if (posudek && review) {
+                std::unique_ptr<TQXReview> reopened = livefresh::Reopened(*review);
+                expected.emplace();
+                FillDocumentQuickValues(reopened->Data, *expected);
+            } else if (objekt && review) {
+                expected = FreshMethodValues(*objekt->GetMethod());
+            }
+            if (!expected)
+                return;
+            expected->Requested |= tools;
+            std::vector<TStatusPanel> panels;
+            BuildStatusPanels(*expected, FMain.QuickValuesBar()->width(), panels);
+            fresh = ValueTexts(panels);
+            FLastImage = image;
+            FLastActive = dynamic_cast<QObject *>(active);
+            FLastTools = tools;
+            FLastWidth = FMain.QuickValuesBar()->width();
+            FLastFresh = fresh;
+        }
+        if (shown != fresh)
+            Fail("the status bar of " + Name(dynamic_cast<QWidget *>(active)) + " shows " + Joined(shown) +
+                 "; fresh: " + Joined(fresh));
+    }
+
+    // The method's quick values, computed in its document saved and read back.
+    static std::optional<TQuickValues> FreshMethodValues(TQXMethod &method)
+    {
+        TQXObject *object = method.Object;
+        TQXReview *review = object ? object->Review : nullptr;
+        if (!review)
+            return std::nullopt;
+        for (bool future : {false, true})
+            for (uint16_t o = 0; o < review->GetObjectCount(future); ++o)
+                for (uint16_t m = 0; review->GetObject(o, future) == object && m < object->GetMethodCount(); ++m)
+                    if (object->GetMethod(m) == &method) {
+                        std::unique_ptr<TQXReview> fresh = livefresh::Reopened(*review);
+                        TQXMethod *same = fresh->GetObject(o, future)->GetMethod(m);
+                        TQuickValues values{};
+                        const double price = same->Calc(values);
+                        // a method that names no values of its own shows its price
+                        if ((values.Requested & ~QV_TOOL_PANELS) == 0) {
+                            values.CC = price;
+                            values.Requested |= QV_CC;
+                        }
+                        values.Requested &= ~static_cast<uint64_t>(QV_TOOL_PANELS);
+                        return values;
+                    }
+        return std::nullopt;
+    }
+
+    TFMainWindow &FMain;
+    TMonkey &FMonkey;
+    QPointer<QWidget> FActive;
+    QPointer<QWidget> FActiveOpener;
+    bool FWasActive = false;
+    std::vector<QPointer<QWidget>> FOpen;
+    // each window of the area and the window it was opened from
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> FOpeners;
+    // the last fresh computation of the bar and what it was made of
+    std::string FLastImage;
+    QPointer<QObject> FLastActive;
+    uint64_t FLastTools = 0;
+    int FLastWidth = 0;
+    std::vector<std::string> FLastFresh;
+};
+
 enum class TWindowKind { Bank, TextDocument, PhotoDocument, MainAlone, Object, Item };
 
 struct TMonkeyCase {
@@ -757,9 +1084,11 @@ TMonkeyCase NestedItemCase(const char *name, const TMonkeyCase &host, const char
     return c;
 }
 
-class MonkeyTest : public banktest::MainWindowTest, public ::testing::WithParamInterface<TMonkeyCase> {
+// The program's main window as the monkey finds it: the scanner a test device, no help or outside
+// program started, no autosave.
+class MonkeyFixture : public banktest::MainWindowTest {
 protected:
-    MonkeyTest() : FSane("SANE_CONFIG_DIR", (FFolders.Root / "sane").c_str())
+    MonkeyFixture() : FSane("SANE_CONFIG_DIR", (FFolders.Root / "sane").c_str())
     {
         // the scanner is SANE's test device
         std::filesystem::create_directories(FFolders.Root / "sane");
@@ -776,7 +1105,7 @@ protected:
     }
 
     // the windows the monkey left go now, not with the process
-    ~MonkeyTest() override
+    ~MonkeyFixture() override
     {
         CloseMainWindow();
         TMonkey::Settle();
@@ -1145,6 +1474,18 @@ protected:
     }
 
     // The document saves, and what it saved reads back into a new document that saves the same.
+    // An appraisal's figures are those of the same document saved, reopened and computed fresh,
+    // once its summary is brought up to date as every output does first.
+    static void ExpectFiguresAsFresh(TQXDocument &document, const std::string &where)
+    {
+        auto *review = dynamic_cast<TQXReview *>(&document);
+        if (!review)
+            return;
+        review->PrepareSummary();
+        for (const std::string &line : livefresh::StaleFigures(*review))
+            ADD_FAILURE() << where << ": " << line;
+    }
+
     static void ExpectSavesAndReadsBack(const TQXDocument &document, const std::string &where)
     {
         std::string saved;
@@ -1170,6 +1511,8 @@ protected:
     }
 };
 
+class MonkeyTest : public MonkeyFixture, public ::testing::WithParamInterface<TMonkeyCase> {};
+
 TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
 {
     const TMonkeyCase &c = GetParam();
@@ -1178,7 +1521,7 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     uint64_t own = 20261217;
     for (const char *p = c.Name; *p; ++p)
         own = own * 31 + uint8_t(*p);
-    const uint64_t seed = EnvNumber("VALMERO_MONKEY_SEED", own % 1000000007);
+    const uint64_t seed = WalkSeed(own % 1000000007);
     const std::string replay = "monkey: replay with VALMERO_MONKEY_SEED=" + std::to_string(seed) +
                                " VALMERO_MONKEY_STEPS=" + std::to_string(steps) +
                                " monkey_tests --gtest_filter=" +
@@ -1186,6 +1529,7 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\n";
     std::fprintf(stderr, "%s", replay.c_str());
     TMonkey monkey(seed, *Window, Docs());
+    TWindowWatch watch(*Window, monkey);
     monkey.Start(replay);
     Rng = &monkey.Rng;
     TQXDocument *document = nullptr;
@@ -1200,10 +1544,16 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
             in = dynamic_cast<QWidget *>(Status().ActiveWindow());
         if (!in || !in->isVisible() || monkey.Chance(60))
             in = window.data();
+        const bool watched = !c.Modal && !QApplication::activeModalWidget();
+        if (watched)
+            watch.Before();
         monkey.Step(in, c.Modal ? monkey.ModalDepth : 0);
+        if (watched)
+            watch.After(i);
         if (window && document && Registered(document) && i % 50 == 49) {
             CommitActiveEdit(window);
             ExpectSavesAndReadsBack(*document, "step " + std::to_string(i));
+            ExpectFiguresAsFresh(*document, "step " + std::to_string(i));
         }
         ++i;
     };
@@ -1259,6 +1609,7 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     if (document && Registered(document)) {
         CommitActiveEdit(window);
         ExpectSavesAndReadsBack(*document, "at the end");
+        ExpectFiguresAsFresh(*document, "at the end");
     }
     for (const std::string &f : monkey.Failures)
         ADD_FAILURE() << f;
@@ -1270,6 +1621,237 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
         std::fprintf(stderr, "%s", replay.c_str());
     QGuiApplication::clipboard()->clear();
     Rng = nullptr;
+}
+
+// ---- the sweep beside the walk: what a random walk reaches only by chance, reached in every run
+
+class MonkeySweepTest : public MonkeyFixture {
+protected:
+    // The kinds of text control the program's windows hold.
+    enum TKind { LineEdit, PlainText, RichText, KindCount };
+    static constexpr const char *kKindNames[] = {"line edit", "plain text", "rich text"};
+    static int KindOf(QWidget *w)
+    {
+        if (qobject_cast<QLineEdit *>(w))
+            return LineEdit;
+        if (qobject_cast<QPlainTextEdit *>(w))
+            return PlainText;
+        if (qobject_cast<QTextEdit *>(w))
+            return RichText;
+        return KindCount;
+    }
+    enum TGesture { CtrlV, ShiftInsert, ContextMenu, MainMenu, MiddleButton, GestureCount };
+    static constexpr const char *kGestureNames[] = {"Ctrl+V", "Shift+Insert", "the context menu's \"Vložit\"",
+                                                    "\"Úpravy › Vložit\"", "the middle button"};
+
+    // Pastes by the gesture into the control, the clipboard as it is.
+    void Paste(TMonkey &monkey, QWidget *control, TGesture gesture)
+    {
+        QWidget *surface = control;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(control))
+            surface = area->viewport();
+        switch (gesture) {
+        case CtrlV: QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier); break;
+        case ShiftInsert: QTest::keyClick(control, Qt::Key_Insert, Qt::ShiftModifier); break;
+        case ContextMenu: {
+            // the menu's paste entry chosen as the user chooses it, by its caption
+            monkey.LeavesPopups = false;
+            QTimer::singleShot(0, [] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction *a : menu->actions())
+                    if (a->text().remove(QLatin1Char('&')).startsWith(QString::fromUtf8("Vložit")) ||
+                        a->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Paste"))) {
+                        if (a->isEnabled()) {
+                            menu->setActiveAction(a);
+                            QTest::keyClick(menu, Qt::Key_Return);
+                            return;
+                        }
+                        break;
+                    }
+                menu->close();
+            });
+            const QPoint at(4, 4);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
+            QCoreApplication::sendEvent(surface, &event);
+            monkey.LeavesPopups = true;
+            break;
+        }
+        case MainMenu:
+            if (QAction *paste = Window->Action(QStringLiteral("MPaste")); paste && paste->isEnabled())
+                paste->trigger();
+            break;
+        case MiddleButton: QTest::mouseClick(surface, Qt::MiddleButton, Qt::NoModifier, QPoint(4, 4)); break;
+        default: break;
+        }
+        TMonkey::Settle();
+    }
+
+    // Every clipboard state by every gesture into the control; reached counts each combination.
+    void SweepControl(TMonkey &monkey, QWidget *control, int (&reached)[KindCount][int(TClip::Count)][GestureCount])
+    {
+        const int kind = KindOf(control);
+        const QPointer<QWidget> alive(control);
+        for (int clip = 0; clip < int(TClip::Count); ++clip) {
+            // the long texts in a rich text take minutes each (a goal of the rich text's own work):
+            // left to the walk
+            if (kind == RichText && (TClip(clip) == TClip::Huge || TClip(clip) == TClip::Word))
+                continue;
+            for (int gesture = 0; gesture < GestureCount && alive; ++gesture) {
+                monkey.Note(std::string("sweep: ") + kKindNames[kind] + " " + Describe(control) + ", clipboard " +
+                            kClipNames[clip] + ", " + kGestureNames[gesture]);
+                QApplication::setActiveWindow(control->window());
+                control->setFocus(Qt::MouseFocusReason);
+                SetClipboard(TClip(clip), QString::fromStdString(monkey.File("opice.png")));
+                TMonkey::Settle();
+                Paste(monkey, control, TGesture(gesture));
+                ++reached[kind][clip][gesture];
+                // a long text pasted is taken out again, so that the next paste is not slowed by it
+                if (auto *line = qobject_cast<QLineEdit *>(control); alive && line)
+                    line->clear();
+                else if (auto *plain = qobject_cast<QPlainTextEdit *>(control); alive && plain)
+                    plain->clear();
+            }
+        }
+        if (!alive)
+            ADD_FAILURE() << "a paste took the " << kKindNames[kind] << " away";
+    }
+};
+
+TEST_F(MonkeySweepTest, EveryTextControlKindTakesEveryClipboardByEveryPasteGesture)
+{
+    TMonkey monkey(20261218, *Window, Docs());
+    monkey.Start("monkey sweep of the pastes\n");
+    int reached[KindCount][int(TClip::Count)][GestureCount] = {};
+    bool swept[KindCount] = {};
+    // a control of each kind from the pages of an appraisal, then a text window's
+    NewBank(TMonkeyCase{"house", TWindowKind::Bank, 0, 0});
+    auto *posudek = dynamic_cast<TFPosudekBar *>(Status().ActiveWindow());
+    ASSERT_TRUE(posudek);
+    const auto sweepIn = [&](QWidget *window) {
+        for (int kind = 0; kind < KindCount; ++kind) {
+            if (swept[kind])
+                continue;
+            for (QWidget *w : TMonkey::Reachable(window))
+                if (KindOf(w) == kind && w->focusPolicy() != Qt::NoFocus && !w->property("readOnly").toBool()) {
+                    SweepControl(monkey, w, reached);
+                    swept[kind] = true;
+                    break;
+                }
+        }
+    };
+    for (int row = 0; row < posudek->SideBar()->count() && !(swept[0] && swept[1] && swept[2]); ++row) {
+        Q_EMIT posudek->SideBar()->itemClicked(posudek->SideBar()->item(row));
+        TMonkey::Settle();
+        sweepIn(posudek);
+    }
+    // the plain texts live in the tool windows: the texts of a context of the context editor,
+    // whose menu item is hidden, so that a walk never comes there
+    auto *contexts = new TFEditorKontextu(os::ProgramDataDir(), GetKontextyFileName(QXToUtf8(GetUserDataDir())),
+                                          Window.get());
+    contexts->ShowWindow();
+    TMonkey::Settle();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top != Window.get())
+            sweepIn(top);
+    Window->Action(QStringLiteral("BNewDoc"))->trigger();
+    TMonkey::Settle();
+    if (auto *text = dynamic_cast<QWidget *>(Status().ActiveWindow()))
+        sweepIn(text);
+    int combinations = 0, counted = 0;
+    for (int kind = 0; kind < KindCount; ++kind)
+        for (int clip = 0; clip < int(TClip::Count); ++clip)
+            for (int gesture = 0; gesture < GestureCount; ++gesture) {
+                if (kind == RichText && (TClip(clip) == TClip::Huge || TClip(clip) == TClip::Word))
+                    continue;
+                ++combinations;
+                counted += reached[kind][clip][gesture] > 0;
+                EXPECT_GT(reached[kind][clip][gesture], 0) << "not reached: " << kKindNames[kind] << ", clipboard "
+                                                           << kClipNames[clip] << ", " << kGestureNames[gesture];
+            }
+    std::fprintf(stderr, "monkey sweep: %d of %d combinations of control kind, clipboard and paste gesture\n", counted,
+                 combinations);
+    for (const std::string &f : monkey.Failures)
+        ADD_FAILURE() << f;
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST_F(MonkeySweepTest, EveryCommandRunsInEveryKindOfWindow)
+{
+    TMonkey monkey(20261219, *Window, Docs());
+    monkey.Start("monkey sweep of the commands\n");
+    TWindowWatch watch(*Window, monkey);
+    const TMonkeyCase building = ObjectCase("building", 55, "Věcná hodnota", 0, "Budova BQK");
+    const struct {
+        const char *Name;
+        std::function<QWidget *()> Open;
+    } windows[] = {
+        {"appraisal",
+         [&]() -> QWidget * {
+             NewBank(TMonkeyCase{"house", TWindowKind::Bank, 0, 0});
+             return dynamic_cast<QWidget *>(Status().ActiveWindow());
+         }},
+        {"object window", [&]() -> QWidget * { return OpenObject(building) ? ObjectWindow.data() : nullptr; }},
+        {"text document",
+         [&]() -> QWidget * {
+             const TMonkeyCase text{"text document", TWindowKind::TextDocument};
+             TQXDocument *document = Open(text);
+             return document ? dynamic_cast<QWidget *>(document->Window) : nullptr;
+         }},
+        {"no window", [&]() -> QWidget * { return nullptr; }},
+    };
+    size_t total = 0;
+    for (const auto &kind : windows) {
+        QPointer<QWidget> window = kind.Open();
+        if (std::string(kind.Name) != "no window")
+            ASSERT_TRUE(window) << kind.Name;
+        // the commands the window offers when it is active, each given once
+        std::vector<QString> names;
+        for (QAction *a : MainCommands(*Window))
+            names.push_back(a->objectName());
+        size_t given = 0;
+        std::string missed;
+        for (const QString &name : names) {
+            if (!window && std::string(kind.Name) != "no window")
+                window = kind.Open();
+            if (auto *shown = dynamic_cast<TQXAppWindow *>(window.data()))
+                shown->ShowWindow();
+            TMonkey::Settle();
+            const auto find = [&]() -> QAction * {
+                for (QAction *a : MainCommands(*Window))
+                    if (a->objectName() == name)
+                        return a;
+                return nullptr;
+            };
+            QAction *command = find();
+            // switched off by what a command before left (no selection any more): in the window
+            // as it opens, where it was offered
+            if (!command && std::string(kind.Name) != "no window") {
+                window = kind.Open();
+                TMonkey::Settle();
+                command = find();
+            }
+            if (!command) {
+                missed += " " + name.toStdString();
+                continue;
+            }
+            monkey.Note(std::string("sweep: ") + kind.Name + ", command " + name.toStdString());
+            watch.Before();
+            command->trigger();
+            TMonkey::Settle();
+            watch.After(total + given);
+            ++given;
+            for (const std::string &f : monkey.Failures)
+                ADD_FAILURE() << kind.Name << ", " << name.toStdString() << ": " << f;
+            monkey.Failures.clear();
+        }
+        EXPECT_EQ(missed, "") << kind.Name << ": commands offered that the sweep found off when their turn came";
+        std::fprintf(stderr, "monkey sweep: %s: %zu of %zu commands given\n", kind.Name, given, names.size());
+        total += given;
+        if (window && std::string(kind.Name) != "object window")
+            apptest::CloseDocumentWindows(*Window);
+    }
 }
 
 // The case's name as gtest takes it, for a replay's filter.

@@ -18,7 +18,6 @@
 #include "QXDoubleEdit.h"
 #include "QXFormatUnits.h"
 #include "QXRichText.h"
-#include "QXSelection.h"
 #include "QXStringEdit.h"
 #include "QuickValuesBar.h"
 #include "StatusPanels.h"
@@ -120,11 +119,6 @@ TEST_F(WindowsAndKeysTest, TabMovesThroughTheComparablesFormAndClosingItReturnsT
     ASSERT_TRUE(posudek);
     auto *page = dynamic_cast<TFVecnaTrh *>(banktest::ShowSideBarPage(posudek, "Porovnávací metoda"));
     ASSERT_TRUE(page);
-    TQXSelection *variants = page->FHeaderFrame1->VarSelection;
-    for (const SelItem *item = variants->Params(); item && item->id != SEL_TABLE_END; ++item)
-        if (QXToUtf8(TQXString(item->text)) == "Porovnávací metoda")
-            variants->Choose(item->id);
-    Settle();
     auto *frame = dynamic_cast<TFPorovTrhFrame *>(page->MethodFrame());
     ASSERT_TRUE(frame);
     // a text window opened after the appraisal: the work area's own order would pick it
