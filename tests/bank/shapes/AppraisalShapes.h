@@ -82,4 +82,9 @@ struct TShape {
 // structures valued on its "Ostatní stavby" tab (a shed, two garages of the decree's variant).
 const std::vector<TShape> &CheckedShapes();
 
+// Houses of an estate, some valued for their future state too, and a shed: no method that
+// prices another object, and enough methods that a commit values only what it touched and the
+// valuation pass keeps the rest.
+void EstateOfHouses(TQXReview &review);
+
 }  // namespace appraisalshapes
