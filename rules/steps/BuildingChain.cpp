@@ -279,6 +279,10 @@ TQXMethod *CheckedMethodOfItem(TQXDataObject *item)
         m->IsConsistent(list);
     if (m != nullptr && !list.IsError())
         return m;
+    // not computed, it has no result: not the one of its last computation, which the reopened
+    // document does not have
+    if (m != nullptr)
+        m->Result.SetDataClass(static_cast<TQXDataClass *>(nullptr));
     item->SetInt8("Status", 0);
     return nullptr;
 }

@@ -522,6 +522,16 @@ void FarmlandAtTheDefaultLocation(TQXReview &review)
 
 }  // namespace
 
+void EstateOfHouses(TQXReview &review)
+{
+    for (int n = 0; n < 5; ++n) {
+        bankhouses::AddHouse(review, n, false, true);
+        if (n % 3 == 0)
+            bankhouses::AddHouse(review, n, true, true);
+    }
+    bankhouses::AddObject(review, "SG_OSTATNI", false, "Kůlna")->Data.SetDword("UID", 100000);
+}
+
 const std::vector<TShape> &CheckedShapes()
 {
     static const std::vector<TShape> shapes = {

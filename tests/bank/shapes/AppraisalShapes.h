@@ -85,4 +85,9 @@ struct TShape {
 // haléře, so that one printed in whole crowns shows.
 const std::vector<TShape> &CheckedShapes();
 
+// Houses of an estate, some valued for their future state too, and a shed: no method that
+// prices another object, and enough methods that a commit values only what it touched and the
+// valuation pass keeps the rest.
+void EstateOfHouses(TQXReview &review);
+
 }  // namespace appraisalshapes

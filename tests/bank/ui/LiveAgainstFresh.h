@@ -2,16 +2,21 @@
 // commits a page's edit (the method of the page marked, the page's own derivations, then the
 // document's summary), and after each every figure the document shows compared with the same
 // document saved, read back and computed from scratch: the document's data (status bar, totals,
-// recapitulation), every object's data, every used method's input and results, and the SPZ
-// file. A figure that differs is one a cache or a page left stale.
+// recapitulation), every object's data, every used method's input and results, those of the
+// structures on a building's own list, and the SPZ file. A figure that differs is one a cache
+// or a page left stale.
 //
 // The inputs are found by walking the stored items of the data classes (the items a page binds
-// are stored), not listed by hand: each plain item gets another value, each list a row, each
-// method its next variant and then leaves the valuation. A list contributes its first rows, each
-// item of a class once per list, and a few edits go between two comparisons;
-// VALMERO_LIVE_FRESH=all takes every row and compares after every edit.
+// are stored), not listed by hand: each plain item gets another value (numbers, flags, choices,
+// texts, dates), each list a row, its rows reordered and a row removed; then each method its
+// next variant and leaves the valuation, and last each object leaves it (an object out of the
+// valuation before its methods' inputs would hide every edit of them). A list contributes its
+// first rows, each item of a class once per list, of each section's objects the first, and a
+// few edits go between two comparisons; VALMERO_LIVE_FRESH=all takes every row and object and
+// compares after every edit.
 #pragma once
 
+#include "Cp1250.h"
 #include "FloorSheets.h"
 #include "PrepareData.h"
 #include "Posudek.h"
@@ -21,9 +26,11 @@
 #include "QXList.h"
 #include "Streams.h"
 #include "SpzWorkData.h"
+#include "StatusPanels.h"
 #include "SpzWriter.h"
 #include "TestSupport.h"
 #include "UnitOverviewEdit.h"
+#include "Valuation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,11 +53,14 @@ struct TStep {
 };
 
 // Where an input lies: the document's data, an object's own data or one of its methods' input,
-// then the steps.
+// or within a structure that row of a list of that method holds (a building's "Ostatní stavby"
+// tab), its own data or one of its methods' input; then the steps.
 struct TPlace {
     int Object = -1;  // -1: the document's data
     bool Future = false;
     int Method = -1;  // -1: the object's own data
+    TStep Structure;  // Row -1: not within a structure
+    int Inner = -1;   // the structure's method; -1: its own data
     std::vector<TStep> Path;
     uint8_t Type = QX_NONE;
 
@@ -59,6 +69,9 @@ struct TPlace {
         std::string name = Object < 0 ? std::string("document")
                                       : (Future ? "future " : "") + std::string("object ") + std::to_string(Object) +
                                             (Method < 0 ? "" : " method " + std::to_string(Method));
+        if (Structure.Row >= 0)
+            name += " structure " + Structure.Item + "[" + std::to_string(Structure.Row) + "]" +
+                    (Inner < 0 ? "" : " method " + std::to_string(Inner));
         for (const TStep &step : Path)
             name += " / " + step.Item + (step.Row < 0 ? "" : "[" + std::to_string(step.Row) + "]");
         return name;
@@ -97,6 +110,26 @@ inline bool IsPlain(uint8_t type)
 }
 
 using TVisit = std::function<void(TQXDataObject &, const std::vector<TStep> &, uint8_t)>;
+
+// The structures the rows of a method's lists hold as whole objects (a building's "Ostatní
+// stavby" tab), each with its list and row.
+inline std::vector<std::pair<TStep, TQXObject *>> OwnStructures(TQXDataObject &data)
+{
+    std::vector<std::pair<TStep, TQXObject *>> structures;
+    auto *classed = dynamic_cast<TQXDataClassObject *>(&data);
+    const TQXDataClass *cls = classed ? classed->GetDataClass() : nullptr;
+    for (uint32_t i = 0; cls && i < cls->GetCount(); ++i) {
+        const DataItem *item = cls->GetItem(i);
+        if (!item || !item->name || item->type != QX_LIST || item->count != 0)
+            continue;
+        TQXList *list = data.GetList(item->name);
+        for (int r = 0; list && r < list->GetSize(); ++r)
+            if (TQXDataObject *row = RowOf(list, r); row && row->TestData("Object") == QX_BASIC)
+                if (auto *structure = dynamic_cast<TQXObject *>(row->GetBasic("Object")))
+                    structures.push_back({{item->name, r}, structure});
+    }
+    return structures;
+}
 
 // Walks the items of data: plain ones (and lists, to lists when given) go to plain(holder,
 // path, type), nested objects and list rows are walked in turn. stored: only what the file
@@ -190,6 +223,16 @@ inline TFigures Figures(TQXReview &review)
                 if (TQXMethod *method = object->GetMethod(m); method && method->Used) {
                     Gather(method->Data, name + " method " + std::to_string(m), figures, true);
                     Gather(method->Result, name + " result " + std::to_string(m), figures);
+                    for (const auto &[row, structure] : OwnStructures(method->Data)) {
+                        const std::string held = name + " method " + std::to_string(m) + " structure " + row.Item +
+                                                 "[" + std::to_string(row.Row) + "]";
+                        Gather(structure->Data, held, figures, true);
+                        for (uint16_t k = 0; k < structure->GetMethodCount(); ++k)
+                            if (TQXMethod *inner = structure->GetMethod(k); inner && inner->Used) {
+                                Gather(inner->Data, held + " method " + std::to_string(k), figures, true);
+                                Gather(inner->Result, held + " result " + std::to_string(k), figures);
+                            }
+                    }
                 }
         }
     return figures;
@@ -263,6 +306,18 @@ inline TQXDataObject *Holder(TQXReview &review, const TPlace &place, TQXMethod *
                 return nullptr;
             TQXMethod *m = object->GetMethod(static_cast<uint16_t>(place.Method));
             data = &m->Data;
+            if (place.Structure.Row >= 0) {
+                TQXDataObject *row = RowOf(data->GetList(place.Structure.Item.c_str()), place.Structure.Row);
+                auto *structure =
+                    row && row->TestData("Object") == QX_BASIC ? dynamic_cast<TQXObject *>(row->GetBasic("Object")) : nullptr;
+                if (!structure || place.Inner >= structure->GetMethodCount())
+                    return nullptr;
+                data = &structure->Data;
+                if (place.Inner >= 0) {
+                    m = structure->GetMethod(static_cast<uint16_t>(place.Inner));
+                    data = &m->Data;
+                }
+            }
             if (method)
                 *method = m;
         }
@@ -275,7 +330,8 @@ inline TQXDataObject *Holder(TQXReview &review, const TPlace &place, TQXMethod *
 }
 
 // Every input of the document: the stored plain items and lists of its data, of each object's
-// data and of each used method's input, each item of a class once per list.
+// data and of each used method's input and of the structures their lists hold, each item of a
+// class once per list; of each section's objects the first (every one when wide).
 inline std::vector<TPlace> Inputs(TQXReview &review)
 {
     const TQXTreeEdits::TReading reading;
@@ -300,9 +356,13 @@ inline std::vector<TPlace> Inputs(TQXReview &review)
         Walk(data, path, true, rows, add, add);
     };
     walk(review.Data, {});
+    // objects of a section after its first are of the same classes: walked when wide
+    std::set<std::pair<bool, const TQXMSection *>> sections;
     for (bool future : {false, true})
         for (uint16_t o = 0; o < review.GetObjectCount(future); ++o) {
             TQXObject *object = review.GetObject(o, future);
+            if (!sections.insert({future, object->Section}).second && rows != 0xFFFF)
+                continue;
             TPlace own;
             own.Object = o;
             own.Future = future;
@@ -311,15 +371,39 @@ inline std::vector<TPlace> Inputs(TQXReview &review)
                 if (TQXMethod *method = object->GetMethod(m); method && method->Used) {
                     TPlace input = own;
                     input.Method = m;
+                    // the structures first: the method's own walk removes rows of their list
+                    for (const auto &[row, structure] : OwnStructures(method->Data)) {
+                        TPlace held = input;
+                        held.Structure = row;
+                        walk(structure->Data, held);
+                        for (uint16_t k = 0; k < structure->GetMethodCount(); ++k)
+                            if (TQXMethod *inner = structure->GetMethod(k); inner && inner->Used) {
+                                held.Inner = k;
+                                walk(inner->Data, held);
+                            }
+                    }
                     walk(method->Data, input);
                 }
         }
     return places;
 }
 
+// A text as a user would retype it: a year twenty years earlier, a date (d.m.yyyy) a day later
+// in its month (a day earlier at its end), an empty text filled, any other text lengthened.
+inline std::string ChangedText(const std::string &text)
+{
+    if (text.size() == 4 && text.find_first_not_of("0123456789") == std::string::npos)
+        return std::to_string(std::stoi(text) - 20);
+    int day = 0, month = 0, year = 0, length = 0;
+    if (std::sscanf(text.c_str(), "%d.%d.%d%n", &day, &month, &year, &length) == 3 &&
+        length == static_cast<int>(text.size()) && day >= 1 && day <= 31)
+        return std::to_string(day < 28 ? day + 1 : day - 1) + "." + std::to_string(month) + "." + std::to_string(year);
+    return text.empty() ? std::string("Nový text"_cz) : text + " upraveno";
+}
+
 // A value other than the one held, as a user would type it: a number a quarter larger (an empty
-// one 10), a flag turned, a choice the next one, a year twenty years earlier. False when the
-// item is not one to change so (free text, a date).
+// one 10), a flag turned, a choice the next one, a text retyped (ChangedText). False when the
+// item is not one to change so.
 inline bool Change(TQXDataObject &data, const char *item, uint8_t type)
 {
     switch (type) {
@@ -346,13 +430,7 @@ inline bool Change(TQXDataObject &data, const char *item, uint8_t type)
         data.SetExpression(item, TQXExpression(TQXString(text)));
         return true;
     }
-    case QX_STRING: {
-        const std::string text = data.GetString(item).ToCharPtr();
-        if (text.size() != 4 || text.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        data.SetString(item, std::to_string(std::stoi(text) - 20).c_str());
-        return true;
-    }
+    case QX_STRING: data.SetString(item, ChangedText(data.GetString(item).ToCharPtr()).c_str()); return true;
     default: return false;
     }
 }
@@ -374,6 +452,30 @@ inline bool PasteRow(TQXDataObject &holder, const char *item)
     row->Assign(first);
     list->Insert(row);
     return true;
+}
+
+// The list's rows reordered, its last row put first, as a page's move does; false for fewer
+// than two rows.
+inline bool MoveLastRowFirst(TQXDataObject &holder, const char *item)
+{
+    TQXList *list = holder.GetList(item);
+    if (!list || list->GetSize() < 2)
+        return false;
+    const uint16_t last = static_cast<uint16_t>(list->GetSize() - 1);
+    const bool reference = list->IsReference(last);
+    TQXBasic *row = list->Extract(last);
+    if (reference)
+        list->InsertRef(row, 0);
+    else
+        list->Insert(row, 0);
+    return true;
+}
+
+// The list's last row removed, as a page's delete does; false for an empty list.
+inline bool RemoveLastRow(TQXDataObject &holder, const char *item)
+{
+    TQXList *list = holder.GetList(item);
+    return list && !list->IsEmpty() && list->Remove(static_cast<uint16_t>(list->GetSize() - 1));
 }
 
 // The method's variant turned to the next one its descriptor allows, as the object window's
@@ -402,6 +504,15 @@ inline bool ShapesTheDocument(const TPlace &place)
     return items.count(place.Path.back().Item) != 0;
 }
 
+// An object's own "Is used": turned in the walk it would take the object out of the valuation
+// before its methods' inputs are reached, and nothing edited there would be compared. The
+// objects leave the valuation last, after their methods.
+inline bool TakesTheObjectOut(const TPlace &place)
+{
+    return place.Object >= 0 && (place.Method < 0 || (place.Structure.Row >= 0 && place.Inner < 0)) &&
+           place.Path.size() == 1 && place.Path[0].Item == "Is used";
+}
+
 // The edit committed as the program commits a page's edit: the page's own derivations (a unit's
 // areas, a building's floor totals), the method of the page marked as edited, then the
 // document's summary.
@@ -423,11 +534,28 @@ inline void Commit(TQXReview &review, TQXDataObject &holder, TQXMethod *method, 
 
 // The figures of the document that differ from those of the document saved, reopened and
 // computed from scratch, one line each.
+// The document's status bar as the appraisal window shows it after a commit, a panel a figure,
+// on a bar wide enough for every panel.
+inline TFigures StatusBarFigures(TQXReview &review)
+{
+    TQuickValues values;
+    FillDocumentQuickValues(review.Data, values);
+    std::vector<TStatusPanel> panels;
+    TFigures figures;
+    if (BuildStatusPanels(values, 4000, panels))
+        for (size_t i = 0; i < panels.size(); ++i)
+            figures["status bar/" + std::to_string(i)] = panels[i].Text.ToCharPtr();
+    return figures;
+}
+
 inline std::vector<std::string> StaleFigures(TQXReview &review)
 {
-    const TFigures live = Figures(review);
+    TFigures live = Figures(review);
+    live.merge(StatusBarFigures(review));
     std::unique_ptr<TQXReview> fresh = Reopened(review);
-    std::vector<std::string> lines = Differences(live, Figures(*fresh));
+    TFigures reopened = Figures(*fresh);
+    reopened.merge(StatusBarFigures(*fresh));
+    std::vector<std::string> lines = Differences(live, reopened);
     // the outputs prepare their data from scratch: after the live figures, as a report does
     if (lines.empty())
         lines = Differences(OutputFigures(review), OutputFigures(*fresh));
@@ -442,39 +570,62 @@ inline size_t EditsPerComparison()
     return RowsPerList() == 0xFFFF ? 1 : 6;
 }
 
+// What a check found: the stale figures, one line each naming the edits since the comparison
+// before; how many inputs it changed; after how many commits the valuation pass kept methods
+// (computed fewer than it had), so that a fault in what it keeps can show.
+struct TReport {
+    std::vector<std::string> Stale;
+    size_t Changed = 0;
+    size_t KeptCommits = 0;
+};
+
 // Changes each input of the document in turn (a list gets a row, a method another variant, then
-// none), committing each, and compares after each batch of
-// edits; returns one line per stale figure, naming the edits since the last comparison.
-// changed: how many inputs were changed.
-inline std::vector<std::string> Check(TQXReview &review, size_t &changed)
+// none, an object leaves the valuation), committing each, and compares after each batch of
+// edits.
+inline TReport Check(TQXReview &review)
 {
-    std::vector<std::string> stale;
+    TReport report;
     review.PrepareSummary();
-    changed = 0;
     const std::vector<TPlace> inputs = Inputs(review);
     std::string edits;
     size_t pending = 0;
     const auto compare = [&] {
         for (const std::string &line : StaleFigures(review))
-            stale.push_back(edits + " changed: " + line);
+            report.Stale.push_back(edits + " changed: " + line);
         edits.clear();
         pending = 0;
     };
-    for (const TPlace &place : inputs) {
-        if (ShapesTheDocument(place))
-            continue;
-        TQXMethod *method = nullptr;
-        TQXDataObject *holder = Holder(review, place, &method);
-        if (!holder || holder->TestData(place.Path.back().Item.c_str()) != place.Type)
-            continue;
-        if (!(place.Type == QX_LIST ? PasteRow(*holder, place.Path.back().Item.c_str())
-                                     : Change(*holder, place.Path.back().Item.c_str(), place.Type)))
-            continue;
-        ++changed;
-        Commit(review, *holder, method, place);
+    const auto committed = [&](TQXDataObject &holder, TQXMethod *method, const TPlace &place) {
+        ++report.Changed;
+        Commit(review, holder, method, place);
+        if (review.Valuation && review.Valuation->Walked() && review.Valuation->Computed() < review.Valuation->Methods())
+            ++report.KeptCommits;
         edits += (edits.empty() ? "" : ", ") + place.Name();
         if (++pending == EditsPerComparison())
             compare();
+    };
+    for (const TPlace &place : inputs) {
+        if (ShapesTheDocument(place) || TakesTheObjectOut(place))
+            continue;
+        const char *item = place.Path.back().Item.c_str();
+        if (place.Type != QX_LIST) {
+            TQXMethod *method = nullptr;
+            TQXDataObject *holder = Holder(review, place, &method);
+            if (holder && holder->TestData(item) == place.Type && Change(*holder, item, place.Type))
+                committed(*holder, method, place);
+            continue;
+        }
+        // a list gets a row, has its rows reordered and loses a row, each a commit of its own
+        for (const auto &[edit, name] : {std::pair{&PasteRow, "(row added)"}, std::pair{&MoveLastRowFirst, "(rows moved)"},
+                                         std::pair{&RemoveLastRow, "(row removed)"}}) {
+            TQXMethod *method = nullptr;
+            TQXDataObject *holder = Holder(review, place, &method);
+            if (!holder || holder->TestData(item) != QX_LIST || !edit(*holder, item))
+                continue;
+            TPlace named = place;
+            named.Path.push_back({name, -1});
+            committed(*holder, method, named);
+        }
     }
     // the choices of the object windows: each method's variant turned to the next one it allows,
     // then each method left out of the valuation
@@ -488,21 +639,30 @@ inline std::vector<std::string> Check(TQXReview &review, size_t &changed)
                         continue;
                     if (leave)
                         method->Used = false;
-                    ++changed;
                     TPlace place;
                     place.Object = o;
                     place.Future = future;
                     place.Method = m;
                     place.Path = {{leave ? "(not used)" : "(variant)", -1}};
-                    Commit(review, method->Data, method, place);
-                    edits += (edits.empty() ? "" : ", ") + place.Name();
-                    if (++pending == EditsPerComparison())
-                        compare();
+                    committed(method->Data, method, place);
                 }
             }
+    // last, each object left out of the valuation, as its "Použít" box does
+    for (bool future : {false, true})
+        for (uint16_t o = 0; o < review.GetObjectCount(future); ++o) {
+            TQXObject *object = review.GetObject(o, future);
+            if (!object->Data.GetBool("Is used"))
+                continue;
+            object->Data.SetBool("Is used", false);
+            TPlace place;
+            place.Object = o;
+            place.Future = future;
+            place.Path = {{"Is used", -1}};
+            committed(object->Data, nullptr, place);
+        }
     if (pending)
         compare();
-    return stale;
+    return report;
 }
 
 }  // namespace livefresh

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,24 +35,50 @@ protected:
     spzappraisals::FixedClock Clock;
 };
 
-TEST_F(LiveAgainstFreshTest, EveryFigureAfterEachEditIsTheOneOfTheReopenedDocument)
+// The shapes of the checks and one large enough that the valuation pass keeps methods.
+struct TCheckedShape {
+    TShape Shape;
+    bool KeepsMethods = false;
+};
+
+std::vector<TCheckedShape> ShapesOfTheCheck()
 {
-    for (const TShape &shape : CheckedShapes()) {
-        SCOPED_TRACE(shape.Name);
-        auto built = spzappraisals::Appraisal(Docs(), shape.Type, 0);
-        shape.Fill(*built);
-        Complete(*built);
-        // the appraisal as the user opens it from its file
-        std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
-        size_t changed = 0;
-        const std::vector<std::string> stale = livefresh::Check(*review, changed);
-        // the walk reached the inputs of every page, not a handful
-        EXPECT_GT(changed, 40u);
-        EXPECT_TRUE(stale.empty()) << stale.size() << " stale figures, the first:\n"
-                                   << ::testing::PrintToString(std::vector<std::string>(
-                                          stale.begin(), stale.begin() + std::min<size_t>(stale.size(), 15)));
-    }
+    std::vector<TCheckedShape> shapes;
+    for (const TShape &shape : CheckedShapes())
+        shapes.push_back({shape});
+    shapes.push_back({{"estate-of-houses", 100, &EstateOfHouses}, true});
+    return shapes;
 }
+
+class EveryShapeLiveAgainstFresh : public LiveAgainstFreshTest,
+                                   public ::testing::WithParamInterface<TCheckedShape> {};
+
+TEST_P(EveryShapeLiveAgainstFresh, EveryFigureAfterEachEditIsTheOneOfTheReopenedDocument)
+{
+    const TShape &shape = GetParam().Shape;
+    auto built = spzappraisals::Appraisal(Docs(), shape.Type, 0);
+    shape.Fill(*built);
+    Complete(*built);
+    // the appraisal as the user opens it from its file
+    std::unique_ptr<TQXReview> review = livefresh::Reopened(*built);
+    const livefresh::TReport report = livefresh::Check(*review);
+    // the walk reached the inputs of every page, not a handful
+    EXPECT_GT(report.Changed, 40u);
+    // a fault in what the pass keeps has something to show: most commits keep methods
+    if (GetParam().KeepsMethods)
+        EXPECT_GT(report.KeptCommits, report.Changed / 2);
+    const std::vector<std::string> &stale = report.Stale;
+    EXPECT_TRUE(stale.empty()) << stale.size() << " stale figures, the first:\n"
+                               << ::testing::PrintToString(std::vector<std::string>(
+                                      stale.begin(), stale.begin() + std::min<size_t>(stale.size(), 15)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, EveryShapeLiveAgainstFresh, ::testing::ValuesIn(ShapesOfTheCheck()),
+                         [](const ::testing::TestParamInfo<TCheckedShape> &info) {
+                             std::string name = info.param.Shape.Name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 // A room added on the house's cost page, the comparison's page never shown: the comparison takes
 // the larger area at once, in the document (the status bar's PH), the report data and the SPZ
