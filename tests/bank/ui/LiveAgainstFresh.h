@@ -9,8 +9,9 @@
 // The inputs are found by walking the stored items of the data classes (the items a page binds
 // are stored), not listed by hand: each plain item gets another value (numbers, flags, choices,
 // texts, dates), each list a row, its rows reordered and a row removed; then each method its
-// next variant and leaves the valuation, and last each object leaves it (an object out of the
-// valuation before its methods' inputs would hide every edit of them). A list contributes its
+// next variant and leaves the valuation, each state's objects are reordered and lose one, and
+// last each object leaves the valuation (an object out of it before its methods' inputs would
+// hide every edit of them). A list contributes its
 // first rows, each item of a class once per list, of each section's objects the first, and a
 // few edits go between two comparisons; VALMERO_LIVE_FRESH=all takes every row and object and
 // compares after every edit.
@@ -478,6 +479,23 @@ inline bool RemoveLastRow(TQXDataObject &holder, const char *item)
     return list && !list->IsEmpty() && list->Remove(static_cast<uint16_t>(list->GetSize() - 1));
 }
 
+// The state's objects reordered, the last put first; false for fewer than two.
+inline bool MoveLastObjectFirst(TQXReview &review, bool future)
+{
+    TQXList *objects = review.Objects(future);
+    if (!objects || objects->GetSize() < 2)
+        return false;
+    objects->Insert(objects->Extract(static_cast<uint16_t>(objects->GetSize() - 1)), 0);
+    return true;
+}
+
+// The state's last object removed; false when it has none.
+inline bool RemoveLastObject(TQXReview &review, bool future)
+{
+    TQXList *objects = review.Objects(future);
+    return objects && !objects->IsEmpty() && objects->Remove(static_cast<uint16_t>(objects->GetSize() - 1));
+}
+
 // The method's variant turned to the next one its descriptor allows, as the object window's
 // choice does; false when it allows no other.
 inline bool ChooseNextVariant(TQXMethod &method)
@@ -646,6 +664,18 @@ inline TReport Check(TQXReview &review)
                     place.Path = {{leave ? "(not used)" : "(variant)", -1}};
                     committed(method->Data, method, place);
                 }
+            }
+    // the objects of each state reordered, the last put first, and the last removed, as the
+    // section lists move and delete them
+    for (bool future : {false, true})
+        for (const auto &[edit, name] : {std::pair{&MoveLastObjectFirst, "(objects moved)"},
+                                         std::pair{&RemoveLastObject, "(object removed)"}})
+            if (edit(review, future)) {
+                TPlace place;
+                place.Future = future;
+                place.Object = 0;
+                place.Path = {{name, -1}};
+                committed(review.Data, nullptr, place);
             }
     // last, each object left out of the valuation, as its "Použít" box does
     for (bool future : {false, true})
