@@ -939,8 +939,9 @@ private:
         // the same window on the same document and the same bar give what they gave before:
         // reopening the document after every step would take the walk's time many times over
         const std::string image = review ? livefresh::Save(*review) : std::string();
-        // the tool panels take their room on the bar as they stand there now; the values are
-        // what is checked
+        // the tool panels take their room on the bar as they stand there now, and every panel the
+        // width of its text in the bar's font, as the program lays it out; the values are what is
+        // checked
         const uint64_t tools = QuickValues.Requested & QV_TOOL_PANELS;
         std::vector<std::string> fresh;
         if (review && image == FLastImage && FLastActive && FLastActive == dynamic_cast<QObject *>(active) &&
@@ -963,7 +964,8 @@ private:
                 return;
             expected->Requested |= tools;
             std::vector<TStatusPanel> panels;
-            BuildStatusPanels(*expected, FMain.QuickValuesBar()->width(), panels);
+            BuildStatusPanels(*expected, FMain.QuickValuesBar()->width(), panels, TQXString(),
+                              FMain.QuickValuesBar()->TextWidth());
             fresh = ValueTexts(panels);
             FLastImage = image;
             FLastActive = dynamic_cast<QObject *>(active);
