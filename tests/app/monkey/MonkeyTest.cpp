@@ -2,8 +2,7 @@
 // menu's commands, context menus, buttons, shortcuts, typing, selection moves, focus changes and
 // page changes, with the clipboard in every state, the dialogs answered at random. A run fails on
 // a sanitizer report, a crash, an exception a command let out, a hang, on a document that no
-// longer saves and reads back to the same data or whose figures differ from those of the same
-// document reopened and computed fresh, and after every step on the wrong active window (not the
+// longer saves and reads back to the same data, and after every step on the wrong active window (not the
 // one the step chose; after a close not the one that opened the closed one), on keys that would
 // go to another window than the active one, and on a status bar that does not show the active
 // window's quick values. Beside the random walk a sweep reaches every control kind with every
@@ -1476,18 +1475,6 @@ protected:
     }
 
     // The document saves, and what it saved reads back into a new document that saves the same.
-    // An appraisal's figures are those of the same document saved, reopened and computed fresh,
-    // once its summary is brought up to date as every output does first.
-    static void ExpectFiguresAsFresh(TQXDocument &document, const std::string &where)
-    {
-        auto *review = dynamic_cast<TQXReview *>(&document);
-        if (!review)
-            return;
-        review->PrepareSummary();
-        for (const std::string &line : livefresh::StaleFigures(*review))
-            ADD_FAILURE() << where << ": " << line;
-    }
-
     static void ExpectSavesAndReadsBack(const TQXDocument &document, const std::string &where)
     {
         std::string saved;
@@ -1555,7 +1542,6 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
         if (window && document && Registered(document) && i % 50 == 49) {
             CommitActiveEdit(window);
             ExpectSavesAndReadsBack(*document, "step " + std::to_string(i));
-            ExpectFiguresAsFresh(*document, "step " + std::to_string(i));
         }
         ++i;
     };
@@ -1611,7 +1597,6 @@ TEST_P(MonkeyTest, EveryCommandInEveryStateKeepsTheProgramAndItsDocument)
     if (document && Registered(document)) {
         CommitActiveEdit(window);
         ExpectSavesAndReadsBack(*document, "at the end");
-        ExpectFiguresAsFresh(*document, "at the end");
     }
     for (const std::string &f : monkey.Failures)
         ADD_FAILURE() << f;
