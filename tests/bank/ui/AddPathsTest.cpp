@@ -1,9 +1,9 @@
-// The user's add paths: in every shape of the checks, each way a page or an object window adds
-// to a list (the blue add line of a list, the "Přidat…" buttons) is taken as the user takes it,
-// the dialogs it opens cancelled. What it adds, left as it comes, counts in no mean or total:
-// every figure of the document's valuation is as before. An object window it opens is switched
-// through every variant its header offers, and shows no "Neuvedeno" beside a price nor an
-// expression it cannot read ("???").
+// The user's add paths: in every shape of the checks, each way a page adds to a list (the blue
+// add line of a list, the "Přidat…" buttons, the context menu's copy and paste) is taken as the
+// user takes it, the dialogs it opens cancelled. What an add line or a button adds, left as it
+// comes, counts in no mean or total: every figure of the document's valuation is as before; a
+// pasted object is valued as its source. An object window an add opens is switched through every
+// variant its header offers, and shows no "Neuvedeno" nor "???" beside a price.
 #include "AppraisalShapes.h"
 #include "LiveAgainstFresh.h"
 #include "PageFigures.h"
