@@ -479,6 +479,9 @@ double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObje
     const bool byArea = in.GetByte("Typ srovnani") == 0;
     const char *basisItem = byArea ? "Plocha" : "OP";
     TQXList *list = in.GetList("Seznam");
+    // the unit prices of the comparables that count: one without a price is in neither the mean
+    // nor its variation, whatever its row still holds from before
+    std::vector<double> counted, adjusted;
     double sumJ = 0, sumU = 0, w = 0;
     for (uint16_t i = 0; i < RowCount(list); ++i) {
         TQXDataObject *c = Row(list, i);
@@ -499,6 +502,8 @@ double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObje
         sumJ += j;
         sumU += u;
         w += 1.0;
+        counted.push_back(j);
+        adjusted.push_back(u);
     }
     const double meanJ = w > 0 ? RoundHalfUp(sumJ / w) : 0;
     const double meanU = w > 0 ? RoundHalfUp(sumU / w) : 0;
@@ -506,24 +511,14 @@ double ComputeBQPorovnavaci(TQXMethod *method, TQuickValues &values, TQXDataObje
         result->SetDouble("Prum_jedn_cena", meanU);
 
     double q1 = 0, q2 = 0;
-    uint32_t k1 = 0, k2 = 0;
-    for (uint16_t i = 0; i < RowCount(list); ++i) {
-        TQXDataObject *c = Row(list, i);
-        if (!c)
-            continue;
-        if (const double j = c->GetDouble("JCena"); HasValue(j)) {
-            q1 += (meanJ - j) * (meanJ - j);
-            ++k1;
-        }
-        if (const double u = c->GetDouble("UCena"); HasValue(u)) {
-            q2 += (meanU - u) * (meanU - u);
-            ++k2;
-        }
+    for (size_t i = 0; i < counted.size(); ++i) {
+        q1 += (meanJ - counted[i]) * (meanJ - counted[i]);
+        q2 += (meanU - adjusted[i]) * (meanU - adjusted[i]);
     }
-    if (meanJ > 0 && k1 > 0)
-        in.SetDouble("VK1", RoundToHundredths(std::sqrt(q1 / k1) / meanJ * 100));
-    if (meanU > 0 && k2 > 0)
-        in.SetDouble("VK2", RoundToHundredths(std::sqrt(q2 / k2) / meanU * 100));
+    if (meanJ > 0 && !counted.empty())
+        in.SetDouble("VK1", RoundToHundredths(std::sqrt(q1 / counted.size()) / meanJ * 100));
+    if (meanU > 0 && !counted.empty())
+        in.SetDouble("VK2", RoundToHundredths(std::sqrt(q2 / counted.size()) / meanU * 100));
 
     double unit = meanU;
     if (in.GetBool("IsJCenaManual"))

@@ -407,7 +407,7 @@ void AddParcel(TQXDataObject &in, double area, double price)
 
 // A family house by the bank's cost approach with two rent rows, its comparables (the last one
 // empty, as a new row stays) and its land of two parcels, which the bank's land rows leave empty
-// (they take neither item), as new rows stay.
+// (they take neither item), as new rows stay, compared with two plots of 1 400 and 1 600 Kč/m².
 void HouseWithRentsComparablesAndLand(TQXReview &review)
 {
     House(review);
@@ -421,6 +421,11 @@ void HouseWithRentsComparablesAndLand(TQXReview &review)
     TQXDataObject &land = GetFirstMethodOfSectionGroup(&review, "SG_POZEMKY")->Data;
     AddParcel(land, 600, 1500);
     AddParcel(land, 250, 800);
+    for (const auto &[name, price] : {std::pair{"Louka u lesa", 1400.0}, std::pair{"Zahrada v obci", 1600.0}}) {
+        TQXDataObject *plot = AddRow(land, "Porov_pozemky");
+        plot->SetString("Nazev", Utf8ToQX(name));
+        plot->SetDouble("Uprav_jedn_cena", price);
+    }
 }
 
 // A commercial building with an engineering structure beside it, its land and its comparison.

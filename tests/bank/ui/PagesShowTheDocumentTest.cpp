@@ -7,8 +7,10 @@
 #include "BankWindowFixture.h"
 #include "LiveAgainstFresh.h"
 #include "PageFigures.h"
+#include "ShapeWindows.h"
 #include "SpzAppraisals.h"
 
+#include "MHeaderFrame.h"
 #include "MObjekt.h"
 #include "MObjekt4Multi.h"
 #include "MPosudek.h"
@@ -18,7 +20,6 @@
 #include "QXIntEdit.h"
 #include "QXListView.h"
 #include "QXStringEdit.h"
-#include "MHeaderFrame.h"
 #include "QuickValues.h"
 #include "QuickValuesBar.h"
 #include "StatusPanels.h"
@@ -79,34 +80,8 @@ QString Another(TQXMainEdit &edit, bool empty)
         .replace(QChar(u'.'), QChar(u','));
 }
 
-class PagesShowTheDocumentTest : public banktest::MainWindowTest, public ::testing::WithParamInterface<size_t> {
+class PagesShowTheDocumentTest : public banktest::ShapeWindowTest, public ::testing::WithParamInterface<size_t> {
 public:
-    PagesShowTheDocumentTest() : MainWindowTest({.ShippedLexicon = true})
-    {
-        SetBQExpertOptionsProc(&spzappraisals::Expert);
-        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
-        OpenMainWindow(QSize(1300, 950));
-    }
-    ~PagesShowTheDocumentTest() override
-    {
-        CloseMainWindow();
-        SetBQExpertOptionsProc(nullptr);
-    }
-
-    // The shape's appraisal opened from its file as the user opens it; its window.
-    TFPosudekBar *Open(const TShape &shape)
-    {
-        const std::string folder = Docs() + shape.Name;
-        fs::create_directories(folder);
-        auto review = spzappraisals::Appraisal(folder, shape.Type, 0);
-        shape.Fill(*review);
-        Complete(*review);
-        review->WriteToFile(review->FileName);
-        Window->ValApplication().OpenDocument(review->FileName);
-        QCoreApplication::processEvents();
-        return dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
-    }
-
     // The texts of the page of the caption opened afresh on the reopened document, in a window of
     // its own of the live window's size; the live window is the active one again after it.
     std::map<std::string, QString> AfreshTexts(TQXReview &fresh, TFPosudekBar &live, const std::string &caption)
@@ -156,11 +131,9 @@ public:
         for (const std::string &fault : pagefigures::PageFaults(live, AfreshTexts(*fresh, window, caption), figures))
             faults.push_back(caption + " after " + edit + ": " + fault);
         if (const std::string afresh = AfreshBarTexts(*fresh); afresh != bar)
-            faults.push_back(caption + " after " + edit + ": the status bar shows \"" + bar + "\", afresh \"" +
-                             afresh + "\"");
+            faults.push_back(caption + " after " + edit + ": the status bar shows \"" + bar + "\", afresh \"" + afresh +
+                             "\"");
     }
-
-    spzappraisals::FixedClock Clock;
 };
 
 TEST_P(PagesShowTheDocumentTest, EveryFigureAPageShowsAfterEachEditIsTheDocuments)
@@ -189,8 +162,8 @@ TEST_P(PagesShowTheDocumentTest, EveryFigureAPageShowsAfterEachEditIsTheDocument
                 TQXMainEdit *edit = typed[e];
                 if (empty && !edit->allowedNaN)
                     continue;
-                const std::string name = pagefigures::WidgetKey(edit, page) + " := \"" +
-                                         Another(*edit, empty).toStdString() + "\"";
+                const std::string name =
+                    pagefigures::WidgetKey(edit, page) + " := \"" + Another(*edit, empty).toStdString() + "\"";
                 const size_t boxes = Boxes.size();
                 edit->setFocus();
                 edit->selectAll();
@@ -211,16 +184,11 @@ TEST_P(PagesShowTheDocumentTest, EveryFigureAPageShowsAfterEachEditIsTheDocument
     // the walk typed figures, not only looked
     EXPECT_GT(edits, 0u);
     EXPECT_TRUE(faults.empty()) << faults.size() << " figures the document does not show so, the first:\n"
-                                << ::testing::PrintToString(std::vector<std::string>(
-                                       faults.begin(), faults.begin() + std::min<size_t>(faults.size(), 20)));
+                                << banktest::FirstFaults(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PagesShowTheDocumentTest, ::testing::Range<size_t>(0, CheckedShapes().size()),
-                         [](const ::testing::TestParamInfo<size_t> &info) {
-                             std::string name = CheckedShapes().at(info.param).Name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         &banktest::ShapeCaseName);
 
 }  // namespace
 

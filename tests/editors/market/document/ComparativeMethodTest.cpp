@@ -212,21 +212,24 @@ TEST_F(ComparativeMethodTest, TheWorkedExample)
 
 TEST_F(ComparativeMethodTest, ComparablesLeftOutOfTheMeans)
 {
-    // a comparable below 1 m² still holding an old unit price counts in VK1 only
+    // a comparable below 1 m² still holding an old unit price counts nowhere, the variation
+    // included: its row keeps the old price
     TQXMethod *m = Example();
     TQXDataObject *small = Add(*m, 100000, 0.5);
     small->SetDouble("JCena", 24500);
     EXPECT_DOUBLE_EQ(Calc(*m), 1939322);
     EXPECT_DOUBLE_EQ(small->GetDouble("JCena"), 24500);
-    EXPECT_DOUBLE_EQ(m->Data.GetDouble("VK1"), 1.67);
+    EXPECT_DOUBLE_EQ(m->Data.GetDouble("VK1"), 2.04);
 
-    // an empty comparable (price, area and prices 0) leaves the means but counts in VK1
+    // an empty comparable (price, area and prices 0), as "Přidat nemovitost" leaves one, leaves
+    // the means and the variation
     TQXMethod *e = Example();
     TQXDataObject *empty = Add(*e, 0, 0);
     empty->SetDouble("JCena", 0);
     empty->SetDouble("UCena", 0);
     EXPECT_DOUBLE_EQ(Calc(*e), 1939322);
-    EXPECT_DOUBLE_EQ(e->Data.GetDouble("VK1"), 57.76);
+    EXPECT_DOUBLE_EQ(e->Data.GetDouble("VK1"), 2.04);
+    EXPECT_DOUBLE_EQ(e->Data.GetDouble("VK2"), 2.72);
 
     // no price, no coefficient or no area: skipped, nothing of no value stored
     TQXMethod *n = Example();
@@ -234,9 +237,9 @@ TEST_F(ComparativeMethodTest, ComparablesLeftOutOfTheMeans)
     Add(*n, 1000000, 40, NAN);
     Add(*n, 1000000, NAN);
     EXPECT_DOUBLE_EQ(Calc(*n), 1939322);
-    // their unit prices of 0 (a new comparable's) still count in the variation
-    EXPECT_DOUBLE_EQ(n->Data.GetDouble("VK1"), 77.47);
-    EXPECT_DOUBLE_EQ(n->Data.GetDouble("VK2"), 77.48);
+    // nor do their unit prices of 0 (a new comparable's) count in the variation
+    EXPECT_DOUBLE_EQ(n->Data.GetDouble("VK1"), 2.04);
+    EXPECT_DOUBLE_EQ(n->Data.GetDouble("VK2"), 2.72);
     for (uint16_t i = 2; i < 5; ++i)
         EXPECT_DOUBLE_EQ(At(*n, i)->GetDouble("JCena"), 0) << i;
 
