@@ -2,54 +2,24 @@
 // the program's main window, with the bank's expert and the SPZ version its outputs read.
 #pragma once
 
-#include "AppraisalShapes.h"
-#include "BankWindowFixture.h"
-#include "SpzAppraisals.h"
-
-#include "MPosudek.h"
-
-#include <QCoreApplication>
+#include "ShapesInTheProgram.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace banktest {
 
-class ShapeWindowTest : public MainWindowTest {
+class ShapeWindowTest : public ShapesInTheProgramTest {
 protected:
-    ShapeWindowTest() : MainWindowTest({.ShippedLexicon = true})
-    {
-        SetBQExpertOptionsProc(&spzappraisals::Expert);
-        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
-        OpenMainWindow(QSize(1300, 950));
-    }
-    ~ShapeWindowTest() override
-    {
-        CloseMainWindow();
-        SetBQExpertOptionsProc(nullptr);
-    }
+    using ShapesInTheProgramTest::Open;
 
     // The shape's appraisal opened from its file as the user opens it; its window.
-    TFPosudekBar *Open(const appraisalshapes::TShape &shape)
-    {
-        const std::string folder = Docs() + shape.Name;
-        std::filesystem::create_directories(folder);
-        auto review = spzappraisals::Appraisal(folder, shape.Type, 0);
-        shape.Fill(*review);
-        appraisalshapes::Complete(*review);
-        review->WriteToFile(review->FileName);
-        Window->ValApplication().OpenDocument(review->FileName);
-        QCoreApplication::processEvents();
-        return dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
-    }
+    TFPosudekBar *Open(const appraisalshapes::TShape &shape) { return Open(shape.Type, shape.Fill, shape.Name); }
 
     TQXReview *ActiveReview() { return dynamic_cast<TQXReview *>(Window->ValApplication().ActiveDocument()); }
-
-    spzappraisals::FixedClock Clock;
 };
 
 // A case's name for its shape's index.
