@@ -570,8 +570,8 @@ void AppDataChanged(TQXComponent *sender)
             edited(posudek);
         // The summary keeps the methods whose inputs it saw unchanged; the method of a page that
         // shows one (the single-object page) may have had its own data edited.
-        if (TQXMethod *shown = MethodShownIn(posudek))
-            shown->Dirty = true;
+        if (TQXMethod *onPage = MethodShownIn(posudek))
+            onPage->Dirty = true;
         // the bar shows the document's summary: the report data is made when a report asks
         review->PrepareSummary();
         FillDocumentQuickValues(review->Data, QuickValues);

@@ -5,6 +5,7 @@
 // stored appraisal is after edits on other pages.
 #include "AppraisalShapes.h"
 #include "BankWindowFixture.h"
+#include "ShapesInTheProgram.h"
 #include "LiveAgainstFresh.h"
 #include "SpzAppraisals.h"
 
@@ -196,20 +197,8 @@ void Development(TQXReview &review)
     }
 }
 
-class OutputsWhateverPagesShownTest : public banktest::MainWindowTest {
+class OutputsWhateverPagesShownTest : public banktest::ShapesInTheProgramTest {
 public:
-    OutputsWhateverPagesShownTest() : MainWindowTest({.ShippedLexicon = true})
-    {
-        SetBQExpertOptionsProc(&spzappraisals::Expert);
-        SPZVersionText.Set(+[] { return TQXString("1.11.40"); });
-        OpenMainWindow();
-    }
-    ~OutputsWhateverPagesShownTest() override
-    {
-        CloseMainWindow();
-        SetBQExpertOptionsProc(nullptr);
-    }
-
     struct TOutputs {
         std::string Spz, Report;
         std::string Refusal;  // why the SPZ file was not written
@@ -267,7 +256,6 @@ public:
         return dynamic_cast<TFPosudekBar *>(Window->ValApplication().ActiveWindow());
     }
 
-    spzappraisals::FixedClock Clock;
     uint32_t State = 0;  // "Typ stavby" of the appraisals opened
 };
 
